@@ -1,0 +1,82 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+    long long v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (v < static_cast<long long>(min) || v > static_cast<long long>(max)) return false;
+    out = static_cast<T>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: tall-order [options]\n"
+           "  --headless        run without a window\n"
+           "  --frames N        run N frames, then quit as if the window had closed\n"
+           "  --seed N          seed the random generator (a headless run is then reproducible)\n"
+           "  --data-dir DIR    keep preference storage in DIR\n"
+           "  --editor          run as the Linux editor platform\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--editor") {
+            o.editor = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return result;
+            long n = 0;
+            if (!ParseNumber<long>(v, n, 1, std::numeric_limits<long>::max())) {
+                result.error = "option --frames needs a positive whole number, not '" + v + "'";
+                return result;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return result;
+            std::uint32_t n = 0;
+            if (!ParseNumber<std::uint32_t>(v, n, 0, std::numeric_limits<std::uint32_t>::max())) {
+                result.error = "option --seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return result;
+            }
+            o.seed = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return result;
+            if (v.empty()) {
+                result.error = "option --data-dir needs a directory";
+                return result;
+            }
+            o.dataDirectory = v;
+        } else {
+            result.error = "unknown option " + a;
+            return result;
+        }
+    }
+    return result;
+}

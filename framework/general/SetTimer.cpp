@@ -1,0 +1,36 @@
+#include "framework/general/SetTimer.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace Keld::General {
+
+std::string SetTimer::DefaultName(float duration) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, duration);
+    return "Timer " + std::string(buf, result.ptr) + "s";
+}
+
+SetTimer& SetTimer::CreateTimerInScene(std::optional<std::string> name, bool keepAcrossSceneLoads) {
+    Engine::GameObject& object = Engine::GameObject::Create(name ? *name : std::string("Timer"));
+    if (keepAcrossSceneLoads) Engine::DontDestroyOnLoad(object);
+    return object.AddComponent<SetTimer>();
+}
+
+void SetTimer::StartTimer(float duration, std::function<void()> onComplete, std::optional<std::string> objectName,
+                          bool keepAcrossSceneLoads) {
+    if (!onComplete) throw std::invalid_argument("StartTimer needs an onComplete callback");
+    SetTimer& timer = CreateTimerInScene(objectName ? *objectName : DefaultName(duration), keepAcrossSceneLoads);
+    timer.SetTimerDuration(duration);
+    Engine::Ref<SetTimer> self(timer);
+    timer.TimerCompleteAction.Add([self, onComplete = std::move(onComplete)] {
+        onComplete();
+        if (SetTimer* t = self.Get()) Engine::Destroy(t->GetGameObject());
+    });
+    timer.ActivateTimer(true);
+}
+
+}  // namespace Keld::General

@@ -1,0 +1,1 @@
+tall_order_module(NAME framework_general DIR framework/general DEPS engine)

@@ -1,0 +1,1 @@
+tall_order_module(NAME game DIR game DEPS engine)

@@ -1,0 +1,36 @@
+#include "platform/engine/Application.h"
+
+#include "platform/engine/Runtime.h"
+#include "platform/engine/detail/RuntimeState.h"
+
+#ifndef TALL_ORDER_VERSION
+#define TALL_ORDER_VERSION "0.0.0"
+#endif
+
+namespace Engine {
+
+const char* ToString(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+        case RuntimePlatform::OSXEditor: return "OSXEditor";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
+    }
+    return "LinuxPlayer";
+}
+
+RuntimePlatform Application::Platform() { return Runtime::Current().State().platform; }
+bool Application::IsEditor() { return Runtime::Current().State().settings.editor; }
+void Application::Quit() { Runtime::Current().State().quitRequested = true; }
+bool Application::IsQuitting() { return Runtime::Exists() && Runtime::Current().State().quitRequested; }
+const std::filesystem::path& Application::PersistentDataPath() {
+    return Runtime::Current().State().settings.dataDirectory;
+}
+const char* Application::Version() { return TALL_ORDER_VERSION; }
+
+}  // namespace Engine

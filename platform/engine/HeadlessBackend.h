@@ -1,0 +1,56 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/engine/Backend.h"
+
+namespace Engine {
+
+struct HeadlessSettings {
+    /// Real seconds each frame takes (unit: s).
+    float frameTime = 1.0f / 60.0f;
+    /// Size of the pretend screen, for input and UI layout (unit: px).
+    Vector2 screenSize{540, 960};
+};
+
+/// No window and no drawing: every frame lasts `frameTime` real seconds, whatever the wall clock says,
+/// and input is what the caller scripts. Bounds, physics and UI layout work as in a window.
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessSettings settings = {});
+
+    /// The primary pointer goes down at `position` (pixels, origin bottom left) in the next frame.
+    void PressPointer(Vector2 position);
+    /// The primary pointer goes up in the next frame.
+    void ReleasePointer();
+    /// Down in the next frame and up in the one after: a tap.
+    void Tap(Vector2 position);
+    void MovePointer(Vector2 position);
+    /// Reports the application going to the background (`true`) or returning in the next frame.
+    void SimulatePause(bool paused);
+    /// Reports the window closing in the next frame.
+    void SimulateQuit();
+    void SetFrameTime(float seconds) { settings_.frameTime = seconds; }
+    void SetScreenSize(Vector2 size) { settings_.screenSize = size; }
+
+    float NextFrameDelta() override;
+    void PollInput(InputState& input, BackendEvents& events) override;
+    void Present(Runtime&) override {}
+    double RealTimeNow() const override { return elapsed_; }
+
+private:
+    enum class PointerEvent { Down, Up };
+    struct Scripted {
+        PointerEvent event;
+        Vector2 position;
+    };
+
+    HeadlessSettings settings_;
+    double elapsed_ = 0.0;
+    bool held_ = false;
+    Vector2 pointer_;
+    std::deque<Scripted> pending_;
+    BackendEvents events_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/engine/Vector2.h"
+
+namespace Engine {
+
+/// Pointer input read at the start of each frame. Button 0 is the primary pointer: the left mouse button
+/// or the first touch. Positions are pixels with the origin at the bottom left of the screen.
+class Input {
+public:
+    /// True only in the frame in which the button went down (or the first touch began).
+    static bool GetMouseButtonDown(int button);
+    /// True in every frame in which the button is held.
+    static bool GetMouseButton(int button);
+    /// True only in the frame in which the button went up.
+    static bool GetMouseButtonUp(int button);
+    static Vector2 MousePosition();
+    /// Size of the screen in pixels.
+    static Vector2 ScreenSize();
+};
+
+}  // namespace Engine

@@ -1,0 +1,43 @@
+#include "platform/engine/PlayerPrefs.h"
+
+#include "platform/engine/Runtime.h"
+#include "platform/engine/detail/RuntimeState.h"
+
+namespace Engine {
+
+namespace {
+PreferenceFile& Store() { return *Runtime::Current().State().prefs; }
+
+template <class T>
+const T* Typed(std::string_view key) {
+    const PreferenceFile::Value* v = Store().Find(key);
+    return v ? std::get_if<T>(v) : nullptr;
+}
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Typed<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Typed<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Typed<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store().Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().Find(key) != nullptr; }
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().Erase(key); }
+void PlayerPrefs::DeleteAll() { Store().Clear(); }
+void PlayerPrefs::Save() {
+    if (Store().IsDirty()) Store().Write();
+}
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+/// Preference storage: 32-bit integers, floats and texts by key that survive restarts. A missing key, or
+/// one stored with another type, reads as the default given (0 or empty by default).
+///
+/// Stored in "prefs.json" in the data directory, written atomically (temporary file, flush, rename)
+/// on `Save`, on quit, on pause and a few seconds after a change. A damaged file is kept aside, logged
+/// as a warning, and play goes on with defaults. Main thread only.
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    /// Writes now (if anything changed since the last write).
+    static void Save();
+};
+
+}  // namespace Engine

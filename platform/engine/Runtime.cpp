@@ -1,0 +1,249 @@
+#include "platform/engine/Runtime.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/StartupInitializer.h"
+#include "platform/engine/detail/Lifecycle.h"
+#include "platform/engine/detail/RuntimeState.h"
+
+namespace Engine {
+
+using Detail::Lifecycle;
+using Detail::RuntimeState;
+using Detail::SceneData;
+
+namespace {
+
+Runtime* current = nullptr;
+
+// Preferences are written this long after the first unsaved change (unit: real s).
+constexpr double PrefsAutoSaveDelay = 2.0;
+// At most this many physics steps per frame, so a slow frame cannot snowball.
+constexpr int MaxFixedStepsPerFrame = 20;
+
+std::filesystem::path DefaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tall-order";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tall-order";
+    return std::filesystem::current_path() / "tall-order-data";
+}
+
+void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
+    if (!o.ActiveSelf()) return;
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c)) out.push_back(static_cast<Behaviour*>(&c));
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectBehaviours(o.ChildAt(i), out);
+}
+
+}  // namespace
+
+// ---- RuntimeState ----
+
+SceneData& RuntimeState::NewScene(std::string name, int buildIndex) {
+    auto scene = std::make_unique<SceneData>();
+    scene->handle = static_cast<int>(scenes.size()) + 1;
+    scene->name = std::move(name);
+    scene->buildIndex = buildIndex;
+    scenes.push_back(std::move(scene));
+    return *scenes.back();
+}
+
+SceneData* RuntimeState::Find(int handle) const {
+    if (handle <= 0 || handle > static_cast<int>(scenes.size())) return nullptr;
+    return scenes[handle - 1].get();
+}
+
+const std::vector<Behaviour*>& RuntimeState::UpdateList() {
+    if (updateListVersion != structureVersion) {
+        updateList.clear();
+        for (SceneData* scene : loadedOrder) {
+            for (std::size_t i = 0; i < scene->roots.size(); ++i) CollectBehaviours(*scene->roots[i], updateList);
+        }
+        for (std::size_t i = 0; i < persistent->roots.size(); ++i) CollectBehaviours(*persistent->roots[i], updateList);
+        updateListVersion = structureVersion;
+    }
+    return updateList;
+}
+
+// ---- Runtime ----
+
+Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend) : state_(std::make_unique<RuntimeState>()) {
+    if (current) throw std::logic_error("an engine runtime already exists");
+    RuntimeState& s = *state_;
+    s.settings = std::move(settings);
+    s.backend = std::move(backend);
+    s.platform = s.settings.editor ? RuntimePlatform::LinuxEditor : RuntimePlatform::LinuxPlayer;
+    if (s.settings.dataDirectory.empty()) s.settings.dataDirectory = DefaultDataDirectory();
+
+    // The placeholder scene (unnamed) is active until the first load; the persistent one never unloads.
+    SceneData& placeholder = s.NewScene("", -1);
+    placeholder.loaded = true;
+    placeholder.live = true;
+    s.loadedOrder.push_back(&placeholder);
+    s.active = &placeholder;
+    SceneData& persistent = s.NewScene("DontDestroyOnLoad", -1);
+    persistent.loaded = true;
+    persistent.live = true;
+    persistent.persistent = true;
+    s.persistent = &persistent;
+    SceneData& templates = s.NewScene("", -1);
+    s.templates = &templates;
+
+    s.prefs = std::make_unique<PreferenceFile>(s.settings.dataDirectory / "prefs.json");
+    current = this;
+}
+
+Runtime::~Runtime() {
+    RuntimeState& s = *state_;
+    for (auto& [type, module] : s.modules) Lifecycle::Guard([&] { module->OnShutdown(); });
+    const std::vector<SceneData*> loaded = s.loadedOrder;
+    for (SceneData* scene : loaded) Detail::UnloadScene(s, *scene);
+    Detail::UnloadScene(s, *s.persistent);
+    for (auto& r : s.routines) r.handle.destroy();
+    s.routines.clear();
+    s.templates->roots.clear();
+    if (s.started && s.prefs->IsDirty()) s.prefs->Write();
+    s.modules.clear();
+    current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!current) throw std::logic_error("no engine runtime is running");
+    return *current;
+}
+
+bool Runtime::Exists() { return current != nullptr; }
+
+Backend& Runtime::GetBackend() { return *state_->backend; }
+const RuntimeSettings& Runtime::Settings() const { return state_->settings; }
+bool Runtime::QuitRequested() const { return state_->quitRequested; }
+
+void Runtime::Start() {
+    RuntimeState& s = *state_;
+    if (s.started) return;
+    s.started = true;
+    if (s.settings.seed) Random::InitState(*s.settings.seed);
+    s.prefs->Load();
+    for (const auto& init : StartupInitializer::All()) Lifecycle::Guard(init);
+    if (s.settings.buildList.Count() > 0) {
+        Detail::PendingLoad load;
+        load.target = &s.NewScene(s.settings.buildList.NameAt(0), 0);
+        load.buildIndex = 0;
+        load.readyAtFrame = 1;
+        s.pendingLoads.push_back(load);
+    }
+}
+
+void Runtime::RunFrame() {
+    RuntimeState& s = *state_;
+    if (!s.started) Start();
+    ++s.frameCount;
+
+    // 1. Input and window events.
+    BackendEvents events;
+    s.backend->PollInput(s.input, events);
+    if (events.quitRequested) s.quitRequested = true;
+
+    // 2. Time.
+    const float real = s.backend->NextFrameDelta();
+    s.unscaledDeltaTime = real;
+    s.unscaledTime += real;
+    s.deltaTime = std::min(real, s.settings.maximumDeltaTime) * s.timeScale;
+    s.time += s.deltaTime;
+
+    if (events.pauseChanged) {
+        for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, events.paused);
+        if (events.paused && s.prefs->IsDirty()) s.prefs->Write();
+    }
+
+    // 3. A pending scene load.
+    Detail::CompletePendingLoads(s);
+
+    // 4. Physics.
+    const float fixed = 0.02f;
+    s.fixedAccumulator += s.deltaTime;
+    int steps = 0;
+    while (s.fixedAccumulator >= fixed && steps < MaxFixedStepsPerFrame) {
+        for (auto& [type, module] : s.modules) module->FixedStep(fixed);
+        s.fixedAccumulator -= fixed;
+        ++steps;
+    }
+    if (steps == MaxFixedStepsPerFrame) s.fixedAccumulator = 0.0;
+
+    // 5. Modules, Start, Update, routines, LateUpdate. Each pass walks a snapshot (a reused buffer):
+    // behaviours added during the walk wait for the next frame, those disabled during it are skipped.
+    for (std::size_t i = 0; i < s.modules.size(); ++i) s.modules[i].second->BeforeUpdate();
+    s.frameList = s.UpdateList();
+    for (Behaviour* b : s.frameList) {
+        if (!Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunStart(*b);
+    }
+    s.frameList = s.UpdateList();
+    for (Behaviour* b : s.frameList) {
+        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunUpdate(*b);
+    }
+    Behaviour::RunRoutines();
+    s.frameList = s.UpdateList();
+    for (Behaviour* b : s.frameList) {
+        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunLateUpdate(*b);
+    }
+    for (std::size_t i = 0; i < s.modules.size(); ++i) s.modules[i].second->AfterLateUpdate();
+
+    // 6. Drawing.
+    s.backend->Present(*this);
+
+    // 7. End of frame.
+    Detail::ProcessDestructions(s);
+    if (s.prefs->IsDirty()) {
+        if (s.prefsChangedAt < 0) s.prefsChangedAt = s.unscaledTime;
+        if (s.unscaledTime - s.prefsChangedAt >= PrefsAutoSaveDelay) {
+            s.prefs->Write();
+            s.prefsChangedAt = -1.0;
+        }
+    } else {
+        s.prefsChangedAt = -1.0;
+    }
+}
+
+long Runtime::Run(std::optional<long> maxFrames) {
+    long frames = 0;
+    while (!state_->quitRequested && (!maxFrames || frames < *maxFrames)) {
+        RunFrame();
+        ++frames;
+    }
+    Quit();
+    return frames;
+}
+
+void Runtime::Quit() {
+    RuntimeState& s = *state_;
+    s.quitRequested = true;
+    if (s.quitDelivered) return;
+    s.quitDelivered = true;
+    const std::vector<Behaviour*> list = s.UpdateList();
+    for (Behaviour* b : list) Lifecycle::RunQuit(*b);
+    if (s.prefs->IsDirty()) s.prefs->Write();
+}
+
+RuntimeModule* Runtime::FindModule(std::type_index type) {
+    for (auto& [t, m] : state_->modules) {
+        if (t == type) return m.get();
+    }
+    return nullptr;
+}
+
+RuntimeModule& Runtime::AddModule(std::type_index type, std::unique_ptr<RuntimeModule> module) {
+    state_->modules.emplace_back(type, std::move(module));
+    return *state_->modules.back().second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <typeindex>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/BuildList.h"
+#include "platform/engine/RuntimeModule.h"
+#include "platform/engine/RuntimePlatform.h"
+
+namespace Engine {
+
+namespace Detail {
+struct RuntimeState;
+}
+
+struct RuntimeSettings {
+    /// The scenes; build index 0 loads on start.
+    BuildList buildList;
+    /// Where preference storage lives. Empty: $XDG_DATA_HOME/tall-order (or ~/.local/share/tall-order).
+    std::filesystem::path dataDirectory;
+    /// The resources folder. Empty: "resources" beside the executable, then the build's copy.
+    std::filesystem::path resourceDirectory;
+    /// Run as the editor (the Linux editor platform).
+    bool editor = false;
+    /// Seed of the shared random generator; none: seeded from the clock.
+    std::optional<std::uint32_t> seed;
+    /// Longest scaled step of one frame (unit: s).
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+/// The engine: owns the scenes, the frame loop, the clock, input, preference storage and the modules.
+/// Exactly one exists at a time; the static facades (SceneManager, Time, Input, PlayerPrefs, ...) reach it.
+///
+/// Frame order (`RunFrame`): 1. input and window events; 2. time; 3. a pending scene load; 4. physics
+/// in fixed steps of scaled time; 5. module `BeforeUpdate`, `Start`, `Update`, routines, `LateUpdate`;
+/// 6. drawing; 7. pending destructions (children before their parent), then preference auto-save.
+class Runtime {
+public:
+    Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend);
+    /// Tears every scene down (`OnDisable`, `OnDestroy`) and writes preference storage.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The running engine; throws std::logic_error when there is none.
+    static Runtime& Current();
+    static bool Exists();
+
+    /// Loads preferences, runs the start-up initialisers, and requests build index 0.
+    void Start();
+    /// Runs one frame.
+    void RunFrame();
+    /// Runs frames until quit is requested (or `maxFrames` frames have run, which counts as a quit);
+    /// then delivers `OnApplicationQuit` and saves. Returns the number of frames run.
+    long Run(std::optional<long> maxFrames = std::nullopt);
+    /// Delivers the quit notice and writes preferences now (what closing the window does). Idempotent.
+    void Quit();
+    bool QuitRequested() const;
+
+    Backend& GetBackend();
+    const RuntimeSettings& Settings() const;
+
+    /// The module of type T, created on first use.
+    template <class T>
+    T& GetModule() {
+        if (RuntimeModule* m = FindModule(typeid(T))) return static_cast<T&>(*m);
+        return static_cast<T&>(AddModule(typeid(T), std::make_unique<T>()));
+    }
+    template <class T>
+    T* FindModule() {
+        return static_cast<T*>(FindModule(typeid(T)));
+    }
+
+    /// Engine use.
+    Detail::RuntimeState& State() { return *state_; }
+
+private:
+    RuntimeModule* FindModule(std::type_index type);
+    RuntimeModule& AddModule(std::type_index type, std::unique_ptr<RuntimeModule> module);
+
+    std::unique_ptr<Detail::RuntimeState> state_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+/// A value handle to a scene. It stays meaningful after the scene unloads: it still tells the name and
+/// build index, and `IsLoaded` answers false. A default-constructed Scene is invalid.
+class Scene {
+public:
+    Scene() = default;
+
+    bool IsValid() const { return handle_ != 0; }
+    /// May be empty. Empty for an invalid handle.
+    const std::string& Name() const;
+    /// -1 for scenes that are not in the build list and for invalid handles.
+    int BuildIndex() const;
+    /// True once its objects have been built and woken, until it unloads.
+    bool IsLoaded() const;
+    int Handle() const { return handle_; }
+
+    std::size_t RootCount() const;
+    /// Root objects in order; valid for the current frame.
+    std::vector<GameObject*> GetRootGameObjects() const;
+    void GetRootGameObjects(std::vector<GameObject*>& out) const;
+
+    friend bool operator==(const Scene& a, const Scene& b) { return a.handle_ == b.handle_; }
+
+    /// Engine use.
+    explicit Scene(int handle) : handle_(handle) {}
+
+private:
+    int handle_ = 0;
+};
+
+}  // namespace Engine

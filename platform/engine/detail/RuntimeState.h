@@ -1,0 +1,120 @@
+#pragma once
+
+#include <coroutine>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/InputState.h"
+#include "platform/engine/LoadSceneMode.h"
+#include "platform/engine/PreferenceFile.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/RuntimeModule.h"
+#include "platform/engine/RuntimePlatform.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/detail/SceneData.h"
+
+namespace Engine {
+class Behaviour;
+class Component;
+class GameObject;
+}  // namespace Engine
+
+namespace Engine::Detail {
+
+struct PendingLoad {
+    SceneData* target = nullptr;
+    int buildIndex = -1;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    int readyAtFrame = 0;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+struct RoutineEntry {
+    Ref<Behaviour> owner;
+    std::coroutine_handle<Routine::promise_type> handle;
+    bool stopped = false;
+};
+
+/// Engine-internal state of the Runtime. Main thread only.
+struct RuntimeState {
+    RuntimeSettings settings;
+    std::unique_ptr<Backend> backend;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+
+    // Scenes. Records are kept after unloading (see SceneData).
+    std::vector<std::unique_ptr<SceneData>> scenes;
+    std::vector<SceneData*> loadedOrder;  // loaded, non-persistent scenes in load order
+    SceneData* persistent = nullptr;
+    SceneData* templates = nullptr;  // holds resource templates; never live
+    SceneData* active = nullptr;
+    SceneData* building = nullptr;
+    std::deque<PendingLoad> pendingLoads;
+    CallbackList<Scene, Scene> activeSceneChanged;
+    CallbackList<Scene, LoadSceneMode> sceneLoaded;
+    CallbackList<Scene> sceneUnloaded;
+
+    // End-of-frame destruction.
+    std::vector<Ref<GameObject>> pendingDestroyObjects;
+    std::vector<Ref<Component>> pendingDestroyComponents;
+
+    // Behaviours to drive, rebuilt when the structure changed.
+    std::vector<Behaviour*> updateList;
+    std::vector<Behaviour*> frameList;  // the snapshot a frame pass walks
+    std::uint64_t structureVersion = 1;
+    std::uint64_t updateListVersion = 0;
+
+    std::vector<RoutineEntry> routines;
+
+    // Clock.
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    float timeScale = 1.0f;
+    double fixedAccumulator = 0.0;
+    int frameCount = 0;
+
+    InputState input;
+
+    // Preferences.
+    std::unique_ptr<PreferenceFile> prefs;
+    double prefsChangedAt = -1.0;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeModule>>> modules;
+    std::vector<std::pair<std::string, GameObject*>> loadedTemplates;  // owned by `templates`
+    std::filesystem::path resourceDirectory;
+
+    bool started = false;
+    bool quitRequested = false;
+    bool quitDelivered = false;
+
+    SceneData& NewScene(std::string name, int buildIndex);
+    SceneData* Find(int handle) const;
+    void MarkStructureChanged() { ++structureVersion; }
+    const std::vector<Behaviour*>& UpdateList();
+    /// Where new root objects go: the scene being built, else the active scene.
+    SceneData& TargetScene() const { return building ? *building : *active; }
+};
+
+}  // namespace Engine::Detail
+
+namespace Engine::Detail {
+
+/// Completes loads whose time has come, in request order (frame step 3).
+void CompletePendingLoads(RuntimeState& s);
+/// Tears a scene's objects down and marks it unloaded.
+void UnloadScene(RuntimeState& s, SceneData& scene);
+/// Carries out pending destructions (frame step 7).
+void ProcessDestructions(RuntimeState& s);
+
+}  // namespace Engine::Detail
