@@ -2,15 +2,20 @@
 # build of another. Tests for a module live in the mirrored folder under tests/ and become one
 # executable whose cases CTest runs one process each (class-wide state starts fresh in every case).
 
-# tall_order_module(NAME <target> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# tall_order_module(NAME <target> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#                   [PRIVATE_INCLUDES <dirs...>])
+# A folder without sources yet becomes an interface library, so others can already depend on it.
 function(tall_order_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS;PRIVATE_INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.h)
   if(sources)
     add_library(${M_NAME} STATIC ${sources} ${headers})
     target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    if(M_PRIVATE_INCLUDES)
+      target_include_directories(${M_NAME} SYSTEM PRIVATE ${M_PRIVATE_INCLUDES})
+    endif()
   else()
     add_library(${M_NAME} INTERFACE)
     target_include_directories(${M_NAME} INTERFACE ${CMAKE_SOURCE_DIR})

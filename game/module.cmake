@@ -1,1 +1,1 @@
-tall_order_module(NAME game DIR game DEPS engine)
+tall_order_module(NAME game DIR game DEPS engine game_scene)

@@ -1,0 +1,2 @@
+tall_order_module(NAME framework_save DIR framework/save
+  DEPS engine engine_json serialization framework_helper PRIVATE_DEPS nlohmann_json::nlohmann_json)

@@ -1,0 +1,2 @@
+tall_order_module(NAME framework_services DIR framework/services
+  DEPS engine framework_general framework_core attribution)

@@ -1,0 +1,1 @@
+tall_order_module(NAME attribution DIR platform/attribution DEPS engine)

@@ -1,0 +1,1 @@
+tall_order_module(NAME clock DIR platform/clock DEPS engine)

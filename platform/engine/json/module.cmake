@@ -1,0 +1,1 @@
+tall_order_module(NAME engine_json DIR platform/engine/json DEPS engine nlohmann_json::nlohmann_json)

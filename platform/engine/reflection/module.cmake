@@ -1,0 +1,1 @@
+tall_order_module(NAME engine_reflection DIR platform/engine/reflection DEPS engine)

@@ -1,0 +1,1 @@
+tall_order_module(NAME engine_render DIR platform/engine/render DEPS engine)

@@ -1,0 +1,1 @@
+tall_order_module(NAME serialization DIR platform/serialization DEPS engine)
