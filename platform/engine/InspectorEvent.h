@@ -33,7 +33,8 @@ public:
     }
 
     /// Wires a method that takes no argument to an event that carries one (the argument is dropped).
-    template <class T, class = std::enable_if_t<(sizeof...(Args) > 0)>>
+    template <class T>
+        requires(sizeof...(Args) > 0)
     void AddListener(T& target, void (T::*method)()) {
         Append(Listener{Ref<Object>(static_cast<Object*>(&target)),
                                       [method](Object* o, Args...) { (static_cast<T*>(o)->*method)(); }});

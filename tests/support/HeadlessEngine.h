@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ public:
         bool editor = false;
         std::optional<std::uint32_t> seed = 1;
         std::filesystem::path dataDirectory;  // empty: a fresh temporary one
+
+        static Options WithFrameTime(float seconds) {
+            Options o;
+            o.frameTime = seconds;
+            return o;
+        }
     };
 
     explicit HeadlessEngine(Engine::BuildList buildList = {});
