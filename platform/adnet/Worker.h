@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace AdNetwork {
+
+/// The library's own thread: runs posted tasks in the order they fall due (ties in posting order).
+/// Every event of the library is raised here. Tasks still waiting when the worker goes are dropped.
+class Worker {
+public:
+    Worker();
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    /// Runs `task` on the worker after `delaySeconds` of wall-clock time (0: as soon as it is free).
+    /// Any thread.
+    void Post(std::function<void()> task, double delaySeconds = 0.0);
+
+    /// Runs `task` on the worker and waits until it has run, at most `timeoutSeconds`. Returns whether
+    /// it ran in time. Not from the worker itself (that would wait on itself): there it runs at once.
+    bool RunAndWait(std::function<void()> task, double timeoutSeconds = 10.0);
+
+    /// True on the worker thread.
+    bool IsWorkerThread() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Task {
+        Clock::time_point due;
+        unsigned long long sequence;
+        std::function<void()> run;
+    };
+    struct Later {
+        bool operator()(const Task& a, const Task& b) const {
+            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+        }
+    };
+
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::priority_queue<Task, std::vector<Task>, Later> tasks_;
+    unsigned long long nextSequence_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace AdNetwork
