@@ -66,7 +66,9 @@ void PreferenceFile::Load() {
                     problem = "the entry \"" + key + "\" is not a typed value";
                     break;
                 }
-                const auto& [type, v] = *entry.items().begin();
+                const auto only = entry.begin();
+                const std::string& type = only.key();
+                const nlohmann::json& v = only.value();
                 if (type == "int" && v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
                     v.get<long long>() <= INT32_MAX) {
                     loaded.emplace(key, v.get<int>());

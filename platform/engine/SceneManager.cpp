@@ -162,12 +162,14 @@ void CompletePendingLoads(RuntimeState& s) {
         SceneData& target = *load.target;
 
         const Scene previous(s.active ? s.active->handle : 0);
+        // From here on, objects created by code (also by an OnDestroy of the scenes going away) belong to
+        // the scene being loaded, and wake with it.
+        s.building = &target;
         if (load.mode == LoadSceneMode::Single) {
             const std::vector<SceneData*> others = s.loadedOrder;
             for (SceneData* other : others) UnloadScene(s, *other);
         }
 
-        s.building = &target;
         Scene handle(target.handle);
         Lifecycle::Guard([&] { s.settings.buildList.BuilderAt(load.buildIndex)(handle); });
         s.building = nullptr;

@@ -177,3 +177,22 @@ TEST_F(SceneManagerTest, ExceptionInAnActiveSceneSubscriberIsLoggedAndOthersStil
 }
 
 }  // namespace
+
+namespace {
+
+class MakesOnDestroy : public Engine::Behaviour {
+protected:
+    void OnDestroy() override { Engine::GameObject::Create("made-while-unloading"); }
+};
+
+TEST(SceneUnloadTest, ObjectsCreatedWhileTheOldSceneGoesAwayJoinTheNewOne) {
+    TestSupport::HeadlessEngine engine(ThreeScenes());
+    engine.Step(1);
+    Engine::GameObject::Create("dying").AddComponent<MakesOnDestroy>();
+    Engine::SceneManager::LoadScene(1);
+    engine.Step(1);
+    EXPECT_THAT(RootNames(Engine::SceneManager::GetActiveScene()),
+                testing::UnorderedElementsAre("second-object", "made-while-unloading"));
+}
+
+}  // namespace
