@@ -115,13 +115,22 @@ TEST(RoutineTest, StopsWithItsObjectAndAFailureIsLogged) {
     engine.Step(1);
     GameObject& o = GameObject::Create("w");
     Waiter& w = o.AddComponent<Waiter>();
-    w.StartRoutine(w.WaitTwice());
+    // The routine writes into a list that outlives the object, to show it never runs again.
+    static std::vector<int> resumes;
+    resumes.clear();
+    w.StartRoutine([](Waiter&) -> Engine::Routine {
+        for (;;) {
+            resumes.push_back(Time::FrameCount());
+            co_await Engine::WaitForNextFrame{};
+        }
+    }(w));
     w.StartRoutine(w.Faulty());
     Engine::Destroy(o);
-    engine.Step(1);  // the faulty one still runs this frame: the object works until the frame ends
+    engine.Step(1);  // the object works until the end of this frame
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "routine failed"), 1);
-    engine.Step(20);  // the waiting one never resumes on a destroyed object (ASan would catch a use)
-    EXPECT_EQ(GameObject::Create("probe").GetScene().RootCount(), 1u);
+    EXPECT_EQ(resumes, (std::vector<int>{1, 2}));
+    engine.Step(20);
+    EXPECT_EQ(resumes, (std::vector<int>{1, 2}));
 }
 
 }  // namespace
