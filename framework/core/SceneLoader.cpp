@@ -1,0 +1,96 @@
+#include "framework/core/SceneLoader.h"
+
+#include <stdexcept>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+
+namespace Keld {
+
+const Engine::StartupInitializer SceneLoader::initializer_{&SceneLoader::Initialize};
+
+void SceneLoader::Initialize() {
+    permissionToLoadSceneGiven_ = true;
+    Engine::SceneManager::ActiveSceneChanged().Add(&SceneLoader::OnActiveSceneChanged);
+}
+
+void SceneLoader::OnBeforeSceneLoad() {
+    permissionToLoadSceneGiven_ = true;
+    BeforeSceneLoadAction.Invoke();
+}
+
+void SceneLoader::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
+    if (next.Name().empty()) return;
+    if (!hasLoadedValidScene_) {
+        hasLoadedValidScene_ = true;
+        LoadedFirstValidSceneAction.Invoke();
+    }
+    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ && !permissionToLoadSceneGiven_) {
+        throw std::logic_error(
+            "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its events. "
+            "Please use SceneLoader.LoadScene instead of Corvane's Stagehand");
+    }
+    permissionToLoadSceneGiven_ = false;
+    std::vector<Engine::Behaviour*> components;
+    for (Engine::GameObject* root : next.GetRootGameObjects()) {
+        root->GetComponentsInChildren(components, true);
+    }
+    LoadedSceneAction.Invoke(components);
+}
+
+void SceneLoader::LoadScene(std::string_view sceneName, Engine::LoadSceneMode mode) {
+    LoadScene(sceneName, Engine::LoadSceneParameters(mode));
+}
+
+void SceneLoader::LoadScene(std::string_view sceneName) {
+    LoadScene(sceneName, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
+}
+
+Engine::Scene SceneLoader::LoadScene(std::string_view sceneName, const Engine::LoadSceneParameters& parameters) {
+    OnBeforeSceneLoad();
+    return Engine::SceneManager::LoadScene(sceneName, parameters);
+}
+
+void SceneLoader::LoadScene(int sceneBuildIndex, Engine::LoadSceneMode mode) {
+    LoadScene(sceneBuildIndex, Engine::LoadSceneParameters(mode));
+}
+
+void SceneLoader::LoadScene(int sceneBuildIndex) {
+    LoadScene(sceneBuildIndex, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
+}
+
+Engine::Scene SceneLoader::LoadScene(int sceneBuildIndex, const Engine::LoadSceneParameters& parameters) {
+    OnBeforeSceneLoad();
+    return Engine::SceneManager::LoadScene(sceneBuildIndex, parameters);
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex, Engine::LoadSceneMode mode) {
+    return LoadSceneAsync(sceneBuildIndex, Engine::LoadSceneParameters(mode));
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex) {
+    return LoadSceneAsync(sceneBuildIndex, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex,
+                                                                    const Engine::LoadSceneParameters& parameters) {
+    OnBeforeSceneLoad();
+    return Engine::SceneManager::LoadSceneAsync(sceneBuildIndex, parameters);
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view sceneName,
+                                                                    Engine::LoadSceneMode mode) {
+    return LoadSceneAsync(sceneName, Engine::LoadSceneParameters(mode));
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view sceneName) {
+    return LoadSceneAsync(sceneName, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
+}
+
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view sceneName,
+                                                                    const Engine::LoadSceneParameters& parameters) {
+    OnBeforeSceneLoad();
+    return Engine::SceneManager::LoadSceneAsync(sceneName, parameters);
+}
+
+}  // namespace Keld

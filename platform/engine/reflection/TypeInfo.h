@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+/// Identifies a type at run time: a class of the program, or the definition of a class template
+/// (see `GenericDefinitionOf`).
+using TypeId = std::type_index;
+
+/// One direct base of a registered type, with the conversion of an instance to it.
+struct TypeBase {
+    TypeId type;
+    /// True for the base class, false for an implemented interface.
+    bool isClass = false;
+    /// Converts a pointer to the derived type (held as void) into a pointer to this base (held as void).
+    std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)> upcast;
+};
+
+/// What the type registry knows about one type.
+struct TypeInfo {
+    TypeId type;
+    /// Qualified name, e.g. "Keld::Adverts::AdMobAdvertPlatform".
+    std::string fullName;
+    /// Name without namespaces, e.g. "AdMobAdvertPlatform".
+    std::string name;
+    /// The code module that declares the type (a build module name such as "framework_adverts").
+    std::string module;
+    /// The base class first (when there is one), then the interfaces, in registration order.
+    std::vector<TypeBase> bases;
+    bool isInterface = false;
+    /// Interfaces, classes with pure virtual members and generic definitions are abstract.
+    bool isAbstract = false;
+    /// True for the definition of a class template itself (not one of its instantiations).
+    bool isGenericDefinition = false;
+    /// For an instantiation of a registered class template: that template's definition.
+    std::optional<TypeId> genericDefinition;
+    /// Makes an instance with the public parameterless constructor; empty when there is none.
+    std::function<std::shared_ptr<void>()> factory;
+
+    /// An instantiation of a template or a template definition.
+    bool IsGeneric() const { return isGenericDefinition || genericDefinition.has_value(); }
+    /// The base class, or null.
+    const TypeBase* BaseClass() const;
+};
+
+}  // namespace Engine
