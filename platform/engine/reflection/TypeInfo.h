@@ -24,6 +24,8 @@ struct TypeBase {
 
 /// What the type registry knows about one type.
 struct TypeInfo {
+    explicit TypeInfo(TypeId id) : type(id) {}
+
     TypeId type;
     /// Qualified name, e.g. "Keld::Adverts::AdMobAdvertPlatform".
     std::string fullName;
