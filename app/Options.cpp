@@ -24,6 +24,9 @@ std::string Usage() {
            "  --seed N          seed the random generator (a headless run is then reproducible)\n"
            "  --data-dir DIR    keep preference storage in DIR\n"
            "  --editor          run as the Linux editor platform\n"
+           "  --autoplay        let a bot play, game after game\n"
+           "  --games N         quit after N finished games\n"
+           "  --trace FILE      write every gameplay event to FILE, one JSON object a line\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -46,6 +49,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--editor") {
             o.editor = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -66,6 +71,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.seed = n;
+        } else if (a == "--games") {
+            if (!value(v)) return result;
+            long n = 0;
+            if (!ParseNumber<long>(v, n, 1, std::numeric_limits<long>::max())) {
+                result.error = "option --games needs a positive whole number, not '" + v + "'";
+                return result;
+            }
+            o.games = n;
+        } else if (a == "--trace") {
+            if (!value(v)) return result;
+            if (v.empty()) {
+                result.error = "option --trace needs a file";
+                return result;
+            }
+            o.traceFile = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return result;
             if (v.empty()) {

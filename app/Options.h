@@ -13,6 +13,12 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::filesystem::path dataDirectory;
     bool editor = false;
+    /// A bot plays: it taps to drop and uses the restart control.
+    bool autoplay = false;
+    /// Quit after this many finished games.
+    std::optional<long> games;
+    /// Write one JSON line per gameplay event to this file.
+    std::filesystem::path traceFile;
     bool help = false;
     bool version = false;
 };

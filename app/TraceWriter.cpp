@@ -1,0 +1,70 @@
+#include "app/TraceWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+TraceWriter::TraceWriter(const std::filesystem::path& file) : out_(file, std::ios::out | std::ios::trunc) {}
+
+std::string TraceWriter::Quote(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q.push_back('"');
+    for (const char c : text) {
+        switch (c) {
+            case '"': q += "\\\""; break;
+            case '\\': q += "\\\\"; break;
+            case '\n': q += "\\n"; break;
+            case '\r': q += "\\r"; break;
+            case '\t': q += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    q += "\\u00";
+                    q.push_back(hex[(c >> 4) & 0xf]);
+                    q.push_back(hex[c & 0xf]);
+                } else {
+                    q.push_back(c);
+                }
+        }
+    }
+    q.push_back('"');
+    return q;
+}
+
+std::string TraceWriter::Number(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+void TraceWriter::Write(long frame, float time, std::string_view event, std::initializer_list<Field> fields) {
+    line_.clear();
+    line_ += "{\"frame\":";
+    line_ += std::to_string(frame);
+    line_ += ",\"time\":";
+    line_ += Number(time);
+    line_ += ",\"event\":";
+    line_ += Quote(event);
+    for (const Field& f : fields) {
+        line_ += ',';
+        line_ += Quote(f.name);
+        line_ += ':';
+        std::visit(
+            [this](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::int64_t>) {
+                    line_ += std::to_string(v);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    line_ += Number(v);
+                } else if constexpr (std::is_same_v<V, bool>) {
+                    line_ += v ? "true" : "false";
+                } else {
+                    line_ += Quote(v);
+                }
+            },
+            f.value);
+    }
+    line_ += "}\n";
+    out_ << line_;
+}
