@@ -27,6 +27,11 @@ std::string Usage() {
            "  --autoplay        let a bot play, game after game\n"
            "  --games N         quit after N finished games\n"
            "  --trace FILE      write every gameplay event to FILE, one JSON object a line\n"
+           "  --width N         window width in points (default 540)\n"
+           "  --height N        window height in points (default 960)\n"
+           "  --fullscreen      start in fullscreen (F11 toggles)\n"
+           "  --mute            play without sound\n"
+           "  --screenshot FILE write frame N (--frames N) as a PNG, then quit; works without a display\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -93,10 +98,34 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.dataDirectory = v;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) return result;
+            int n = 0;
+            if (!ParseNumber<int>(v, n, 64, 16384)) {
+                result.error = "option " + a + " needs a whole number from 64 to 16384, not '" + v + "'";
+                return result;
+            }
+            (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return result;
+            if (v.empty()) {
+                result.error = "option --screenshot needs a file";
+                return result;
+            }
+            o.screenshot = v;
         } else {
             result.error = "unknown option " + a;
             return result;
         }
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        result.error = "option --screenshot needs --frames N to say which frame";
+    } else if (!o.screenshot.empty() && o.headless) {
+        result.error = "option --screenshot draws a window; it cannot be combined with --headless";
     }
     return result;
 }

@@ -19,6 +19,13 @@ struct Options {
     std::optional<long> games;
     /// Write one JSON line per gameplay event to this file.
     std::filesystem::path traceFile;
+    /// Window size in screen points.
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    /// Write a PNG of frame `frames` here, then quit.
+    std::filesystem::path screenshot;
     bool help = false;
     bool version = false;
 };

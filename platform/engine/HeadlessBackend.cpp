@@ -1,5 +1,7 @@
 #include "platform/engine/HeadlessBackend.h"
 
+#include "platform/engine/AudioClip.h"
+
 namespace Engine {
 
 HeadlessBackend::HeadlessBackend(HeadlessSettings settings) : settings_(settings) {}
@@ -14,6 +16,11 @@ void HeadlessBackend::MovePointer(Vector2 position) { pointer_ = position; }
 void HeadlessBackend::SimulatePause(bool paused) {
     events_.pauseChanged = true;
     events_.paused = paused;
+}
+void HeadlessBackend::PlayAudio(const std::shared_ptr<const AudioClip>& clip, float, float pitch) {
+    ++playedSounds_;
+    lastSoundName_ = clip->name;
+    lastSoundPitch_ = pitch;
 }
 void HeadlessBackend::SimulateQuit() { events_.quitRequested = true; }
 

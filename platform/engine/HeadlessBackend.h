@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/engine/Backend.h"
 
@@ -36,6 +37,13 @@ public:
     float NextFrameDelta() override;
     void PollInput(InputState& input, BackendEvents& events) override;
     void Present(Runtime&) override {}
+    /// Counts the sound and remembers its name; nothing is heard.
+    void PlayAudio(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) override;
+    /// Sounds started since creation.
+    int PlayedSoundCount() const { return playedSounds_; }
+    /// Name and pitch of the latest sound started (empty and 0 before the first).
+    const std::string& LastSoundName() const { return lastSoundName_; }
+    float LastSoundPitch() const { return lastSoundPitch_; }
     double RealTimeNow() const override { return elapsed_; }
 
 private:
@@ -51,6 +59,9 @@ private:
     Vector2 pointer_;
     std::deque<Scripted> pending_;
     BackendEvents events_;
+    int playedSounds_ = 0;
+    std::string lastSoundName_;
+    float lastSoundPitch_ = 0.0f;
 };
 
 }  // namespace Engine

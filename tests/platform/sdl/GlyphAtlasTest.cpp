@@ -1,0 +1,102 @@
+#include "platform/sdl/GlyphAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+class GlyphAtlasTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path font = Engine::GlyphAtlas::FindDefaultFont();
+        ASSERT_FALSE(font.empty()) << "DejaVu Sans is not installed";
+        atlas_ = std::make_unique<Engine::GlyphAtlas>(font);
+    }
+    static void TearDownTestSuite() { atlas_.reset(); }
+    static std::unique_ptr<Engine::GlyphAtlas> atlas_;
+};
+std::unique_ptr<Engine::GlyphAtlas> GlyphAtlasTest::atlas_;
+
+TEST_F(GlyphAtlasTest, WidthsAddUpAndScaleWithTheFontSize) {
+    const Engine::GlyphAtlas& a = *atlas_;
+    EXPECT_GT(a.MeasureWidth("1", 48), 10.0f);
+    EXPECT_FLOAT_EQ(a.MeasureWidth("11", 48), 2 * a.MeasureWidth("1", 48));
+    EXPECT_FLOAT_EQ(a.MeasureWidth("Best 12", 96), 2 * a.MeasureWidth("Best 12", 48));
+    EXPECT_GT(a.MeasureWidth("W", 48), a.MeasureWidth("i", 48));
+    EXPECT_FLOAT_EQ(a.MeasureWidth("", 48), 0.0f);
+    EXPECT_NEAR(a.LineHeight(100), 2 * a.LineHeight(50), 1e-3f);
+}
+
+TEST_F(GlyphAtlasTest, LayoutPlacesOneQuadPerVisibleGlyphOnTheBaseline) {
+    std::vector<Engine::GlyphQuad> quads;
+    atlas_->Layout("A b", 40, {100, 200}, quads);
+    ASSERT_EQ(quads.size(), 2u);  // the space draws nothing
+    EXPECT_LT(quads[0].x1, quads[1].x0 + 1.0f);
+    // Glyph boxes include the distance-field padding, so they reach a little past the baseline.
+    EXPECT_LT(quads[0].y0, 200.0f);
+    EXPECT_GT(quads[0].y1, 200.0f + 0.5f * atlas_->Ascent(40));
+    EXPECT_LT(quads[1].x1, 100.0f + atlas_->MeasureWidth("A b", 40) + 10.0f);
+    for (const auto& q : quads) {
+        EXPECT_LT(q.u0, q.u1);
+        EXPECT_LT(q.v0, q.v1);
+        EXPECT_LE(q.u1, 1.0f);
+        EXPECT_LE(q.v1, 1.0f);
+    }
+}
+
+TEST_F(GlyphAtlasTest, GlyphsAreInkedInTheAtlas) {
+    std::vector<Engine::GlyphQuad> quads;
+    atlas_->Layout("8", 48, {0, 0}, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    // Somewhere inside the glyph's cell the field is past the edge value (inside the outline).
+    const int x0 = static_cast<int>(quads[0].u0 * atlas_->Width()), x1 = static_cast<int>(quads[0].u1 * atlas_->Width());
+    const int y0 = static_cast<int>(quads[0].v0 * atlas_->Height()), y1 = static_cast<int>(quads[0].v1 * atlas_->Height());
+    int inside = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) inside += atlas_->Pixels()[static_cast<std::size_t>(y) * atlas_->Width() + x] > Engine::GlyphAtlas::EdgeValue;
+    }
+    EXPECT_GT(inside, 20);
+}
+
+TEST_F(GlyphAtlasTest, CharactersOutsideTheAtlasShowAsAReplacement) {
+    std::vector<Engine::GlyphQuad> quads;
+    atlas_->Layout("\xC3\xA9\xE2\x82\xAC\xFF", 48, {0, 0}, quads);  // é, €, and a stray byte
+    EXPECT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(atlas_->MeasureWidth("\xC3\xA9", 48), atlas_->MeasureWidth("?", 48));
+}
+
+TEST(GlyphAtlasFileTest, AMissingOrBrokenFontIsAClearError) {
+    TestSupport::TempDirectory dir;
+    const auto missing = dir.Path() / "NoSuchFont.ttf";
+    const auto broken = dir.Path() / "Broken.ttf";
+    std::ofstream(broken) << "not a font";
+    for (const auto& file : {missing, broken}) {
+        try {
+            Engine::GlyphAtlas atlas(file);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(GlyphAtlasFileTest, TheDefaultFontIsSearchedInTheDataDirectories) {
+    TestSupport::TempDirectory dir;
+    const auto target = dir.Path() / "fonts/TTF/DejaVuSans.ttf";
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream(target) << "x";
+    const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
+    setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+    EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), target);
+    setenv("XDG_DATA_DIRS", (dir.Path() / "none").c_str(), 1);
+    EXPECT_TRUE(Engine::GlyphAtlas::FindDefaultFont().empty());
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Clipboard.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+// The window backend on SDL's offscreen driver (the test environment sets SDL_VIDEODRIVER=offscreen).
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        auto backend = std::make_unique<Engine::SdlBackend>(settings_);
+        backend_ = backend.get();
+        Engine::RuntimeSettings s;
+        s.dataDirectory = data_.Path();
+        runtime_ = std::make_unique<Engine::Runtime>(std::move(s), std::move(backend));
+        runtime_->Start();
+        Frame();  // the window's own start-up events
+    }
+
+    void Frame() { runtime_->RunFrame(); }
+
+    /// Polls the backend directly: what the next frame would read.
+    std::pair<Engine::InputState, Engine::BackendEvents> Poll() {
+        Engine::InputState input;
+        Engine::BackendEvents events;
+        backend_->PollInput(input, events);
+        return {input, events};
+    }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+        Push(e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    static void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+    }
+    static void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+
+    Engine::SdlSettings settings_;
+    TestSupport::TempDirectory data_;
+    Engine::SdlBackend* backend_ = nullptr;
+    std::unique_ptr<Engine::Runtime> runtime_;
+};
+
+TEST_F(SdlBackendTest, TheScreenIsTheDrawableInPixels) {
+    EXPECT_EQ(backend_->DrawableSize(), Engine::Vector2(540, 960));
+    EXPECT_EQ(Engine::Input::ScreenSize(), Engine::Vector2(540, 960));
+}
+
+TEST_F(SdlBackendTest, MouseButtonsGiveEdgesOncePointerOriginBottomLeft) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 60);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Engine::Input::GetMouseButton(0));
+    EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(10, 900));
+    Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Engine::Input::GetMouseButton(0));
+    Mouse(SDL_MOUSEBUTTONUP, 10, 60);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+
+    // A click quicker than a frame still shows its press.
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+    Mouse(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Engine::Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Engine::Input::GetMouseButton(1));
+    EXPECT_FALSE(Engine::Input::GetMouseButtonDown(0));
+}
+
+TEST_F(SdlBackendTest, TheFirstFingerIsThePrimaryPointer) {
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is not the pointer
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(270, 720));
+    Finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButton(0));
+    EXPECT_FALSE(Engine::Input::GetMouseButtonUp(0));
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(270, 480));
+    Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);  // any finger may be the next primary one
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+}
+
+TEST_F(SdlBackendTest, FocusAndMinimisingReportPauseOnlyOnChange) {
+    struct Step {
+        std::vector<Uint8> events;
+        bool changed;
+        bool paused;
+    } steps[] = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, true, true},
+        {{SDL_WINDOWEVENT_MINIMIZED}, false, true},  // already paused
+        {{SDL_WINDOWEVENT_RESTORED}, true, false},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false, false},  // back within one frame
+        {{}, false, false},
+    };
+    for (const Step& s : steps) {
+        for (Uint8 e : s.events) Window(e);
+        const auto [input, events] = Poll();
+        EXPECT_EQ(events.pauseChanged, s.changed);
+        if (s.changed) {
+            EXPECT_EQ(events.paused, s.paused);
+        }
+        EXPECT_FALSE(events.quitRequested);
+    }
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowOrEscapeRequestsQuit) {
+    for (int way = 0; way < 2; ++way) {
+        runtime_.reset();
+        SetUp();
+        if (way == 0) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            Push(e);
+        } else {
+            Key(SDLK_ESCAPE);
+        }
+        Frame();
+        EXPECT_TRUE(runtime_->QuitRequested()) << way;
+    }
+}
+
+TEST_F(SdlBackendTest, F11TogglesFullscreen) {
+    EXPECT_FALSE(backend_->IsFullscreen());
+    Key(SDLK_F11);
+    Frame();
+    EXPECT_TRUE(backend_->IsFullscreen());
+    Key(SDLK_F11);
+    Frame();
+    EXPECT_FALSE(backend_->IsFullscreen());
+}
+
+TEST_F(SdlBackendTest, ClipboardRoundTrip) {
+    Engine::Clipboard::SetText("best 42");
+    EXPECT_EQ(Engine::Clipboard::GetText(), "best 42");
+}
+
+TEST_F(SdlBackendTest, FramesAreCapturedAndWrittenAsPng) {
+    backend_->SetCaptureFrames(true);
+    const auto file = data_.Path() / "frame.png";
+    backend_->ScheduleScreenshot(file, backend_->FramesDrawn() + 2);
+    Frame();
+    EXPECT_FALSE(backend_->ScreenshotWritten());
+    Frame();
+    EXPECT_TRUE(backend_->ScreenshotWritten());
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    const Engine::FrameImage& frame = backend_->CapturedFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    // An empty scene still shows the background gradient, lighter at the top.
+    const Engine::Color low = frame.Pixel(270, 10), high = frame.Pixel(270, 950);
+    EXPECT_GT(low.r + low.g + low.b, 1.0f);
+    EXPECT_GT(high.r + high.g + high.b, low.r + low.g + low.b);
+}
+
+TEST_F(SdlBackendTest, AnUnwritableScreenshotIsAnErrorNotACrash) {
+    TestSupport::LogCapture log;
+    backend_->ScheduleScreenshot(data_.Path() / "missing/dir/x.png", backend_->FramesDrawn() + 1);
+    Frame();
+    EXPECT_FALSE(backend_->ScreenshotWritten());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "cannot write the screenshot"), 1);
+}
+
+TEST_F(SdlBackendTest, SoundsPlayWithOrWithoutADevice) {
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->samples.assign(1000, 0.1f);
+    EXPECT_TRUE(backend_->HasAudio());  // the dummy driver is a device
+    Engine::Audio::Play(clip);
+    Frame();
+    runtime_.reset();
+    settings_.mute = true;
+    SetUp();
+    EXPECT_FALSE(backend_->HasAudio());
+    Engine::Audio::Play(clip);
+    Frame();
+}
+
+TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
+    struct Case {
+        const char* driver;
+        const char* display;
+        bool available;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {nullptr, ":0", true},
+        {"offscreen", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        if (c.driver) {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        if (c.display) {
+            setenv("DISPLAY", c.display, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        unsetenv("WAYLAND_DISPLAY");
+        EXPECT_EQ(Engine::SdlBackend::NoDisplayReason().empty(), c.available) << (c.driver ? c.driver : "-");
+    }
+}
+
+}  // namespace
