@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+#include "framework/ui/UiCanvas.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/StartupInitializer.h"
+#include "platform/engine/reflection/TypeRegistry.h"
+
+namespace Keld::UI {
+
+/// Hands out one persistent instance of each UI canvas kind. The first request for a kind instantiates
+/// its template from "Keld/" + the kind's class name, keeps the copy across scene loads and remembers
+/// its root's canvas component under the kind; later requests return the same one. Entries are never
+/// removed or replaced. Class-wide state for the process; main thread only.
+class UiController {
+public:
+    UiController() = delete;
+
+    /// Creates the empty registry; does nothing once it exists. Runs at start-up.
+    static void Initialize();
+
+    /// The one instance of canvas kind T, created on first request. Null when the template's root
+    /// carries no UiCanvas (or the instance has been destroyed by other code). Throws std::logic_error
+    /// when no template exists for T, and std::invalid_argument when the root's canvas is another kind.
+    template <class T>
+    static T* GetUiCanvas() {
+        static_assert(std::is_base_of_v<UiCanvas, T>);
+        UiCanvas* canvas = GetUiCanvas(Engine::TypeOf<T>());
+        if (!canvas) return nullptr;
+        T* typed = dynamic_cast<T*>(canvas);
+        if (!typed)
+            throw std::invalid_argument("UI canvas registered for " + Engine::TypeRegistry::ShortName(Engine::TypeOf<T>()) +
+                                        " is of another kind");
+        return typed;
+    }
+
+private:
+    static void InitializeOnAssemblyLoad();
+    static UiCanvas* GetUiCanvas(Engine::TypeId uiCanvasType);
+
+    static inline bool isInitialized_ = false;
+    static inline std::optional<std::unordered_map<Engine::TypeId, Engine::Ref<UiCanvas>>> uiCanvases_;
+    static const Engine::StartupInitializer initializer_;
+};
+
+}  // namespace Keld::UI
