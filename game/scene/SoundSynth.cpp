@@ -1,0 +1,79 @@
+#include "game/scene/SoundSynth.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace {
+
+constexpr float Rate = static_cast<float>(Engine::AudioClip::SampleRate);
+constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+
+/// Fades the first and last few milliseconds so no clip starts or stops with a click.
+void SoftenEdges(std::vector<float>& s) {
+    const std::size_t attack = static_cast<std::size_t>(0.003f * Rate);
+    const std::size_t release = static_cast<std::size_t>(0.008f * Rate);
+    for (std::size_t i = 0; i < s.size() && i < attack; ++i) s[i] *= static_cast<float>(i) / attack;
+    for (std::size_t i = 0; i < s.size() && i < release; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / release;
+}
+
+/// A tone whose frequency glides from `from` to `to` (Hz) over `seconds`, with an exponential decay
+/// (`decay` per second) and `harmonic` of its octave mixed in.
+std::vector<float> Glide(float seconds, float from, float to, float decay, float harmonic, float volume) {
+    const auto count = static_cast<std::size_t>(seconds * Rate);
+    std::vector<float> s(count);
+    float phase = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const float f = from * std::pow(to / from, t / seconds);
+        phase += TwoPi * f / Rate;
+        const float tone = std::sin(phase) + harmonic * std::sin(2.0f * phase);
+        s[i] = volume * std::exp(-decay * t) * tone / (1.0f + harmonic);
+    }
+    return s;
+}
+
+std::shared_ptr<const Engine::AudioClip> Make(const char* name, std::vector<float> samples) {
+    SoftenEdges(samples);
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = name;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Drop() {
+    return Make("drop", Glide(0.12f, 950.0f, 480.0f, 18.0f, 0.2f, 0.35f));
+}
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Landing() {
+    std::vector<float> s = Glide(0.2f, 300.0f, 170.0f, 22.0f, 0.45f, 0.6f);
+    // A little noise in the first milliseconds gives the plop its soft impact.
+    std::uint32_t seed = 0x9E3779B9u;
+    const auto burst = static_cast<std::size_t>(0.015f * Rate);
+    for (std::size_t i = 0; i < burst && i < s.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        s[i] += 0.25f * noise * (1.0f - static_cast<float>(i) / burst);
+    }
+    return Make("landing", std::move(s));
+}
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Fall() {
+    return Make("fall", Glide(0.8f, 520.0f, 90.0f, 2.2f, 0.6f, 0.45f));
+}
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::NewBest() {
+    // C6, E6, G6, C7: each note rings on under the next.
+    const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
+    const float step = 0.09f;
+    const auto count = static_cast<std::size_t>((step * 3 + 0.35f) * Rate);
+    std::vector<float> s(count, 0.0f);
+    for (int n = 0; n < 4; ++n) {
+        const std::vector<float> note = Glide(0.35f, notes[n], notes[n], 9.0f, 0.3f, 0.22f);
+        const auto offset = static_cast<std::size_t>(n * step * Rate);
+        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
+    }
+    return Make("new best", std::move(s));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/AudioClip.h"
+
+/// The game's sounds, made in code: no sound files ship with it. Each call builds a fresh clip; callers
+/// keep the result (clips are shared, never changed). Deterministic: uses no shared random generator,
+/// so sound never disturbs a seeded game.
+class SoundSynth {
+public:
+    /// A short falling swish: the ingredient leaves the mover.
+    static std::shared_ptr<const Engine::AudioClip> Drop();
+    /// A soft plop: an ingredient lands on the stack. Played higher as the stack grows.
+    static std::shared_ptr<const Engine::AudioClip> Landing();
+    /// A long sliding tone down: the stack topples.
+    static std::shared_ptr<const Engine::AudioClip> Fall();
+    /// A rising four-note arpeggio: the best score is passed.
+    static std::shared_ptr<const Engine::AudioClip> NewBest();
+};

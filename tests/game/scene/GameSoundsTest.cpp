@@ -1,0 +1,77 @@
+#include "game/scene/GameSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/scene/SoundSynth.h"
+#include "platform/engine/GameObject.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+TEST(SoundSynthTest, EveryClipIsAudibleBoundedAndEndsSilently) {
+    for (const auto& clip : {SoundSynth::Drop(), SoundSynth::Landing(), SoundSynth::Fall(), SoundSynth::NewBest()}) {
+        ASSERT_FALSE(clip->samples.empty()) << clip->name;
+        EXPECT_GT(clip->Length(), 0.05f) << clip->name;
+        EXPECT_LT(clip->Length(), 1.5f) << clip->name;
+        float peak = 0;
+        for (float v : clip->samples) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.05f) << clip->name;
+        EXPECT_LE(peak, 1.0f) << clip->name;
+        EXPECT_NEAR(clip->samples.front(), 0.0f, 1e-3f) << clip->name;  // no click at either end
+        EXPECT_NEAR(clip->samples.back(), 0.0f, 1e-3f) << clip->name;
+    }
+    EXPECT_EQ(SoundSynth::Landing()->samples, SoundSynth::Landing()->samples);  // deterministic
+}
+
+class GameSoundsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_.Step();
+        sounds_ = &Engine::GameObject::Create("Sounds").AddComponent<GameSounds>();
+    }
+    TestSupport::HeadlessEngine engine_;
+    GameSounds* sounds_ = nullptr;
+};
+
+TEST_F(GameSoundsTest, LandingsRiseInPitchAndThePreStartIsSilent) {
+    auto& backend = engine_.Backend();
+    sounds_->OnScoreText("0");
+    EXPECT_EQ(backend.PlayedSoundCount(), 0);
+    float previous = 0;
+    for (const char* score : {"1", "2", "10"}) {
+        sounds_->OnScoreText(score);
+        EXPECT_EQ(backend.LastSoundName(), "landing");
+        EXPECT_GT(backend.LastSoundPitch(), previous) << score;
+        previous = backend.LastSoundPitch();
+    }
+    EXPECT_FLOAT_EQ(sounds_->LandingPitch(1), 1.0f);
+    EXPECT_FLOAT_EQ(sounds_->LandingPitch(1000), sounds_->maximumPitch);
+    sounds_->OnScoreText("x");
+    EXPECT_EQ(backend.PlayedSoundCount(), 3);
+}
+
+TEST_F(GameSoundsTest, TheFanfarePlaysOncePerGameWhenABestWasBeaten) {
+    struct Case {
+        const char* bestAtWake;
+        int fanfares;
+    } cases[] = {{"5", 1}, {"0", 0}};
+    for (const Case& c : cases) {
+        auto& sounds = Engine::GameObject::Create("Sounds").AddComponent<GameSounds>();
+        const int before = engine_.Backend().PlayedSoundCount();
+        sounds.OnBestScoreText(c.bestAtWake);  // the scene wakes showing the stored best
+        sounds.OnBestScoreText("6");
+        sounds.OnBestScoreText("7");
+        EXPECT_EQ(engine_.Backend().PlayedSoundCount() - before, c.fanfares) << c.bestAtWake;
+    }
+}
+
+TEST_F(GameSoundsTest, DropAndFall) {
+    sounds_->OnIngredientDropped();
+    EXPECT_EQ(engine_.Backend().LastSoundName(), "drop");
+    sounds_->OnGameEnded();
+    EXPECT_EQ(engine_.Backend().LastSoundName(), "fall");
+}
+
+}  // namespace
