@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/json/JsonFields.h"
+
+namespace Engine {
+
+/// The engine's lightweight JSON for plain objects that declare their serialisable fields
+/// (see `JsonSerializable`). Stateless; any thread.
+///
+/// Reading is strict about kinds: a member whose JSON kind does not fit its field (text for a number,
+/// a fraction or an out-of-range number for an integer) is an error, not a silent default. Non-finite
+/// floats have no JSON form and are refused when writing.
+class JsonUtility {
+public:
+    JsonUtility() = delete;
+
+    /// The object's fields as one compact JSON object. Throws std::invalid_argument for a non-finite float.
+    template <JsonSerializable T>
+    static std::string ToJson(const T& object) {
+        // Writing only reads the fields; SerializeFields is shared with reading, hence not const.
+        return Write([&object](JsonFields& f) { const_cast<T&>(object).SerializeFields(f); });
+    }
+
+    /// A new T with the fields found in `json`. Throws std::invalid_argument for text that is not a JSON
+    /// object or a member of the wrong kind, std::out_of_range for a number its field cannot hold.
+    template <JsonSerializable T>
+    static T FromJson(std::string_view json) {
+        T object{};
+        FromJsonOverwrite(json, object);
+        return object;
+    }
+
+    /// Reads `json` into an existing object; members missing from the text leave their fields as they are.
+    template <JsonSerializable T>
+    static void FromJsonOverwrite(std::string_view json, T& object) {
+        Read(json, [&object](JsonFields& f) { object.SerializeFields(f); });
+    }
+
+private:
+    struct Visitor {
+        void (*call)(const void*, JsonFields&);
+        const void* context;
+    };
+    template <class F>
+    static Visitor MakeVisitor(const F& f) {
+        return {[](const void* c, JsonFields& fields) { (*static_cast<const F*>(c))(fields); }, &f};
+    }
+    template <class F>
+    static std::string Write(const F& f) {
+        return WriteWith(MakeVisitor(f));
+    }
+    template <class F>
+    static void Read(std::string_view json, const F& f) {
+        ReadWith(json, MakeVisitor(f));
+    }
+    static std::string WriteWith(Visitor visitor);
+    static void ReadWith(std::string_view json, Visitor visitor);
+};
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "framework/save/CloudAccessorGoogle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "framework/save/KeychainAccess.h"
+#include "framework/save/RemoteUserSerializedData.h"
+#include "framework/save/SaveOrderSettings.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/json/JsonUtility.h"
+#include "tests/support/HeadlessEngine.h"
+
+TEST(CloudAccessorGoogleTest, ReadsAndWritesPreferenceStorageAndKeepsItAcrossSyncAndReset) {
+    TestSupport::HeadlessEngine engine;
+    engine.Step(1);
+    std::unique_ptr<Keld::Save::CloudAccessor> cloud = std::make_unique<Keld::Save::CloudAccessorGoogle>();
+    EXPECT_EQ(cloud->GetInt("never"), 0);
+    EXPECT_EQ(cloud->GetString("never"), "");
+
+    cloud->SetInt("coins", 5);
+    cloud->SetString("name", "keld");
+    cloud->SetFloat("volume", 0.75f);
+    cloud->ResetData();
+    cloud->Synchronize();
+    EXPECT_EQ(cloud->GetInt("coins"), 5);
+    EXPECT_EQ(cloud->GetString("name"), "keld");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("coins"), 5);
+    // The float setter has no reader here; the value lands in preference storage all the same.
+    EXPECT_EQ(Engine::PlayerPrefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(cloud->GetInt("volume"), 0);
+}
+
+TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
+    auto message = [](auto&& call) -> std::string {
+        try {
+            call();
+        } catch (const std::logic_error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    using Keld::Save::KeychainAccess;
+    for (const char* arg : {"", "service", "\xff"}) {
+        EXPECT_EQ(message([&] { KeychainAccess::GetKeychainPassword(arg, arg); }),
+                  "Cannot access keychain information on this platform (attempted to GET keychain password)");
+        EXPECT_EQ(message([&] { KeychainAccess::SetKeychainPassword(arg, arg, arg); }),
+                  "Cannot access keychain information on this platform (attempted to SET keychain password)");
+        EXPECT_EQ(message([&] { KeychainAccess::DeleteKeychainPassword(arg, arg); }),
+                  "Cannot access keychain information on this platform (attempted to DELETE keychain password)");
+    }
+}
+
+TEST(SaveOrderSettingsTest, TheShippedAssetReadsAndTheOrderIsKept) {
+    TestSupport::HeadlessEngine engine;
+    const auto text = Engine::Resources::LoadText("Keld/SaveOrderSettings");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(Engine::JsonUtility::FromJson<Keld::Save::SaveOrderSettings>(*text).SaveHandlerTypesOrder().empty());
+    const auto filled = Engine::JsonUtility::FromJson<Keld::Save::SaveOrderSettings>(
+        R"({"saveHandlerTypesOrder":["Cloud","Local","Cloud"]})");
+    EXPECT_EQ(filled.SaveHandlerTypesOrder(), (std::vector<std::string>{"Cloud", "Local", "Cloud"}));
+}
+
+TEST(RemoteUserSerializedDataTest, SharesTheMapItWasGiven) {
+    auto entries = std::make_shared<RemoteUserSerializedData::Entries>();
+    const RemoteUserSerializedData data(entries);
+    (*entries)["level"] = "3";
+    EXPECT_EQ(data.DataEntries->at("level"), "3");
+}

@@ -1,0 +1,123 @@
+#include "platform/engine/json/JsonUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::int32_t count = 0;
+    void SerializeFields(Engine::JsonFields& f) {
+        f.Field("name", name);
+        f.Field("count", count);
+    }
+    bool operator==(const Entry&) const = default;
+};
+
+struct Record {
+    bool flag = false;
+    std::int32_t small = 0;
+    std::int64_t big = 0;
+    float ratio = 0;
+    double precise = 0;
+    std::string text;
+    Engine::Vector3 position;
+    Entry main;
+    std::vector<Entry> entries;
+    std::vector<std::vector<std::int32_t>> grid;
+    void SerializeFields(Engine::JsonFields& f) {
+        f.Field("flag", flag);
+        f.Field("small", small);
+        f.Field("big", big);
+        f.Field("ratio", ratio);
+        f.Field("precise", precise);
+        f.Field("text", text);
+        f.Field("position", position);
+        f.Field("main", main);
+        f.Field("entries", entries);
+        f.Field("grid", grid);
+    }
+    bool operator==(const Record&) const = default;
+};
+
+}  // namespace
+
+TEST(JsonUtilityTest, WritesCompactJsonThatReadsBackEqual) {
+    Record r;
+    r.flag = true;
+    r.small = -7;
+    r.big = 9'007'199'254'740'993LL;
+    r.ratio = 0.1f;
+    r.precise = 1.0 / 3.0;
+    r.text = "say \"hi\"\n";
+    r.position = {1.5f, -2, 0};
+    r.main = {"main", 1};
+    r.entries = {{"a", 2}, {"b", 3}};
+    r.grid = {{1, 2}, {}, {3}};
+    const std::string json = Engine::JsonUtility::ToJson(r);
+    EXPECT_EQ(json,
+              R"({"flag":true,"small":-7,"big":9007199254740993,"ratio":0.1,"precise":0.3333333333333333,)"
+              R"("text":"say \"hi\"\n","position":{"x":1.5,"y":-2.0,"z":0.0},"main":{"name":"main","count":1},)"
+              R"("entries":[{"name":"a","count":2},{"name":"b","count":3}],"grid":[[1,2],[],[3]]})");
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
+}
+
+TEST(JsonUtilityTest, MissingMembersKeepTheirFieldsAndUnknownOnesAreIgnored) {
+    Record r;
+    r.text = "kept";
+    r.entries = {{"kept", 1}};
+    Engine::JsonUtility::FromJsonOverwrite(R"({"small":4,"unknown":[1,2]})", r);
+    EXPECT_EQ(r.small, 4);
+    EXPECT_EQ(r.text, "kept");
+    EXPECT_EQ(r.entries.size(), 1u);
+}
+
+TEST(JsonUtilityTest, RefusesTextThatDoesNotFitTheFields) {
+    struct Case {
+        const char* json;
+        bool rangeError;  // otherwise a kind error
+    };
+    const Case cases[] = {
+        {"", false},
+        {"not json", false},
+        {"[1,2]", false},
+        {"42", false},
+        {R"({"small":"4"})", false},
+        {R"({"small":4.5})", false},
+        {R"({"small":null})", false},
+        {R"({"flag":1})", false},
+        {R"({"text":3})", false},
+        {R"({"entries":{}})", false},
+        {R"({"main":[]})", false},
+        {R"({"entries":[1]})", false},
+        {R"({"grid":[[1,"x"]]})", false},
+        {R"({"small":2147483648})", true},
+        {R"({"small":-2147483649})", true},
+        {R"({"big":9223372036854775808})", true},
+        {R"({"ratio":1e300})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        if (c.rangeError) {
+            EXPECT_THROW(Engine::JsonUtility::FromJson<Record>(c.json), std::out_of_range);
+        } else {
+            EXPECT_THROW(Engine::JsonUtility::FromJson<Record>(c.json), std::invalid_argument);
+        }
+    }
+}
+
+TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
+    Record r;
+    r.ratio = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
+    r.ratio = 0;
+    r.precise = INFINITY;
+    EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
+    r.precise = 0;
+    r.text = "\xff";
+    EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
+}
