@@ -1,0 +1,606 @@
+#include "platform/engine/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Rigidbody.h"
+
+namespace Engine::Detail {
+
+namespace {
+
+// Colliders this close count as touching (unit: world units); Bullet keeps contact points a little
+// beyond the surfaces, and resting contacts hover around zero.
+constexpr float ContactOffset = 0.01f;
+// A kinematic body moved further than this in one step was placed, not moved: it gets no velocity, so
+// bodies next to it are not flung (unit: world units).
+constexpr float TeleportDistance = 0.5f;
+// Bullet's default margin; thin shapes get a smaller one so the margin never eats them.
+constexpr float DefaultMargin = 0.04f;
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Changes whenever this transform or one of its ancestors changes.
+std::uint32_t ChainVersion(const Transform& t) {
+    std::uint32_t v = 0;
+    for (const Transform* p = &t; p; p = p->Parent()) v = v * 31u + p->Version() + 1u;
+    return v;
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.Position()));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(ToBt(Abs(s.size) * 0.5f));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::fabs(s.radius));
+        case ColliderShape::Kind::Cylinder: {
+            const float r = std::fabs(s.radius);
+            return std::make_unique<btCylinderShape>(btVector3(r, std::fabs(s.height) * 0.5f, r));
+        }
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::fabs(s.radius);
+            return std::make_unique<btCapsuleShape>(r, std::max(0.0f, std::fabs(s.height) - 2.0f * r));
+        }
+        case ColliderShape::Kind::ConvexHull: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vector3& p : s.points) hull->addPoint(ToBt(p), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            return hull;
+        }
+    }
+    throw std::logic_error("unknown collider shape");
+}
+
+// Scales a collider's shape; spheres stay round and take the largest component.
+void ScaleShape(btCollisionShape& shape, const ColliderShape& s, const Vector3& scale) {
+    Vector3 k = Abs(scale);
+    if (s.kind == ColliderShape::Kind::Sphere) {
+        const float m = std::max({k.x, k.y, k.z});
+        k = {m, m, m};
+    }
+    shape.setLocalScaling(ToBt(k));
+    float smallest = 0;
+    if (s.kind == ColliderShape::Kind::Box) {
+        const Vector3 half = Vector3::Scale(Abs(s.size), k) * 0.5f;
+        smallest = std::min({half.x, half.y, half.z});
+    } else if (s.kind == ColliderShape::Kind::Cylinder) {
+        smallest = std::min(std::fabs(s.radius) * std::min(k.x, k.z), std::fabs(s.height) * 0.5f * k.y);
+    } else {
+        return;
+    }
+    shape.setMargin(std::clamp(smallest * 0.25f, 0.0005f, DefaultMargin));
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const auto* ea = BulletWorld::EntryOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const auto* eb = BulletWorld::EntryOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    return ea && eb && world->NeedsPair(*ea, *eb);
+}
+
+BulletWorld::BulletWorld() {
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
+    world_->setGravity(gravity_);
+    // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
+    world_->setForceUpdateAllAabbs(false);
+    filter_.world = this;
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    queryObject_.setCollisionShape(&querySphere_);
+}
+
+BulletWorld::~BulletWorld() { Shutdown(); }
+
+void BulletWorld::Shutdown() {
+    while (!bodies_.empty()) RemoveBody(*bodies_.back()->rigidbody);
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back()->collider);
+}
+
+bool BulletWorld::NeedsPair(const Entry& a, const Entry& b) const {
+    if (a.object == b.object) return false;
+    if (IgnoresLayers(a.object->Layer(), b.object->Layer())) return false;
+    if (a.body && a.body->parts.empty()) return false;
+    if (b.body && b.body->parts.empty()) return false;
+    const bool triggerA = a.collider && a.collider->collider->IsTrigger();
+    const bool triggerB = b.collider && b.collider->collider->IsTrigger();
+    if (triggerA && triggerB) return false;
+    if (triggerA || triggerB) {
+        const bool bodyA = a.body || (a.collider && a.collider->body);
+        const bool bodyB = b.body || (b.collider && b.collider->body);
+        return bodyA || bodyB;
+    }
+    const bool dynamicA = a.body && !a.body->rigidbody->IsKinematic();
+    const bool dynamicB = b.body && !b.body->rigidbody->IsKinematic();
+    return dynamicA || dynamicB;
+}
+
+BodyRecord* BulletWorld::BodyOn(const GameObject& object) const {
+    for (const auto& b : bodies_) {
+        if (&b->rigidbody->GetGameObject() == &object) return b.get();
+    }
+    return nullptr;
+}
+
+// ---- Bodies ----
+
+void BulletWorld::AddBody(Rigidbody& rigidbody) {
+    GameObject& object = rigidbody.GetGameObject();
+    if (BodyOn(object)) return;  // one body per object
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& rec = *owned;
+    rec.rigidbody = &rigidbody;
+    rec.entry.object = &object;
+    rec.entry.body = &rec;
+    rec.placeholder = std::make_unique<btSphereShape>(0.01f);
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.Mass(), nullptr, rec.placeholder.get());
+    rec.body = std::make_unique<btRigidBody>(info);
+    rec.body->setUserPointer(&rec.entry);
+    bodies_.push_back(std::move(owned));
+    rigidbody.record_ = &rec;
+
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* c = dynamic_cast<Collider*>(&object.ComponentAt(i));
+        if (!c || !c->record_) continue;
+        ColliderRecord& cr = *c->record_;
+        if (c->IsTrigger()) {
+            cr.body = &rec;
+            world_->refreshBroadphaseProxy(cr.object.get());
+        } else {
+            DestroyOwnObject(cr);
+            cr.body = &rec;
+            cr.part = true;
+            rec.parts.push_back(&cr);
+        }
+    }
+    RebuildBody(rec);
+    rec.body->setLinearVelocity(ToBt(rigidbody.velocity_));
+    rec.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    BodyRecord* recp = rigidbody.record_;
+    if (!recp) return;
+    BodyRecord& rec = *recp;
+    rigidbody.velocity_ = FromBt(rec.body->getLinearVelocity());
+    rigidbody.angularVelocity_ = FromBt(rec.body->getAngularVelocity());
+    if (rec.body->isInWorld()) world_->removeRigidBody(rec.body.get());
+    rigidbody.record_ = nullptr;
+    for (const auto& cr : colliders_) {
+        if (cr->body != &rec) continue;
+        cr->body = nullptr;
+        if (cr->part) {
+            cr->part = false;
+            CreateOwnObject(*cr);
+        } else {
+            world_->refreshBroadphaseProxy(cr->object.get());
+        }
+    }
+    rec.parts.clear();
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == &rec; });
+    bodies_.erase(it);
+}
+
+void BulletWorld::RebuildBody(BodyRecord& rec) {
+    btRigidBody& body = *rec.body;
+    if (body.isInWorld()) world_->removeRigidBody(&body);
+    const Transform& t = rec.rigidbody->GetTransform();
+    rec.scale = t.LossyScale();
+    rec.compound.reset();
+
+    btCollisionShape* shape = rec.placeholder.get();
+    if (rec.parts.size() == 1 && rec.parts[0]->collider->Center() == Vector3::Zero()) {
+        ColliderRecord& only = *rec.parts[0];
+        ScaleShape(*only.shape, only.collider->Shape(), rec.scale);
+        shape = only.shape.get();
+    } else if (!rec.parts.empty()) {
+        rec.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(rec.parts.size()));
+        for (ColliderRecord* part : rec.parts) {
+            ScaleShape(*part->shape, part->collider->Shape(), rec.scale);
+            btTransform local = btTransform::getIdentity();
+            local.setOrigin(ToBt(Vector3::Scale(part->collider->Center(), rec.scale)));
+            rec.compound->addChildShape(local, part->shape.get());
+        }
+        shape = rec.compound.get();
+    }
+    body.setCollisionShape(shape);
+    if (!rec.parts.empty()) {
+        body.setFriction(rec.parts[0]->collider->Friction());
+        body.setRestitution(rec.parts[0]->collider->Bounciness());
+    }
+    const btTransform pose = PoseOf(t);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    rec.version = ChainVersion(t);
+    RefreshBody(rec);
+}
+
+void BulletWorld::RefreshBody(BodyRecord& rec) {
+    btRigidBody& body = *rec.body;
+    const Rigidbody& rb = *rec.rigidbody;
+    const bool wasInWorld = body.isInWorld();
+    const bool wasKinematic = body.isKinematicObject();
+    if (wasInWorld) world_->removeRigidBody(&body);
+
+    if (rb.IsKinematic()) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        if (!wasKinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(rb.Mass(), inertia);
+        body.setMassProps(rb.Mass(), inertia);
+        if (wasKinematic && wasInWorld) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    body.setDamping(std::clamp(rb.Drag(), 0.0f, 1.0f), std::clamp(rb.AngularDrag(), 0.0f, 1.0f));
+    const RigidbodyConstraints c = rb.Constraints();
+    body.setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                   HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                   HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    body.updateInertiaTensor();
+    if (rb.UseGravity()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    world_->addRigidBody(&body);
+    body.setGravity(rb.UseGravity() ? gravity_ : btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    rec.still = false;
+}
+
+void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
+    const Transform& t = rec.rigidbody->GetTransform();
+    rec.version = ChainVersion(t);
+    if (t.LossyScale() != rec.scale) {
+        const btVector3 v = rec.body->getLinearVelocity();
+        const btVector3 w = rec.body->getAngularVelocity();
+        const bool kinematic = rec.body->isKinematicObject();
+        RebuildBody(rec);
+        if (!kinematic) {
+            rec.body->setLinearVelocity(v);
+            rec.body->setAngularVelocity(w);
+        }
+        return;
+    }
+    const btTransform pose = PoseOf(t);
+    btRigidBody& body = *rec.body;
+    if (!teleport && (pose.getOrigin() - body.getWorldTransform().getOrigin()).length() > TeleportDistance)
+        teleport = true;
+    body.setWorldTransform(pose);
+    if (teleport) body.setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(&body);
+    body.activate(true);
+    rec.still = false;
+}
+
+// ---- Colliders ----
+
+void BulletWorld::AddCollider(Collider& collider) {
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& rec = *owned;
+    rec.collider = &collider;
+    rec.serial = nextSerial_++;
+    rec.shape = MakeShape(collider.Shape());
+    rec.entry.object = &collider.GetGameObject();
+    rec.entry.collider = &rec;
+    colliders_.push_back(std::move(owned));
+    collider.record_ = &rec;
+
+    BodyRecord* body = BodyOn(collider.GetGameObject());
+    rec.body = body;
+    if (body && !collider.IsTrigger()) {
+        rec.part = true;
+        body->parts.push_back(&rec);
+        const btVector3 v = body->body->getLinearVelocity();
+        RebuildBody(*body);
+        if (!body->rigidbody->IsKinematic()) body->body->setLinearVelocity(v);
+    } else {
+        CreateOwnObject(rec);
+    }
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+    ColliderRecord* recp = collider.record_;
+    if (!recp) return;
+    ColliderRecord& rec = *recp;
+    collider.record_ = nullptr;
+    if (rec.part) {
+        BodyRecord& body = *rec.body;
+        body.parts.erase(std::find(body.parts.begin(), body.parts.end(), &rec));
+        const btVector3 v = body.body->getLinearVelocity();
+        RebuildBody(body);
+        if (!body.rigidbody->IsKinematic()) body.body->setLinearVelocity(v);
+    } else {
+        DestroyOwnObject(rec);
+    }
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& c) { return c.get() == &rec; });
+    colliders_.erase(it);
+}
+
+void BulletWorld::CreateOwnObject(ColliderRecord& rec) {
+    rec.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *rec.object;
+    o.setCollisionShape(rec.shape.get());
+    o.setUserPointer(&rec.entry);
+    int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rec.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setFriction(rec.collider->Friction());
+    o.setRestitution(rec.collider->Bounciness());
+    rec.scale = Vector3(0, 0, 0);  // forces the first placement to scale the shape
+    PlaceOwnObject(rec);
+    world_->addCollisionObject(&o);
+}
+
+void BulletWorld::DestroyOwnObject(ColliderRecord& rec) {
+    if (!rec.object) return;
+    world_->removeCollisionObject(rec.object.get());
+    rec.object.reset();
+}
+
+void BulletWorld::PlaceOwnObject(ColliderRecord& rec) {
+    const Transform& t = rec.collider->GetTransform();
+    rec.version = ChainVersion(t);
+    const Vector3 scale = t.LossyScale();
+    if (scale != rec.scale) {
+        rec.scale = scale;
+        ScaleShape(*rec.shape, rec.collider->Shape(), scale);
+    }
+    const Quaternion rotation = t.Rotation().Normalized();
+    const Vector3 origin = t.Position() + rotation * Vector3::Scale(rec.collider->Center(), scale);
+    btCollisionObject& o = *rec.object;
+    o.setWorldTransform(btTransform(ToBt(rotation), ToBt(origin)));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    if (o.getBroadphaseHandle()) world_->updateSingleAabb(&o);
+    o.activate(true);
+    rec.still = false;
+}
+
+ColliderRecord* BulletWorld::ColliderOf(const Entry& entry, int index) {
+    if (entry.collider) return entry.collider;
+    if (!entry.body || entry.body->parts.empty()) return nullptr;
+    const auto& parts = entry.body->parts;
+    if (parts.size() == 1 || index < 0 || index >= static_cast<int>(parts.size())) return parts[0];
+    return parts[static_cast<std::size_t>(index)];
+}
+
+// ---- Stepping ----
+
+void BulletWorld::Sync() {
+    for (const auto& recp : bodies_) {
+        BodyRecord& rec = *recp;
+        const Transform& t = rec.rigidbody->GetTransform();
+        const bool kinematic = rec.rigidbody->IsKinematic();
+        if (ChainVersion(t) != rec.version) {
+            PlaceBody(rec, !kinematic);
+        } else if (kinematic && !rec.still) {
+            // Still for a whole step: rest it, so it costs nothing until code moves it again.
+            btRigidBody& body = *rec.body;
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            body.setActivationState(ISLAND_SLEEPING);
+            rec.still = true;
+        }
+    }
+    for (const auto& recp : colliders_) {
+        ColliderRecord& rec = *recp;
+        if (!rec.object) continue;
+        if (ChainVersion(rec.collider->GetTransform()) != rec.version) {
+            PlaceOwnObject(rec);
+        } else if (!rec.still) {
+            rec.object->setActivationState(ISLAND_SLEEPING);
+            rec.still = true;
+        }
+    }
+}
+
+void BulletWorld::Step(float deltaTime) {
+    Sync();
+    for (const auto& rec : bodies_) rec->velocityBeforeStep = rec->body->getLinearVelocity();
+    world_->stepSimulation(deltaTime, 0, deltaTime);
+    ++steps_;
+    WriteBack();
+    CollectContacts();
+    Deliver();
+}
+
+void BulletWorld::WriteBack() {
+    for (const auto& recp : bodies_) {
+        BodyRecord& rec = *recp;
+        if (rec.rigidbody->IsKinematic() || !rec.body->isActive()) continue;
+        Transform& t = rec.rigidbody->GetTransform();
+        const btTransform& pose = rec.body->getWorldTransform();
+        t.SetPosition(FromBt(pose.getOrigin()));
+        t.SetRotation(FromBt(pose.getRotation()));
+        rec.version = ChainVersion(t);
+    }
+}
+
+void BulletWorld::CollectContacts() {
+    current_.clear();
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const Entry* e0 = EntryOf(m->getBody0());
+        const Entry* e1 = EntryOf(m->getBody1());
+        if (!e0 || !e1) continue;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > ContactOffset) continue;
+            ColliderRecord* c0 = ColliderOf(*e0, p.m_index0);
+            ColliderRecord* c1 = ColliderOf(*e1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            Contact c;
+            const bool swap = c1->serial < c0->serial;
+            ColliderRecord* a = swap ? c1 : c0;
+            ColliderRecord* b = swap ? c0 : c1;
+            c.key = (static_cast<std::uint64_t>(a->serial) << 32) | b->serial;
+            c.a = a->collider;
+            c.b = b->collider;
+            c.serialA = a->serial;
+            c.serialB = b->serial;
+            c.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+            // Bullet's normal points from body 1 towards body 0.
+            c.normalTowardsA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+            c.trigger = a->collider->IsTrigger() || b->collider->IsTrigger();
+            current_.push_back(c);
+        }
+    }
+    std::stable_sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                   current_.end());
+
+    events_.clear();
+    auto prev = previous_.begin();
+    for (const Contact& c : current_) {
+        while (prev != previous_.end() && *prev < c.key) ++prev;
+        if (prev == previous_.end() || *prev != c.key) events_.push_back(c);
+    }
+    previous_.clear();
+    for (const Contact& c : current_) previous_.push_back(c.key);
+}
+
+void BulletWorld::Deliver() {
+    // Collisions first, then triggers, each in pair order, so delivery does not depend on Bullet's order.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool triggers = pass == 1;
+        for (std::size_t i = 0; i < events_.size(); ++i) {
+            const Contact ev = events_[i];
+            if (ev.trigger != triggers) continue;
+            // A handler earlier in the delivery may have taken a collider out of the world.
+            auto valid = [](const Collider* c, std::uint32_t serial) {
+                return c->record_ && c->record_->serial == serial;
+            };
+            for (int side = 0; side < 2; ++side) {
+                if (!valid(ev.a, ev.serialA) || !valid(ev.b, ev.serialB)) break;
+                Collider* self = side == 0 ? ev.a : ev.b;
+                Collider* other = side == 0 ? ev.b : ev.a;
+                if (triggers) {
+                    self->GetGameObject().SendTriggerEnter(*other);
+                    continue;
+                }
+                auto velocityOf = [](const Collider* c) {
+                    const ColliderRecord* r = c->record_;
+                    if (!r->body) return btVector3(0, 0, 0);
+                    return r->body->rigidbody->IsKinematic() ? r->body->body->getLinearVelocity()
+                                                            : r->body->velocityBeforeStep;
+                };
+                Collision collision;
+                collision.collider = other;
+                collision.gameObject = &other->GetGameObject();
+                collision.rigidbody = other->AttachedRigidbody();
+                collision.point = FromBt(ev.point);
+                collision.normal = FromBt(side == 0 ? ev.normalTowardsA : -ev.normalTowardsA);
+                collision.relativeVelocity = FromBt(velocityOf(other) - velocityOf(self));
+                self->GetGameObject().SendCollisionEnter(collision);
+            }
+        }
+    }
+}
+
+// ---- Settings and queries ----
+
+Vector3 BulletWorld::Gravity() const { return FromBt(gravity_); }
+
+void BulletWorld::SetGravity(const Vector3& gravity) {
+    gravity_ = ToBt(gravity);
+    world_->setGravity(gravity_);
+    for (const auto& rec : bodies_) {
+        if (rec->rigidbody->UseGravity()) rec->body->setGravity(gravity_);
+        rec->body->activate(true);
+    }
+}
+
+void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) throw std::out_of_range("layer numbers must be between 0 and 31");
+    const std::uint32_t bitA = 1u << a;
+    const std::uint32_t bitB = 1u << b;
+    if (ignore) {
+        ignored_[a] |= bitB;
+        ignored_[b] |= bitA;
+    } else {
+        ignored_[a] &= ~bitB;
+        ignored_[b] &= ~bitA;
+    }
+    RefreshAllProxies();
+}
+
+void BulletWorld::RefreshAllProxies() {
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        world_->refreshBroadphaseProxy(objects[i]);
+        objects[i]->activate(true);
+    }
+}
+
+void BulletWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask,
+                                std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius > 0)) return;
+    Sync();
+    querySphere_.setUnscaledRadius(radius);
+    queryObject_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+
+    struct Callback final : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* query = nullptr;
+        std::uint32_t mask = 0;
+        std::vector<ColliderRecord*>* found = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!e) return false;
+            if (e->body && e->body->parts.empty()) return false;
+            return (mask >> (e->object->Layer() & 31)) & 1u;
+        }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            const bool first = w0->getCollisionObject() == query;
+            const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (const Entry* e = EntryOf(other)) {
+                if (ColliderRecord* c = ColliderOf(*e, first ? index1 : index0)) found->push_back(c);
+            }
+            return 0;
+        }
+    } callback;
+    callback.query = &queryObject_;
+    callback.mask = layerMask;
+    found_.clear();
+    callback.found = &found_;
+    world_->contactTest(&queryObject_, callback);
+
+    std::sort(found_.begin(), found_.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    for (ColliderRecord* c : found_) out.push_back(c->collider);
+}
+
+}  // namespace Engine::Detail
