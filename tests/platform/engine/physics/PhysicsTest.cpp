@@ -29,6 +29,8 @@ public:
     std::vector<std::string> triggers;
     std::vector<Collision> details;
 
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Recorder>(); }
+
 protected:
     void OnCollisionEnter(const Collision& c) override {
         collisions.push_back(c.gameObject->Name());
@@ -38,6 +40,12 @@ protected:
 };
 
 enum class Kind { Static, Kinematic, Dynamic };
+
+SphereCollider::Settings Sphere(float radius) {
+    SphereCollider::Settings s;
+    s.radius = radius;
+    return s;
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -225,7 +233,7 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffLinearlyToZeroAtTheRadius) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         GameObject& o = GameObject::Create("b" + std::to_string(i));
         o.GetTransform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
-        o.AddComponent<SphereCollider>(SphereCollider::Settings{0.1f});
+        o.AddComponent<SphereCollider>(Sphere(0.1f));
         bodies.push_back(&o.AddComponent<Rigidbody>());
     }
     engine_.Step();
@@ -361,12 +369,8 @@ TEST_F(PhysicsTest, InstantiatedCopyIsAnIndependentBody) {
 
 TEST_F(PhysicsTest, EveryShapeRestsOnTheFloorAtItsHeight) {
     Box("floor", Kind::Static, {0, -0.5f, 0}, {40, 1, 40});
-    struct Case {
-        const char* name;
-        float expectedY;  // of the object's origin at rest
-    };
     GameObject& sphere = GameObject::Create("sphere");
-    sphere.AddComponent<SphereCollider>(SphereCollider::Settings{0.5f});
+    sphere.AddComponent<SphereCollider>(Sphere(0.5f));
     GameObject& cylinder = GameObject::Create("cylinder");
     CylinderCollider::Settings cyl;
     cyl.radius = 1.0f;
@@ -382,7 +386,7 @@ TEST_F(PhysicsTest, EveryShapeRestsOnTheFloorAtItsHeight) {
     scaled.GetTransform().SetLocalScale({2, 0.5f, 2});
     scaled.AddComponent<BoxCollider>();
     GameObject* objects[] = {&sphere, &cylinder, &capsule, &hull, &scaled};
-    const float expected[] = {0.5f, 0.2f, 1.0f, 0.0f, 0.25f};
+    const float expected[] = {0.5f, 0.2f, 1.0f, 0.0f, 0.25f};  // the origin's height at rest
     for (int i = 0; i < 5; ++i) {
         objects[i]->GetTransform().SetPosition({i * 5.0f - 10.0f, 1.5f, 0});
         Rigidbody::Settings s;
