@@ -1,0 +1,34 @@
+#include "framework/services/AttributionKey.h"
+
+#include "framework/services/AttributionKeyValue.generated.h"
+#include "platform/engine/Log.h"
+
+namespace Keld::ThirdPartySupport {
+
+bool AttributionKey::HasKeyFormat(std::string_view text) {
+    if (text.size() != 32) return false;
+    for (char c : text) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+AttributionKey AttributionKey::Check(std::string_view text) {
+    AttributionKey key;
+    if (text.empty()) {
+        Engine::Log::Warning("Attribution is off: no attribution API key is set for this build.");
+    } else if (!HasKeyFormat(text)) {
+        // The text may be a real key with a typo: say what is wrong, never what it is.
+        Engine::Log::Warning("Attribution is off: the attribution API key is malformed (32 characters, A-Z and 0-9).");
+    } else {
+        key.value_ = std::string(text);
+    }
+    return key;
+}
+
+const AttributionKey& AttributionKey::FromBuild() {
+    static const AttributionKey key = Check(Generated::AttributionKeyValue);
+    return key;
+}
+
+}  // namespace Keld::ThirdPartySupport
