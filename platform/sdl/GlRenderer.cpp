@@ -2,6 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -61,24 +65,174 @@ uniform vec4 uBottom;
 uniform vec4 uTop;
 in float vHeight;
 out vec4 fragColor;
-void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); })";
+void main() {
+    float t = clamp(vHeight, 0.0, 1.0);
+    fragColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+})";
+
+// Meshes arrive in world space; one light from the upper left, in front of the scene, plus ambient and
+// a faint rim so dark ingredients keep their outline against the background.
+const char* const MeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    vNormal = aNormal;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+const char* const MeshFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform vec3 uView;
+in vec3 vNormal;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLight), 0.0);
+    vec3 h = normalize(uLight + uView);
+    float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.18;
+    float rim = pow(1.0 - max(dot(n, uView), 0.0), 3.0) * 0.12;
+    vec3 c = uColor.rgb * (0.5 + 0.6 * diffuse) + vec3(specular + rim);
+    fragColor = vec4(min(c, vec3(1.0)), uColor.a);
+})";
+
+// UI in pixels: solid quads, and text sampled from the distance-field atlas with edges anti-aliased
+// over one screen pixel whatever the font size.
+const char* const UiVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aText;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vText;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vText = aText;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+const char* const UiFragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+uniform float uEdge;
+in vec2 vUv;
+in vec4 vColor;
+in float vText;
+out vec4 fragColor;
+void main() {
+    float alpha = 1.0;
+    if (vText > 0.5) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d), 1e-4);
+        alpha = clamp((d - uEdge) / w + 0.5, 0.0, 1.0);
+    } else if (vText < -0.5) {
+        // Shadow: a wider, softer cut of the same field.
+        float d = texture(uAtlas, vUv).r;
+        alpha = smoothstep(uEdge - 0.25, uEdge, d);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+})";
+
+using Matrix = std::array<float, 16>;  // column major
+
+/// World to clip space for an orthographic camera looking along its forward (+z) axis.
+Matrix ViewProjection(const CameraView& c, float aspect) {
+    const Quaternion inv = c.rotation.Inverse();
+    const Vector3 ax = inv * Vector3::Right();    // world x in camera space
+    const Vector3 ay = inv * Vector3::Up();
+    const Vector3 az = inv * Vector3::Forward();
+    const Vector3 t = inv * (-c.position);
+    const float sx = 1.0f / (std::max(c.orthographicSize, 1e-4f) * std::max(aspect, 1e-4f));
+    const float sy = 1.0f / std::max(c.orthographicSize, 1e-4f);
+    const float depth = std::max(c.farClip - c.nearClip, 1e-4f);
+    const float sz = 2.0f / depth;
+    const float oz = -2.0f * c.nearClip / depth - 1.0f;
+    // Rows: clip = S * (R^-1 * (p - C)) + offset.
+    return {sx * ax.x, sy * ax.y, sz * ax.z, 0,
+            sx * ay.x, sy * ay.y, sz * ay.z, 0,
+            sx * az.x, sy * az.y, sz * az.z, 0,
+            sx * t.x,  sy * t.y,  sz * t.z + oz, 1};
+}
 
 }  // namespace
 
 struct GlRenderer::Gl {
-    GLuint background = 0;
+    GLuint background = 0, mesh = 0, ui = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
+    GLint meshViewProjection = -1, meshColor = -1, meshLight = -1, meshView = -1;
+    GLint uiScreen = -1, uiAtlas = -1, uiEdge = -1;
     GLuint emptyVao = 0;
+    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint atlas = 0;
+    std::size_t meshVboSize = 0, meshIboSize = 0, uiVboSize = 0;
 
     Gl() {
         background = Link(BackgroundVertex, BackgroundFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
+        mesh = Link(MeshVertex, MeshFragment);
+        meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
+        meshColor = glGetUniformLocation(mesh, "uColor");
+        meshLight = glGetUniformLocation(mesh, "uLight");
+        meshView = glGetUniformLocation(mesh, "uView");
+        ui = Link(UiVertexSource, UiFragmentSource);
+        uiScreen = glGetUniformLocation(ui, "uScreen");
+        uiAtlas = glGetUniformLocation(ui, "uAtlas");
+        uiEdge = glGetUniformLocation(ui, "uEdge");
         glGenVertexArrays(1, &emptyVao);
+
+        glGenVertexArrays(1, &meshVao);
+        glGenBuffers(1, &meshVbo);
+        glGenBuffers(1, &meshIbo);
+        glBindVertexArray(meshVao);
+        glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const GLsizei stride = sizeof(float) * 9;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glBindVertexArray(0);
     }
     ~Gl() {
         glDeleteProgram(background);
+        glDeleteProgram(mesh);
+        glDeleteProgram(ui);
         glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &meshVao);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &meshVbo);
+        glDeleteBuffers(1, &meshIbo);
+        glDeleteBuffers(1, &uiVbo);
+        if (atlas) glDeleteTextures(1, &atlas);
+    }
+
+    /// Uploads `bytes` into `buffer`, growing its storage only when it is too small.
+    static void Upload(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
 };
 
@@ -93,25 +247,197 @@ GlRenderer::GlRenderer() : gl_(std::make_unique<Gl>()) {
             Log::Error(std::string(e.what()) + "; text is not drawn");
         }
     }
+    if (atlas_) {
+        glGenTextures(1, &gl_->atlas);
+        glBindTexture(GL_TEXTURE_2D, gl_->atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->Width(), atlas_->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas_->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 }
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Draw(Runtime&, int width, int height) {
-    glViewport(0, 0, width, height);
+void GlRenderer::Begin(int width, int height, const CameraView& camera) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    camera_ = camera;
+    items_.clear();
+    worldVertices_.clear();
+    itemIndices_.clear();
+    ui_.clear();
+}
+
+void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vector3> normals,
+                         std::span<const std::uint32_t> indices, const Vector3& position,
+                         const Quaternion& rotation, const Vector3& scale, const Color& color) {
+    if (positions.empty() || indices.empty() || color.a <= 0.0f) return;
+    const auto first = static_cast<std::uint32_t>(worldVertices_.size() / 6);
+    const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
+                               scale.z != 0 ? 1 / scale.z : 0};
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 p = position + rotation * Vector3::Scale(scale, positions[i]);
+        // Normals take the inverse scale so squashed shapes still light correctly.
+        const Vector3 local = i < normals.size() ? normals[i] : Vector3::Up();
+        const Vector3 n = (rotation * Vector3::Scale(inverseScale, local)).Normalized();
+        worldVertices_.insert(worldVertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    const auto firstIndex = static_cast<std::uint32_t>(itemIndices_.size());
+    const auto count = static_cast<std::uint32_t>(positions.size());
+    for (std::uint32_t index : indices) itemIndices_.push_back(index < count ? index : 0);
+    items_.push_back({color, first, count, firstIndex, static_cast<std::uint32_t>(indices.size())});
+}
+
+void GlRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                          const Color& c, float text) {
+    const UiVertex a{x0, y0, u0, v1, c.r, c.g, c.b, c.a, text};
+    const UiVertex b{x1, y0, u1, v1, c.r, c.g, c.b, c.a, text};
+    const UiVertex d{x1, y1, u1, v0, c.r, c.g, c.b, c.a, text};
+    const UiVertex e{x0, y1, u0, v0, c.r, c.g, c.b, c.a, text};
+    ui_.insert(ui_.end(), {a, b, d, a, d, e});
+}
+
+void GlRenderer::AddRect(Vector2 min, Vector2 max, const Color& color) {
+    if (color.a <= 0.0f) return;
+    PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f);
+}
+
+void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
+                         float alignY, const Color& color) {
+    if (!atlas_ || text.empty() || fontSize <= 0 || color.a <= 0.0f) return;
+    const float width = atlas_->MeasureWidth(text, fontSize);
+    // Centre the cap height in the box: digits and capitals then sit where a designer expects.
+    const float capHeight = atlas_->Ascent(fontSize) * 0.72f;
+    const float x = min.x + (max.x - min.x - width) * alignX;
+    const float y = min.y + (max.y - min.y - capHeight) * alignY;
+    glyphs_.clear();
+    atlas_->Layout(text, fontSize, {x, y}, glyphs_);
+    const float offset = std::max(1.0f, fontSize * 0.04f);
+    const Color shadow{0.15f, 0.08f, 0.02f, color.a * 0.45f};
+    for (const GlyphQuad& q : glyphs_) {
+        PushQuad(q.x0 + offset, q.y0 - offset, q.x1 + offset, q.y1 - offset, q.u0, q.v0, q.u1, q.v1, shadow, -1.0f);
+    }
+    for (const GlyphQuad& q : glyphs_) PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, color, 1.0f);
+}
+
+void GlRenderer::End() {
+    Gl& g = *gl_;
+    glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(camera_.background.r, camera_.background.g, camera_.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Color base = Color::FromBytes(250, 214, 165);
-    const Color top = Color::Lerp(base, Color::White(), 0.45f);
+    // Background.
+    const Color base = camera_.background;
+    const Color top = Color::Lerp(base, Color::White(), 0.5f);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(gl_->background);
-    glUniform4f(gl_->backgroundBottom, base.r, base.g, base.b, 1);
-    glUniform4f(gl_->backgroundTop, top.r, top.g, top.b, 1);
-    glBindVertexArray(gl_->emptyVao);
+    glUseProgram(g.background);
+    glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
+    glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
+    glBindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    // Meshes: group by material colour (opaque first, then see-through ones), one draw call per group.
+    meshDrawCalls_ = 0;
+    if (!items_.empty()) {
+        order_.resize(items_.size());
+        std::iota(order_.begin(), order_.end(), 0u);
+        auto key = [&](std::uint32_t i) {
+            const Color& c = items_[i].color;
+            return std::make_tuple(c.a < 1.0f, c.r, c.g, c.b, c.a);
+        };
+        std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        batchVertices_.clear();
+        batchIndices_.clear();
+        for (std::uint32_t i : order_) {
+            const MeshItem& m = items_[i];
+            const auto base = static_cast<std::uint32_t>(batchVertices_.size() / 6);
+            batchVertices_.insert(batchVertices_.end(), worldVertices_.begin() + m.firstVertex * 6,
+                                  worldVertices_.begin() + (m.firstVertex + m.vertexCount) * 6);
+            for (std::uint32_t k = 0; k < m.indexCount; ++k) batchIndices_.push_back(base + itemIndices_[m.firstIndex + k]);
+        }
+        Gl::Upload(GL_ARRAY_BUFFER, g.meshVbo, g.meshVboSize, batchVertices_.data(), batchVertices_.size() * sizeof(float));
+        glBindVertexArray(g.meshVao);
+        Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo, g.meshIboSize, batchIndices_.data(),
+                   batchIndices_.size() * sizeof(std::uint32_t));
+
+        glUseProgram(g.mesh);
+        const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
+        glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
+        const Vector3 light = (camera_.rotation * Vector3(-0.45f, 0.75f, -0.5f)).Normalized();
+        const Vector3 view = camera_.rotation * Vector3(0, 0, -1);
+        glUniform3f(g.meshLight, light.x, light.y, light.z);
+        glUniform3f(g.meshView, view.x, view.y, view.z);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        std::size_t start = 0;
+        std::uint32_t indexStart = 0;
+        while (start < order_.size()) {
+            const Color c = items_[order_[start]].color;
+            std::size_t end = start;
+            std::uint32_t count = 0;
+            while (end < order_.size() && items_[order_[end]].color == c) count += items_[order_[end++]].indexCount;
+            const bool seeThrough = c.a < 1.0f;
+            if (seeThrough) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            glUniform4f(g.meshColor, c.r, c.g, c.b, c.a);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(indexStart) * sizeof(std::uint32_t)));
+            ++meshDrawCalls_;
+            indexStart += count;
+            start = end;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    // UI.
+    if (!ui_.empty()) {
+        glBindVertexArray(g.uiVao);
+        Gl::Upload(GL_ARRAY_BUFFER, g.uiVbo, g.uiVboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
+        glUseProgram(g.ui);
+        glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1i(g.uiAtlas, 0);
+        glUniform1f(g.uiEdge, GlyphAtlas::EdgeValue / 255.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.atlas);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::ReadPixels(FrameImage& into) {
+    const int w = width_, h = height_;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    readBack_.resize(row * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.data());
+    into.width = w;
+    into.height = h;
+    into.rgba.resize(row * h);
+    // GL reads bottom row first; images keep the top row first.
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(readBack_.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)), row,
+                    into.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    // The default framebuffer may carry no alpha; a captured frame is opaque.
+    for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
+}
+
+void GlRenderer::Draw(Runtime&, int width, int height) {
+    Begin(width, height, CameraView{});
+    End();
 }
 
 }  // namespace Engine

@@ -1,17 +1,39 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+#include "platform/sdl/FrameImage.h"
 #include "platform/sdl/GlyphAtlas.h"
 
 namespace Engine {
 
 class Runtime;
 
-/// Draws a frame with OpenGL ES 3.0 on the current context: the camera's background gradient, the
-/// meshes of every loaded scene, then the UI. Owned by the window backend; needs its context current.
+/// Where the orthographic camera stands and what it frames.
+struct CameraView {
+    Vector3 position{0, 0, -10};
+    Quaternion rotation = Quaternion::Identity();
+    /// Half the visible height (unit: world units).
+    float orthographicSize = 5.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    /// Shown where nothing is drawn: a vertical gradient from this colour (bottom) to a lighter one.
+    Color background = Color::FromBytes(250, 214, 165);
+};
+
+/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit by
+/// one directional light plus ambient, batched into one draw call per material colour), then the UI
+/// (coloured rectangles and distance-field text, one draw call). Owned by the window backend; needs its
+/// context current. A frame is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between
+/// frames, so a frame no bigger than the last allocates nothing.
 class GlRenderer {
 public:
     GlRenderer();
@@ -19,15 +41,61 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws everything into the default framebuffer of `width` x `height` pixels.
+    /// Draws the loaded scenes (their cameras, mesh renderers and canvases) into the default framebuffer
+    /// of `width` x `height` pixels.
     void Draw(Runtime& runtime, int width, int height);
+
+    void Begin(int width, int height, const CameraView& camera);
+    /// One mesh placed in the world: world = position + rotation * (scale * local). Copies what it needs.
+    void AddMesh(std::span<const Vector3> positions, std::span<const Vector3> normals,
+                 std::span<const std::uint32_t> indices, const Vector3& position, const Quaternion& rotation,
+                 const Vector3& scale, const Color& color);
+    /// A filled screen rectangle (pixels, origin bottom left), drawn in call order with the text.
+    void AddRect(Vector2 min, Vector2 max, const Color& color);
+    /// One line of text laid out in the rectangle: `alignX`/`alignY` 0 left/bottom, 0.5 centre, 1
+    /// right/top. A soft shadow keeps it legible on any background.
+    void AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX, float alignY,
+                 const Color& color);
+    void End();
+    /// Reads the frame just drawn (before the swap) into `into`, opaque, top row first.
+    void ReadPixels(FrameImage& into);
+
     /// The font atlas, or null when no font was found (text is then not drawn).
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
+    /// Draw calls issued for meshes in the last frame.
+    int MeshDrawCalls() const { return meshDrawCalls_; }
 
 private:
     struct Gl;
+    struct MeshItem {
+        Color color;
+        std::uint32_t firstVertex, vertexCount;  // in `worldVertices_`
+        std::uint32_t firstIndex, indexCount;    // in `itemIndices_`
+    };
+    struct UiVertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float text;  // 1: sample the distance field; 0: solid
+    };
+    void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  const Color& c, float text);
+
     std::unique_ptr<Gl> gl_;
     std::unique_ptr<GlyphAtlas> atlas_;
+    int width_ = 0, height_ = 0;
+    CameraView camera_;
+    int meshDrawCalls_ = 0;
+
+    // Frame buffers, reused: meshes are copied already in world space.
+    std::vector<MeshItem> items_;
+    std::vector<float> worldVertices_;           // x y z nx ny nz
+    std::vector<std::uint32_t> itemIndices_;    // relative to the item's first vertex
+    std::vector<float> batchVertices_;
+    std::vector<std::uint32_t> batchIndices_;
+    std::vector<std::uint32_t> order_;
+    std::vector<UiVertex> ui_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<std::uint8_t> readBack_;
 };
 
 }  // namespace Engine

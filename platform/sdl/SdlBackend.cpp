@@ -68,7 +68,6 @@ struct SdlBackend::Impl {
     bool screenshotWritten = false;
     bool captureFrames = false;
     FrameImage captured;
-    std::vector<std::uint8_t> readBack;
 
     void UpdateDrawableSize() { SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight); }
 
@@ -79,24 +78,6 @@ struct SdlBackend::Impl {
         const float sx = static_cast<float>(drawableWidth) / std::max(w, 1);
         const float sy = static_cast<float>(drawableHeight) / std::max(h, 1);
         return {x * sx, drawableHeight - y * sy};
-    }
-
-    void Capture(FrameImage& into) {
-        const int w = drawableWidth, h = drawableHeight;
-        const std::size_t row = static_cast<std::size_t>(w) * 4;
-        readBack.resize(row * h);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
-        into.width = w;
-        into.height = h;
-        into.rgba.resize(row * h);
-        // GL reads bottom row first; images keep the top row first.
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(readBack.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)), row,
-                        into.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
-        }
-        // The default framebuffer may carry no alpha; a captured frame is opaque.
-        for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
     }
 
     void FeedAudio() {
@@ -286,10 +267,10 @@ void SdlBackend::Present(Runtime& runtime) {
     m.UpdateDrawableSize();
     m.renderer->Draw(runtime, m.drawableWidth, m.drawableHeight);
     ++m.framesDrawn;
-    if (m.captureFrames) m.Capture(m.captured);
+    if (m.captureFrames) m.renderer->ReadPixels(m.captured);
     if (!m.screenshotFile.empty() && m.framesDrawn == m.screenshotFrame) {
         FrameImage shot;
-        m.Capture(shot);
+        m.renderer->ReadPixels(shot);
         m.screenshotWritten = PngWriter::Write(m.screenshotFile, shot);
         if (m.screenshotWritten) {
             Log::Info("screenshot written to " + m.screenshotFile.string());

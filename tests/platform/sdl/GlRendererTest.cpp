@@ -1,0 +1,121 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+
+// A unit cube centred on the origin, each face with its own normals.
+struct Cube {
+    std::vector<Engine::Vector3> positions, normals;
+    std::vector<std::uint32_t> indices;
+    Cube() {
+        const Engine::Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int a = 0; a < 3; ++a) {
+            for (float sign : {-1.0f, 1.0f}) {
+                const Engine::Vector3 n = axes[a] * sign, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+                const auto base = static_cast<std::uint32_t>(positions.size());
+                for (auto [s, t] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                    positions.push_back((n + u * static_cast<float>(s) + v * static_cast<float>(t)) * 0.5f);
+                    normals.push_back(n);
+                }
+                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+    }
+};
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Engine::SdlSettings s;
+        s.width = 200;
+        s.height = 400;
+        s.mute = true;
+        window_ = std::make_unique<Engine::SdlBackend>(s);  // makes the GL context current
+        renderer_ = std::make_unique<Engine::GlRenderer>();
+        camera_.position = {0, 0, -10};
+        camera_.orthographicSize = 2.0f;  // 4 units tall, 2 wide
+        camera_.background = Engine::Color(0.2f, 0.3f, 0.4f);
+    }
+    void Cube(const Engine::Vector3& at, const Engine::Color& color, Engine::Vector3 scale = Engine::Vector3::One()) {
+        renderer_->AddMesh(cube_.positions, cube_.normals, cube_.indices, at, Engine::Quaternion::Identity(), scale, color);
+    }
+    Engine::FrameImage Frame() {
+        renderer_->End();
+        Engine::FrameImage image;
+        renderer_->ReadPixels(image);
+        return image;
+    }
+
+    std::unique_ptr<Engine::SdlBackend> window_;
+    std::unique_ptr<Engine::GlRenderer> renderer_;
+    Engine::CameraView camera_;
+    struct Cube cube_;
+};
+
+bool Reddish(const Engine::Color& c) { return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f; }
+bool Greenish(const Engine::Color& c) { return c.g > 0.4f && c.r < 0.2f && c.b < 0.2f; }
+
+TEST_F(GlRendererTest, MeshesLandWhereTheOrthographicCameraFramesThem) {
+    renderer_->Begin(200, 400, camera_);
+    Cube({0, 0, 0}, {0.9f, 0.05f, 0.05f});
+    Cube({0.5f, 1.5f, 0}, {0.05f, 0.9f, 0.05f}, {0.2f, 0.2f, 0.2f});  // small, upper right
+    const Engine::FrameImage f = Frame();
+    // 100 px per world unit: the unit cube covers x 50..150, y 150..250.
+    EXPECT_TRUE(Reddish(f.Pixel(100, 200)));
+    EXPECT_TRUE(Reddish(f.Pixel(55, 155)));
+    EXPECT_FALSE(Reddish(f.Pixel(45, 200)));
+    EXPECT_FALSE(Reddish(f.Pixel(100, 260)));
+    EXPECT_TRUE(Greenish(f.Pixel(150, 350)));
+    EXPECT_FALSE(Greenish(f.Pixel(150, 330)));
+    // The background gradient: the camera's colour at the bottom, lighter at the top.
+    EXPECT_NEAR(f.Pixel(5, 0).b, 0.4f, 0.02f);
+    EXPECT_GT(f.Pixel(5, 399).b, 0.6f);
+}
+
+TEST_F(GlRendererTest, DrawCallsAreOnePerMaterialColour) {
+    renderer_->Begin(200, 400, camera_);
+    for (int i = 0; i < 6; ++i) Cube({0, -1.5f + i * 0.6f, 0}, i % 2 ? Engine::Color(1, 0, 0) : Engine::Color(0, 1, 0), {0.3f, 0.3f, 0.3f});
+    Frame();
+    EXPECT_EQ(renderer_->MeshDrawCalls(), 2);
+}
+
+TEST_F(GlRendererTest, NearerMeshesHideFartherOnesAndSeeThroughOnesBlend) {
+    renderer_->Begin(200, 400, camera_);
+    Cube({0, 0, 2}, {0.05f, 0.9f, 0.05f}, {2, 2, 1});  // behind
+    Cube({0, 0, 0}, {0.9f, 0.05f, 0.05f});              // in front, drawn after
+    Cube({0, -1.5f, -1}, {0, 0, 0, 0.5f}, {2, 0.4f, 0.1f});  // half-clear black band low down
+    const Engine::FrameImage f = Frame();
+    EXPECT_TRUE(Reddish(f.Pixel(100, 200)));
+    EXPECT_TRUE(Greenish(f.Pixel(20, 200)));
+    const Engine::Color band = f.Pixel(100, 50);
+    EXPECT_NEAR(band.b, 0.2f, 0.05f);  // half of the background's 0.4
+}
+
+TEST_F(GlRendererTest, TextAndRectanglesAreDrawnInTheirBoxes) {
+    ASSERT_NE(renderer_->Atlas(), nullptr);
+    renderer_->Begin(200, 400, camera_);
+    renderer_->AddRect({0, 0}, {200, 100}, Engine::Color(0, 0, 0));
+    renderer_->AddText("88", 60, {0, 0}, {200, 100}, 0.5f, 0.5f, Engine::Color::White());
+    const Engine::FrameImage f = Frame();
+    int white = 0, whiteOutside = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Engine::Color c = f.Pixel(x, y);
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++(y < 100 ? white : whiteOutside);
+        }
+    }
+    EXPECT_GT(white, 300);
+    EXPECT_EQ(whiteOutside, 0);
+    // Centred: ink on both halves of the box, none at its edges.
+    EXPECT_EQ(f.Pixel(3, 50), Engine::Color(0, 0, 0));
+    EXPECT_TRUE(f.Pixel(100, 200).b > 0.3f);  // the rest of the screen is background
+}
+
+}  // namespace
