@@ -1,0 +1,520 @@
+#include "framework/adverts/AdMobAdvertPlatform.h"
+
+#include "framework/adverts/InvalidOperationError.h"
+#include "framework/adverts/NotImplementedError.h"
+#include "framework/adverts/ThreadSyncCallbacks.h"
+#include "framework/core/SceneLoader.h"
+#include "platform/adnet/AdSize.h"
+#include "platform/adnet/BannerView.h"
+#include "platform/adnet/InterstitialAd.h"
+#include "platform/adnet/MobileAds.h"
+#include "platform/adnet/RewardBasedVideoAd.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/reflection/TypeRegistry.h"
+
+namespace Keld::Adverts {
+
+namespace {
+
+const auto interfaceRegistration = Engine::TypeRegistration<IAdvertPlatform>("framework_adverts").AsInterface();
+const auto registration =
+    Engine::TypeRegistration<AdMobAdvertPlatform>("framework_adverts").Implements<IAdvertPlatform>();
+
+using AdNetwork::AdObject;
+
+constexpr AdNetwork::AdPosition libraryPositions[] = {
+    AdNetwork::AdPosition::Top,        AdNetwork::AdPosition::Bottom,      AdNetwork::AdPosition::TopLeft,
+    AdNetwork::AdPosition::TopRight,   AdNetwork::AdPosition::BottomLeft,  AdNetwork::AdPosition::BottomRight,
+    AdNetwork::AdPosition::Center};
+constexpr BannerPosition ourPositions[] = {BannerPosition::Bottom,      BannerPosition::Top,
+                                           BannerPosition::BottomLeft,  BannerPosition::BottomRight,
+                                           BannerPosition::TopLeft,     BannerPosition::TopRight,
+                                           BannerPosition::Center};
+
+// The two lists number their positions differently: convert by name.
+BannerPosition FromLibrary(AdNetwork::AdPosition position) {
+    for (BannerPosition p : ourPositions) {
+        if (ToString(p) == AdNetwork::ToString(position)) return p;
+    }
+    return BannerPosition::Bottom;
+}
+
+AdNetwork::AdPosition ToLibrary(BannerPosition position) {
+    for (AdNetwork::AdPosition p : libraryPositions) {
+        if (ToString(position) == AdNetwork::ToString(p)) return p;
+    }
+    return AdNetwork::AdPosition::Bottom;
+}
+
+std::string TextOf(const AdObject* sender) { return sender ? sender->ToString() : std::string(); }
+
+void Call(const IAdvertPlatform::Callback& callback) {
+    if (callback) callback();
+}
+
+void Call(const IAdvertPlatform::ErrorCallback& callback, const std::string& message) {
+    if (callback) callback(message);
+}
+
+}  // namespace
+
+// One rewarded-video display. The flags are touched on the library's thread only.
+struct AdMobAdvertPlatform::RewardedDisplay {
+    bool hasCompletedAd = false;
+    bool hasClosedAd = false;
+    bool adRewarded = false;
+    Callback adFullyWatched;
+    Callback userCancelled;
+    ErrorCallback onFail;
+    RewardCallback rewardGiven;
+    AdNetwork::HandlerId rewardedHandler = 0;
+    AdNetwork::HandlerId completedHandler = 0;
+    AdNetwork::HandlerId failedHandler = 0;
+    AdNetwork::HandlerId closedHandler = 0;
+
+    // Main thread; a second run finds nothing to remove.
+    void EndStep() const {
+        AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
+        video.OnAdRewarded.Remove(rewardedHandler);
+        video.OnAdCompleted.Remove(completedHandler);
+        video.OnAdFailedToLoad.Remove(failedHandler);
+        video.OnAdClosed.Remove(closedHandler);
+    }
+};
+
+AdMobAdvertPlatform::AdMobAdvertPlatform() : bannerAdPosition_(AdNetwork::AdPosition::Bottom) {}
+
+AdMobAdvertPlatform::~AdMobAdvertPlatform() = default;
+
+void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::string>, std::optional<std::string>,
+                                     std::optional<std::string> bannerId, std::optional<std::string> interstitialId,
+                                     std::optional<std::string> rewardedId) {
+    {
+        std::lock_guard lock(mutex_);
+        adRequestedMap_.clear();
+        adLoadedMap_.clear();
+        adDisplayedMap_.clear();
+        adHiddenMap_.clear();
+        testDeviceList_.clear();
+    }
+    bannerId_ = std::move(bannerId);
+    interstitialId_ = std::move(interstitialId);
+    rewardedId_ = std::move(rewardedId);
+    threadSync_ = ThreadSyncCallbacks::Create();
+
+    if (SceneLoader::HasLoadedValidScene()) {
+        InitializeThreadSafeTimers();
+    } else {
+        SceneLoader::LoadedFirstValidSceneAction.Add([this] { InitializeThreadSafeTimers(); });
+    }
+
+    // The ready report arrives on the library's thread. The flag is set there, at the report; the
+    // caller's completion (which starts game code) is handed to the main thread for the next frame.
+    std::shared_ptr<ThreadSyncCallbacks> threadSync = threadSync_;
+    AdNetwork::MobileAds::Initialize([this, threadSync, onComplete = std::move(onComplete)](
+                                         const AdNetwork::InitializationStatus&) {
+        isInitialized_.store(true);
+        threadSync->PostNextFrame(onComplete);
+    });
+}
+
+void AdMobAdvertPlatform::InitializeThreadSafeTimers() { threadSync_->CreateTimers(); }
+
+void AdMobAdvertPlatform::CallbackOnThreadSafe(std::function<void()> onThreadSafe) {
+    threadSync_->Post(std::move(onThreadSafe));
+}
+
+std::shared_ptr<AdNetwork::BannerView> AdMobAdvertPlatform::BannerViewAccessor() {
+    std::lock_guard lock(mutex_);
+    if (!cachedBannerView_) {
+        cachedBannerView_ =
+            AdNetwork::BannerView::Create(bannerId_.value_or(""), AdNetwork::AdSize::Banner(), bannerAdPosition_);
+    }
+    return cachedBannerView_;
+}
+
+std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialAccessor() {
+    std::lock_guard lock(mutex_);
+    if (!cachedInterstitialAd_) cachedInterstitialAd_ = AdNetwork::InterstitialAd::Create(interstitialId_.value_or(""));
+    return cachedInterstitialAd_;
+}
+
+bool AdMobAdvertPlatform::Contains(const std::set<AdType>& set, AdType adType) const {
+    std::lock_guard lock(mutex_);
+    return set.count(adType) != 0;
+}
+
+std::optional<std::string> AdMobAdvertPlatform::GetCurrentAdProviderName(AdType adType) {
+    switch (adType) {
+        case AdType::Interstitial: {
+            const auto info = InterstitialAccessor()->GetResponseInfo();
+            return info ? info->MediationAdapterClassName : std::string();
+        }
+        case AdType::VideoReward: return AdNetwork::RewardBasedVideoAd::Instance().MediationAdapterClassName();
+        case AdType::Banner: {
+            const auto info = BannerViewAccessor()->GetResponseInfo();
+            return info ? info->MediationAdapterClassName : std::string();
+        }
+    }
+    return std::string();
+}
+
+void AdMobAdvertPlatform::AddTestDevice(std::string deviceId) {
+    std::lock_guard lock(mutex_);
+    testDeviceList_.push_back(std::move(deviceId));
+}
+
+bool AdMobAdvertPlatform::IsAdOfTypeRequested(AdType adType, const Tag&) const {
+    return Contains(adRequestedMap_, adType);
+}
+
+bool AdMobAdvertPlatform::HasAdOfType(AdType adType, const Tag&) const { return Contains(adLoadedMap_, adType); }
+
+bool AdMobAdvertPlatform::DisplayingAdOfType(AdType adType) const { return Contains(adDisplayedMap_, adType); }
+
+bool AdMobAdvertPlatform::HidingAdOfType(AdType adType) const { return Contains(adHiddenMap_, adType); }
+
+BannerPosition AdMobAdvertPlatform::GetBannerPosition() const {
+    std::lock_guard lock(mutex_);
+    return FromLibrary(bannerAdPosition_);
+}
+
+void AdMobAdvertPlatform::SetBannerPosition(BannerPosition position) {
+    {
+        std::lock_guard lock(mutex_);
+        bannerAdPosition_ = ToLibrary(position);
+    }
+    BannerViewAccessor()->SetPosition(ToLibrary(position));
+}
+
+void AdMobAdvertPlatform::RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag&) {
+    Engine::Log::Info("RequestAd: " + ToString(adType));
+    AdNetwork::AdRequest request = AdNetwork::AdRequest::Builder().Build();
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& device : testDeviceList_) request.TestDevices.push_back(device);
+        adRequestedMap_.insert(adType);
+    }
+    switch (adType) {
+        case AdType::Interstitial: RequestInterstitialAdvert(request, std::move(complete), std::move(failed)); return;
+        case AdType::VideoReward: RequestVideoRewardAdvert(request, std::move(complete), std::move(failed)); return;
+        case AdType::Banner: RequestBannerAdvert(request, std::move(complete), std::move(failed)); return;
+    }
+    throw NotImplementedError("Adverts of type: " + ToString(adType) + ": are not yet supported");
+}
+
+// The three loaders subscribe before they start the load, so that an outcome the library reports at
+// once cannot slip past them.
+void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& request, Callback complete,
+                                              ErrorCallback failed) {
+    std::shared_ptr<AdNetwork::BannerView> view = BannerViewAccessor();
+    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
+    std::weak_ptr<AdNetwork::BannerView> weak = view;
+    auto removeBoth = [weak, ids] {
+        if (auto v = weak.lock()) {
+            v->OnAdLoaded.Remove(ids->first);
+            v->OnAdFailedToLoad.Remove(ids->second);
+        }
+    };
+    ids->first = view->OnAdLoaded.Add([this, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+        Engine::Log::Info("bannerView.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " + args.ToString());
+        removeBoth();
+        bool wasRequested = false;
+        bool wasDisplayed = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
+            wasDisplayed = !adDisplayedMap_.insert(AdType::Banner).second;
+        }
+        if (!wasRequested) Engine::Log::Error("Unrequested banner advert finished loading");
+        if (wasDisplayed) Engine::Log::Error("Banner advert finished loading with one already displayed");
+        CallbackOnThreadSafe([complete] { Call(complete); });
+    });
+    ids->second = view->OnAdFailedToLoad.Add(
+        [this, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
+                              args.ToString());
+            removeBoth();
+            bool wasRequested = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
+            CallbackOnThreadSafe([failed, message = args.Message] { Call(failed, message); });
+        });
+    view->LoadAd(request);
+}
+
+void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& request, Callback complete,
+                                                   ErrorCallback failed) {
+    AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
+    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
+    auto removeBoth = [ids] {
+        AdNetwork::RewardBasedVideoAd& v = AdNetwork::RewardBasedVideoAd::Instance();
+        v.OnAdLoaded.Remove(ids->first);
+        v.OnAdFailedToLoad.Remove(ids->second);
+    };
+    ids->first = video.OnAdLoaded.Add([this, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+        Engine::Log::Info("rewardBasedVideoAd.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " +
+                          args.ToString());
+        removeBoth();
+        bool wasRequested = false;
+        bool wasLoaded = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasRequested = adRequestedMap_.erase(AdType::VideoReward) != 0;
+            wasLoaded = !adLoadedMap_.insert(AdType::VideoReward).second;
+        }
+        if (!wasRequested) Engine::Log::Error("Unrequested video reward advert finished loading");
+        if (wasLoaded) Engine::Log::Error("Video reward advert finished loading with one already in use");
+        CallbackOnThreadSafe([complete] { Call(complete); });
+    });
+    ids->second = video.OnAdFailedToLoad.Add(
+        [this, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
+                              args.Message);
+            removeBoth();
+            bool wasRequested = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::VideoReward) != 0;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested video reward advert failed to load");
+            CallbackOnThreadSafe([failed, message = args.Message] { Call(failed, message); });
+        });
+    video.LoadAd(request, rewardedId_.value_or(""));
+}
+
+void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete,
+                                                    ErrorCallback failed) {
+    std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
+    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
+    std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
+    auto removeBoth = [weak, ids] {
+        if (auto a = weak.lock()) {
+            a->OnAdLoaded.Remove(ids->first);
+            a->OnAdFailedToLoad.Remove(ids->second);
+        }
+    };
+    ids->first = ad->OnAdLoaded.Add([this, removeBoth, complete](const AdObject*, const AdNetwork::EventArgs&) {
+        Engine::Log::Info("************************ LOADED interstitial in AdMobAdvertPlatform");
+        removeBoth();
+        bool wasRequested = false;
+        bool wasLoaded = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasRequested = adRequestedMap_.erase(AdType::Interstitial) != 0;
+            wasLoaded = !adLoadedMap_.insert(AdType::Interstitial).second;
+        }
+        if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert finished loading");
+        if (wasLoaded) Engine::Log::Error("Interstitial advert finished loading with one already in use");
+        CallbackOnThreadSafe([complete] { Call(complete); });
+    });
+    ids->second = ad->OnAdFailedToLoad.Add(
+        [this, removeBoth, failed](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            Engine::Log::Info("************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: " +
+                              args.Message);
+            removeBoth();
+            bool wasRequested = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::Interstitial) != 0;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert failed to load");
+            CallbackOnThreadSafe([failed, message = args.Message] {
+                Engine::Log::Info("********************** THREAD SAFE CALLING FAIL");
+                Call(failed, message);
+            });
+        });
+    ad->LoadAd(request);
+}
+
+void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
+                                    ErrorCallback completionError, RewardCallback rewardGiven, const Tag&) {
+    if (adType == AdType::Banner) HideAd(AdType::Banner, false);
+    bool wasLoaded = false;
+    bool wasDisplayed = false;
+    {
+        std::lock_guard lock(mutex_);
+        wasLoaded = adLoadedMap_.erase(adType) != 0;
+        if (wasLoaded) wasDisplayed = !adDisplayedMap_.insert(adType).second;
+    }
+    if (!wasLoaded) throw InvalidOperationError("Ad type of: " + ToString(adType) + ": has not been loaded");
+    if (wasDisplayed) throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
+    switch (adType) {
+        case AdType::Interstitial: DisplayInterstitialAdvert(std::move(adFullyWatched)); return;
+        case AdType::VideoReward:
+            DisplayRewardedAdvert(std::move(adFullyWatched), std::move(userCancelled), std::move(completionError),
+                                  std::move(rewardGiven));
+            return;
+        default: break;
+    }
+    throw NotImplementedError("Unsupported advert type: " + ToString(adType));
+}
+
+void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed) {
+    std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
+    auto id = std::make_shared<AdNetwork::HandlerId>(0);
+    std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
+    // Subscribed before the show, so that a close the library reports at once is not missed.
+    *id = ad->OnAdClosed.Add([this, weak, id, adClosed](const AdObject*, const AdNetwork::EventArgs&) {
+        if (auto a = weak.lock()) a->OnAdClosed.Remove(*id);
+        bool wasDisplayed = false;
+        std::shared_ptr<AdNetwork::InterstitialAd> cached;
+        {
+            std::lock_guard lock(mutex_);
+            wasDisplayed = adDisplayedMap_.erase(AdType::Interstitial) != 0;
+            cached = std::move(cachedInterstitialAd_);
+            cachedInterstitialAd_.reset();
+        }
+        if (!wasDisplayed) Engine::Log::Error("interstitialAd.OnAdClosed: Video was not flagged as displaying");
+        if (cached) cached->Destroy();
+        CallbackOnThreadSafe([adClosed] { Call(adClosed); });
+    });
+    ad->Show();
+}
+
+void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
+                                                RewardCallback rewardGiven) {
+    AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
+    auto display = std::make_shared<RewardedDisplay>();
+    display->adFullyWatched = std::move(adFullyWatched);
+    display->userCancelled = std::move(userCancelled);
+    display->onFail = std::move(onFail);
+    display->rewardGiven = std::move(rewardGiven);
+
+    // Removes this video's display flag; the library's thread.
+    auto leaveDisplayed = [this] {
+        bool wasDisplayed = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasDisplayed = adDisplayedMap_.erase(AdType::VideoReward) != 0;
+        }
+        if (!wasDisplayed) Engine::Log::Error("rewardBasedVideoAd.OnAdClosed: Video was not flagged as displaying");
+    };
+    // Subscribes `then` to the next closed event only.
+    auto onNextClose = [](std::function<void(const AdObject*, const AdNetwork::EventArgs&)> then) {
+        auto id = std::make_shared<AdNetwork::HandlerId>(0);
+        *id = AdNetwork::RewardBasedVideoAd::Instance().OnAdClosed.Add(
+            [id, then](const AdObject* sender, const AdNetwork::EventArgs& args) {
+                AdNetwork::RewardBasedVideoAd::Instance().OnAdClosed.Remove(*id);
+                then(sender, args);
+            });
+    };
+    auto postReward = [this, display](const AdNetwork::Reward& reward) {
+        CallbackOnThreadSafe([display, reward] {
+            if (display->rewardGiven) display->rewardGiven(reward.Type, reward.Amount);
+            display->EndStep();
+        });
+    };
+
+    // The record lives as long as its handlers: the events own the handlers, the handlers the record,
+    // and the record only the handlers' ids, so the end step's removal frees it.
+    display->rewardedHandler = video.OnAdRewarded.Add([display, onNextClose, postReward](const AdObject*,
+                                                                                     const AdNetwork::Reward& reward) {
+        RewardedDisplay* d = display.get();
+        if (d->adRewarded) return;
+        if (d->hasClosedAd) {
+            postReward(reward);
+        } else {
+            onNextClose([postReward, reward](const AdObject*, const AdNetwork::EventArgs&) { postReward(reward); });
+        }
+        d->adRewarded = true;
+    });
+    display->completedHandler = video.OnAdCompleted.Add(
+        [this, display, onNextClose, leaveDisplayed](const AdObject* sender, const AdNetwork::EventArgs&) {
+            const std::shared_ptr<RewardedDisplay>& d = display;
+            if (d->hasCompletedAd) return;
+            Engine::Log::Info("rewardBasedVideoAd.OnAdCompleted: sender: " + TextOf(sender));
+            d->hasCompletedAd = true;
+            onNextClose([this, d, leaveDisplayed](const AdObject* closeSender, const AdNetwork::EventArgs& args) {
+                Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (after fully watched): sender: " + TextOf(closeSender) +
+                                  ": Arguments: " + args.ToString());
+                d->hasClosedAd = true;
+                leaveDisplayed();
+                CallbackOnThreadSafe([d] {
+                    Call(d->adFullyWatched);
+                    d->EndStep();
+                });
+            });
+        });
+    display->failedHandler = video.OnAdFailedToLoad.Add(
+        [this, display](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            const std::shared_ptr<RewardedDisplay>& d = display;
+            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
+                              args.ToString());
+            CallbackOnThreadSafe([d] {
+                Call(d->onFail, "rewardedBasedVideoAd failed to load");
+                d->EndStep();
+            });
+        });
+    display->closedHandler = video.OnAdClosed.Add(
+        [this, display, leaveDisplayed](const AdObject* sender, const AdNetwork::EventArgs& args) {
+            const std::shared_ptr<RewardedDisplay>& d = display;
+            if (d->hasCompletedAd) return;
+            Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (before reward): sender: " + TextOf(sender) +
+                              ": Arguments: " + args.ToString());
+            leaveDisplayed();
+            CallbackOnThreadSafe([d] {
+                Call(d->userCancelled);
+                d->EndStep();
+            });
+        });
+    video.Show();
+}
+
+void AdMobAdvertPlatform::HideAd(AdType adType, bool hidden) {
+    Engine::Log::Info("HideAd: " + ToString(adType) + ": " + (hidden ? "true" : "false"));
+    if (!Contains(adDisplayedMap_, adType)) {
+        throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
+    }
+    if (adType != AdType::Banner) {
+        throw NotImplementedError("Hide/show not yet supported on ads of type: " + ToString(adType));
+    }
+    std::shared_ptr<AdNetwork::BannerView> view = BannerViewAccessor();
+    if (hidden) {
+        view->Hide();
+    } else {
+        view->Show();
+    }
+    std::lock_guard lock(mutex_);
+    if (hidden) {
+        adHiddenMap_.insert(AdType::Banner);
+    } else {
+        adHiddenMap_.erase(AdType::Banner);
+    }
+}
+
+void AdMobAdvertPlatform::CloseAd(AdType adType) {
+    Engine::Log::Info("CloseAd: " + ToString(adType));
+    bool wasDisplayed = false;
+    std::shared_ptr<AdNetwork::BannerView> banner;
+    {
+        std::lock_guard lock(mutex_);
+        wasDisplayed = adDisplayedMap_.erase(adType) != 0;
+        if (wasDisplayed && adType == AdType::Banner) {
+            banner = std::move(cachedBannerView_);
+            cachedBannerView_.reset();
+        }
+    }
+    if (!wasDisplayed) throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
+    if (adType != AdType::Banner) throw NotImplementedError("Closing not supported on ads of type: " + ToString(adType));
+    if (banner) banner->Destroy();
+}
+
+void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
+                                              ErrorCallback failed, RewardCallback rewardGiven, const Tag&) {
+    if (adType == AdType::Banner) {
+        throw InvalidOperationError(
+            "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show them.");
+    }
+    RequestAd(
+        adType,
+        [this, adType, adFullyWatched, userCancelled, failed, rewardGiven] {
+            DisplayAd(adType, adFullyWatched, userCancelled, failed, rewardGiven, std::nullopt);
+        },
+        failed, std::nullopt);
+}
+
+}  // namespace Keld::Adverts

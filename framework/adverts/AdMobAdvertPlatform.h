@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/adverts/IAdvertPlatform.h"
+#include "platform/adnet/AdPosition.h"
+#include "platform/adnet/AdRequest.h"
+
+namespace AdNetwork {
+class BannerView;
+class InterstitialAd;
+}  // namespace AdNetwork
+
+namespace Keld::Adverts {
+
+class ThreadSyncCallbacks;
+
+/// The adapter over the ad network's client library (platform/adnet).
+///
+/// It keeps its own account of each kind in four sets (requested, loaded, displayed, hidden) and
+/// answers from them alone. The library reports on its own thread; there the adapter logs and updates
+/// the sets, and hands every callback of its caller to the main thread through `ThreadSyncCallbacks`
+/// (a pool of five 0.02 s thread-sync timers), as it does the network's ready report.
+///
+/// Threads: every public operation is for the main thread. The sets, the cached library objects and the
+/// test-device list are shared with the library's thread under one lock; `IsInitialized` is atomic.
+/// The display state flags of a rewarded video live on the library's thread only.
+/// The adapter must outlive every report of the library, which refers to it: it lives for the process.
+class AdMobAdvertPlatform final : public IAdvertPlatform {
+public:
+    AdMobAdvertPlatform();
+    ~AdMobAdvertPlatform() override;
+
+    /// `appId` and `securityToken` are not used by this network.
+    void Initialize(Callback onComplete, std::optional<std::string> appId, std::optional<std::string> securityToken,
+                    std::optional<std::string> bannerId, std::optional<std::string> interstitialId,
+                    std::optional<std::string> rewardedId) override;
+    bool IsInitialized() const override { return isInitialized_.load(); }
+    bool RequiresDummyAdInEditor() const override { return true; }
+    std::optional<std::string> GetCurrentAdProviderName(AdType adType) override;
+    void AddTestDevice(std::string deviceId) override;
+    bool IsAdOfTypeRequested(AdType adType, const Tag& placementTag) const override;
+    bool HasAdOfType(AdType adType, const Tag& placementTag) const override;
+    bool DisplayingAdOfType(AdType adType) const override;
+    bool HidingAdOfType(AdType adType) const override;
+    void RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag& placementTag) override;
+    void DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled, ErrorCallback completionError,
+                   RewardCallback rewardGiven, const Tag& placementTag) override;
+    void HideAd(AdType adType, bool hidden) override;
+    void CloseAd(AdType adType) override;
+    BannerPosition GetBannerPosition() const override;
+    void SetBannerPosition(BannerPosition position) override;
+    void RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled, ErrorCallback failed,
+                             RewardCallback rewardGiven, const Tag& placementTag) override;
+
+    /// The hand-off to the main thread (tests look at its timers).
+    ThreadSyncCallbacks& ThreadSync() { return *threadSync_; }
+
+private:
+    struct RewardedDisplay;
+
+    void InitializeThreadSafeTimers();
+    void CallbackOnThreadSafe(std::function<void()> onThreadSafe);
+    void RequestBannerAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
+    void RequestVideoRewardAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
+    void RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
+    void DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
+                               RewardCallback rewardGiven);
+    void DisplayInterstitialAdvert(Callback adClosed);
+    std::shared_ptr<AdNetwork::BannerView> BannerViewAccessor();
+    std::shared_ptr<AdNetwork::InterstitialAd> InterstitialAccessor();
+    bool Contains(const std::set<AdType>& set, AdType adType) const;
+
+    std::atomic<bool> isInitialized_{false};
+    std::optional<std::string> bannerId_;
+    std::optional<std::string> interstitialId_;
+    std::optional<std::string> rewardedId_;
+    std::shared_ptr<ThreadSyncCallbacks> threadSync_;
+
+    mutable std::mutex mutex_;  // guards what follows, shared with the library's thread
+    AdNetwork::AdPosition bannerAdPosition_;
+    std::vector<std::string> testDeviceList_;
+    std::set<AdType> adRequestedMap_;
+    std::set<AdType> adLoadedMap_;
+    std::set<AdType> adDisplayedMap_;
+    std::set<AdType> adHiddenMap_;
+    std::shared_ptr<AdNetwork::BannerView> cachedBannerView_;
+    std::shared_ptr<AdNetwork::InterstitialAd> cachedInterstitialAd_;
+};
+
+}  // namespace Keld::Adverts
