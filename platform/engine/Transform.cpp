@@ -83,6 +83,23 @@ std::size_t Transform::GetSiblingIndex() const {
     return 0;
 }
 
+void Transform::SetAsLastSibling() {
+    GameObject& self = GetGameObject();
+    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (GameObject* p = self.Parent()) {
+        list = &Lifecycle::Children(*p);
+    } else if (Detail::SceneData* scene = Lifecycle::SceneOf(self)) {
+        list = &scene->roots;
+    }
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& o) { return o.get() == &self; });
+    if (it == list->end() || it + 1 == list->end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list->erase(it);
+    list->push_back(std::move(owned));
+    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+}
+
 Transform& Transform::Root() {
     Transform* t = this;
     while (Transform* p = t->Parent()) t = p;

@@ -43,6 +43,9 @@ public:
     Transform& GetChild(std::size_t index) const;
     /// Position among the parent's children (or the scene's roots).
     std::size_t GetSiblingIndex() const;
+    /// Moves the object to the end of its parent's children (or of its scene's roots), so that it is
+    /// drawn above its siblings and walked after them.
+    void SetAsLastSibling();
     Transform& Root();
 
     /// Bumped on every change of this transform's local values (not of its parents'); lets observers

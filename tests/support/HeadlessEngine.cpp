@@ -55,6 +55,7 @@ HeadlessEngine::HeadlessEngine(Engine::BuildList buildList, Options options) : f
 #ifdef TALL_ORDER_RESOURCE_DIR
     settings.resourceDirectory = TALL_ORDER_RESOURCE_DIR;
 #endif
+    if (!options.resourceDirectory.empty()) settings.resourceDirectory = options.resourceDirectory;
     settings.editor = options.editor;
     settings.seed = options.seed;
     runtime_ = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));

@@ -50,6 +50,7 @@ public:
         bool editor = false;
         std::optional<std::uint32_t> seed = 1;
         std::filesystem::path dataDirectory;  // empty: a fresh temporary one
+        std::filesystem::path resourceDirectory;  // empty: the build's resources
 
         static Options WithFrameTime(float seconds) {
             Options o;
