@@ -1,0 +1,21 @@
+#include "platform/engine/render/Mesh.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Engine {
+
+Mesh::Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices)
+    : vertices_(std::move(vertices)), normals_(std::move(normals)), indices_(std::move(indices)) {
+    if (!normals_.empty() && normals_.size() != vertices_.size())
+        throw std::invalid_argument("a mesh needs one normal per vertex");
+    if (indices_.size() % 3 != 0) throw std::invalid_argument("mesh indices must come in threes");
+    for (std::uint32_t i : indices_) {
+        if (i >= vertices_.size()) throw std::invalid_argument("a mesh index names a missing vertex");
+    }
+    if (vertices_.empty()) return;
+    bounds_ = Bounds(vertices_[0], Vector3::Zero());
+    for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
+}
+
+}  // namespace Engine

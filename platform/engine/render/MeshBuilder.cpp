@@ -1,0 +1,181 @@
+#include "platform/engine/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/engine/Mathf.h"
+
+namespace Engine {
+
+namespace {
+
+struct ProfilePoint {
+    float r;
+    float y;
+};
+
+void CheckSegments(int segments) {
+    if (segments < 3) throw std::invalid_argument("a round mesh needs at least 3 segments");
+}
+
+// A surface of revolution about y: the profile runs from the bottom centre outwards and up to the top,
+// so the normal (dy, -dr) of each step points outwards.
+std::shared_ptr<const Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segments) {
+    CheckSegments(segments);
+    const std::size_t rows = profile.size();
+    const std::size_t columns = static_cast<std::size_t>(segments) + 1;  // the seam column is doubled
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    vertices.reserve(rows * columns);
+    normals.reserve(rows * columns);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const ProfilePoint& before = profile[i == 0 ? 0 : i - 1];
+        const ProfilePoint& after = profile[i + 1 < rows ? i + 1 : i];
+        float nr = after.y - before.y;
+        float ny = -(after.r - before.r);
+        const float length = std::sqrt(nr * nr + ny * ny);
+        if (length > 0) {
+            nr /= length;
+            ny /= length;
+        }
+        for (std::size_t j = 0; j < columns; ++j) {
+            const float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
+            const float c = std::cos(angle);
+            const float s = std::sin(angle);
+            vertices.push_back({profile[i].r * c, profile[i].y, profile[i].r * s});
+            normals.push_back({nr * c, ny, nr * s});
+        }
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve((rows - 1) * (columns - 1) * 6);
+    for (std::size_t i = 0; i + 1 < rows; ++i) {
+        for (std::size_t j = 0; j + 1 < columns; ++j) {
+            const auto a = static_cast<std::uint32_t>(i * columns + j);
+            const auto b = static_cast<std::uint32_t>((i + 1) * columns + j);
+            const auto c = static_cast<std::uint32_t>((i + 1) * columns + j + 1);
+            const auto d = static_cast<std::uint32_t>(i * columns + j + 1);
+            indices.insert(indices.end(), {a, b, d, b, c, d});
+        }
+    }
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
+}
+
+// A quarter arc of the profile around (cr, cy) from angle `from` to `to` (radians), end points included.
+void Arc(std::vector<ProfilePoint>& profile, float cr, float cy, float radius, float from, float to, int steps) {
+    for (int k = 0; k <= steps; ++k) {
+        const float a = from + (to - from) * static_cast<float>(k) / static_cast<float>(steps);
+        profile.push_back({cr + radius * std::cos(a), cy + radius * std::sin(a)});
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshBuilder::Box(const Vector3& size) {
+    const Vector3 h = size * 0.5f;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<std::uint32_t> indices;
+    // Each face: its normal and two in-face axes whose cross product is the normal (counter-clockwise).
+    const Vector3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const Vector3& n = f[0];
+        const Vector3& u = f[1];
+        const Vector3& v = f[2];
+        const float su[4] = {-1, 1, 1, -1};
+        const float sv[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            vertices.push_back(Vector3::Scale(n + u * su[k] + v * sv[k], h));
+            normals.push_back(n);
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::Cylinder(float radius, float height, float rimRadius, int segments) {
+    const float half = height * 0.5f;
+    const float rim = std::clamp(rimRadius, 0.0f, std::min(radius, half));
+    const float pi = Mathf::Pi;
+    std::vector<ProfilePoint> profile;
+    profile.push_back({0, -half});
+    if (rim > 0) {
+        Arc(profile, radius - rim, -half + rim, rim, -pi / 2, 0, 6);
+        Arc(profile, radius - rim, half - rim, rim, 0, pi / 2, 6);
+    } else {
+        // Sharp edges: each corner twice, so the flat faces and the side keep their own normals.
+        profile.insert(profile.end(), {{radius, -half}, {radius, -half}, {radius, half}, {radius, half}});
+    }
+    profile.push_back({0, half});
+    return Lathe(profile, segments);
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::Dome(float radius, float height, int segments, int rings) {
+    std::vector<ProfilePoint> profile;
+    profile.push_back({0, 0});
+    profile.push_back({radius, 0});
+    const int steps = std::max(rings, 1);
+    for (int k = 0; k <= steps; ++k) {
+        const float a = 0.5f * Mathf::Pi * static_cast<float>(k) / static_cast<float>(steps);
+        profile.push_back({radius * std::cos(a), height * std::sin(a)});
+    }
+    return Lathe(profile, segments);
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::Sphere(float radius, int segments, int rings) {
+    std::vector<ProfilePoint> profile;
+    const int steps = std::max(rings, 2);
+    for (int k = 0; k <= steps; ++k) {
+        const float a = -0.5f * Mathf::Pi + Mathf::Pi * static_cast<float>(k) / static_cast<float>(steps);
+        profile.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return Lathe(profile, segments);
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::WavyDisc(float radius, float thickness, int waves, float amplitude,
+                                                  int segments) {
+    CheckSegments(segments);
+    const float half = thickness * 0.5f;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<std::uint32_t> indices;
+    const auto columns = static_cast<std::uint32_t>(segments) + 1;
+    // Rows: top centre, top rim, top rim (side normal), bottom rim (side normal), bottom rim, bottom centre.
+    for (int row = 0; row < 6; ++row) {
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            const float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
+            const float wave = std::sin(static_cast<float>(waves) * angle);
+            const float r = row == 0 || row == 5 ? 0.0f : radius * (1.0f + amplitude * wave);
+            const float lift = radius * amplitude * wave;
+            const float y = (row < 3 ? half : -half) + (row == 0 || row == 5 ? 0.0f : lift);
+            const float c = std::cos(angle);
+            const float s = std::sin(angle);
+            vertices.push_back({r * c, y, r * s});
+            if (row == 2 || row == 3) {
+                normals.push_back({c, 0, s});
+            } else {
+                normals.push_back({0, row < 3 ? 1.0f : -1.0f, 0});
+            }
+        }
+    }
+    // Rows are laid out from the top down, so the winding is the lathe's reversed.
+    for (std::uint32_t row = 0; row < 5; ++row) {
+        if (row == 1 || row == 3) continue;  // the doubled rims are not joined to themselves
+        for (std::uint32_t j = 0; j + 1 < columns; ++j) {
+            const std::uint32_t a = row * columns + j;
+            const std::uint32_t b = (row + 1) * columns + j;
+            const std::uint32_t c = (row + 1) * columns + j + 1;
+            const std::uint32_t d = row * columns + j + 1;
+            indices.insert(indices.end(), {a, d, b, b, d, c});
+        }
+    }
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
+}
+
+}  // namespace Engine

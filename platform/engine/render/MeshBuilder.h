@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/render/Mesh.h"
+
+namespace Engine {
+
+/// Procedural meshes for the burger's pieces. Every mesh is centred on its origin horizontally; the
+/// vertical placement is given per builder. `segments` counts the steps around the y axis (at least 3).
+class MeshBuilder {
+public:
+    /// A box of the given full sizes, centred on the origin (slabs: cheese, a thin patty).
+    static std::shared_ptr<const Mesh> Box(const Vector3& size);
+    /// A cylinder standing on local y, centred on the origin, whose top and bottom edges are rounded with
+    /// `rimRadius` (0: sharp edges; at most half the height and the radius).
+    static std::shared_ptr<const Mesh> Cylinder(float radius, float height, float rimRadius, int segments = 32);
+    /// A half-ellipsoid dome: a flat base of `radius` at y = 0 rising to `height` (the top bun).
+    static std::shared_ptr<const Mesh> Dome(float radius, float height, int segments = 32, int rings = 8);
+    /// A disc of `thickness` centred on the origin whose rim waves `waves` times around, in and out by
+    /// `amplitude` times the radius and up and down by the same height (lettuce).
+    static std::shared_ptr<const Mesh> WavyDisc(float radius, float thickness, int waves, float amplitude,
+                                                int segments = 64);
+    /// A sphere centred on the origin.
+    static std::shared_ptr<const Mesh> Sphere(float radius, int segments = 24, int rings = 12);
+};
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/render/Bounds.h"
+#include "platform/engine/render/Mesh.h"
+
+namespace Engine {
+
+/// Draws a mesh with one flat material colour at its object's pose. The window backend draws every
+/// active, enabled renderer; headless, nothing is drawn but the bounds still hold.
+///
+/// Copies made by `Instantiate` share the mesh and keep the colour.
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, const Color& color = Color::White());
+    MeshRenderer(const MeshRenderer&) = default;
+
+    const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    /// The material colour (linear RGBA, 0..1).
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+
+    /// The world-space axis-aligned box around the mesh as posed now (position, rotation and scale of
+    /// the object and its parents). Without a mesh: an empty box at the object's position.
+    Engine::Bounds Bounds() const;
+
+    std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    Color color_ = Color::White();
+};
+
+}  // namespace Engine
