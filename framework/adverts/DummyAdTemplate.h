@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Keld::Adverts {
+
+/// The placeholder advert's template "Canvas(DummyAd)", registered at the top of the resources: a
+/// full-screen canvas with `DummyAd` on its root and three buttons wired to its button operations.
+class DummyAdTemplate {
+public:
+    DummyAdTemplate() = delete;
+
+    /// The template's name and resource path.
+    static constexpr const char* Path = "Canvas(DummyAd)";
+    /// Fills in the template's root object.
+    static void Build(Engine::GameObject& root);
+};
+
+}  // namespace Keld::Adverts

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "framework/adverts/AdvertController.h"
+#include "framework/adverts/DummyAd.h"
+#include "framework/adverts/InvalidOperationError.h"
+#include "platform/engine/Resources.h"
+#include "platform/adnet/AdService.h"
+#include "platform/adnet/MediationAdapter.h"
+#include "platform/engine/SceneManager.h"
+#include "tests/framework/adverts/AdvertTestSupport.h"
+
+using namespace Keld::Adverts;
+using AdNetwork::AdFormat;
+using AdvertTest::Calls;
+using Engine::LogLevel;
+
+namespace {
+
+AdNetwork::AdService& Net() { return AdNetwork::AdService::Instance(); }
+
+// Scene 0 has no name, so the first valid scene ("Game") loads only when the test asks for it.
+Engine::BuildList UnnamedThenGame() {
+    Engine::BuildList list;
+    list.Add("", [](Engine::Scene&) {});
+    list.Add("Game", [](Engine::Scene&) {});
+    return list;
+}
+
+// Starts the engine on a scripted network: the advert controller initialises at start-up.
+struct Started {
+    explicit Started(Engine::BuildList list = AdvertTest::GameScene(), TestSupport::HeadlessEngine::Options options = {})
+        : engine((AdvertTest::UseScriptedNetwork(), std::move(list)), options) {
+        engine.Step(1);
+    }
+    // The ready report, handed to the main thread for the next frame.
+    void Ready() {
+        ASSERT_EQ(Net().ReportReady(), 1);
+        engine.Step(1);
+    }
+    void Deliver() { engine.Step(3); }
+    TestSupport::HeadlessEngine engine;
+};
+
+// A resources folder holding only the given AdvertSettings asset (or none).
+struct Resources {
+    explicit Resources(const char* advertSettings) {
+        std::filesystem::create_directories(dir.Path() / "Keld");
+        if (advertSettings) std::ofstream(dir.Path() / "Keld" / "AdvertSettings.json") << advertSettings;
+    }
+    TestSupport::HeadlessEngine::Options Options(bool editor = false) const {
+        TestSupport::HeadlessEngine::Options o;
+        o.resourceDirectory = dir.Path();
+        o.editor = editor;
+        return o;
+    }
+    TestSupport::TempDirectory dir;
+};
+
+TEST(AdvertControllerTest, ReadyBeforeTheFirstSceneRefreshesATenthOfASecondAfterTheScene) {
+    Started s(UnnamedThenGame());
+    int raised = 0;
+    AdvertController::InitializeCompleteAction.Add([&] { ++raised; });
+    s.Ready();
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(AdvertController::IsInitialized());
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);  // no refresh at the report
+
+    Engine::SceneManager::LoadScene(1);
+    s.engine.Step(1);
+    s.engine.StepSeconds(0.08f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);
+    s.engine.StepSeconds(0.05f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    EXPECT_TRUE(AdvertController::IsAdOfTypeRequested(AdType::Interstitial));
+    EXPECT_EQ(raised, 1);
+}
+
+TEST(AdvertControllerTest, SceneBeforeReadyRefreshesInsideTheReportBeforeItsList) {
+    Started s;
+    s.engine.Step(10);
+    EXPECT_FALSE(AdvertController::IsInitialized());
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);
+    std::size_t pendingWhenRaised = 99;
+    AdvertController::InitializeCompleteAction.Add([&] { pendingWhenRaised = Net().PendingLoads(AdFormat::Interstitial); });
+    s.Ready();
+    EXPECT_EQ(pendingWhenRaised, 1u);
+    s.engine.StepSeconds(1.0f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);  // one trigger only
+}
+
+TEST(AdvertControllerTest, AFailedPreloadIsRetriedAfterTenSecondsUntilItLoads) {
+    Started s;
+    s.Ready();
+    TestSupport::LogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+        s.engine.StepSeconds(9.9f);
+        EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);
+        s.engine.StepSeconds(0.2f);
+        EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    }
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.Deliver();
+    EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Interstitial));
+    s.engine.StepSeconds(11.0f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+TEST(AdvertControllerTest, DisplayWithoutAnAdvertOnlyReportsTheError) {
+    Started s;
+    Calls calls;
+    int lists = 0;
+    AdvertController::AdDisplayStartAction.Add([&](const AdvertController::DisplayInfo&) { ++lists; });
+    AdvertController::AdDisplayFailedAction.Add([&](const AdvertController::DisplayInfo&) { ++lists; });
+    AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), calls.Named("cancelled"),
+                                calls.Error("error"));
+    AdvertController::DisplayAd(AdType::Banner, {}, {}, calls.Error("error"));
+    s.Deliver();
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"error:No ad cached: Interstitial", "error:No ad cached: Banner"}));
+    EXPECT_EQ(lists, 0);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);  // not initialised, and no refresh either
+}
+
+TEST(AdvertControllerTest, ACompletedDisplayCallsTheCallerThenTheListThenRefreshes) {
+    Started s;
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.Deliver();
+    std::vector<std::string> order;
+    AdvertController::DisplayInfo started;
+    AdvertController::AdDisplayStartAction.Add([&](const AdvertController::DisplayInfo& info) {
+        started = info;
+        order.push_back("start");
+    });
+    AdvertController::AdDisplayCompleteAction.Add([&](const AdvertController::DisplayInfo& info) {
+        EXPECT_EQ(info, started);  // the same instance throughout the display
+        order.push_back("complete list, pending " + std::to_string(Net().PendingLoads(AdFormat::Interstitial)));
+    });
+    AdvertController::DisplayAd(AdType::Interstitial, [&] { order.push_back("watched"); }, {}, {}, {}, "level-end");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->AdType, AdType::Interstitial);
+    EXPECT_EQ(started->PlacementTag, "level-end");
+    ASSERT_TRUE(Net().CloseInterstitial());
+    s.Deliver();
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "watched", "complete list, pending 0"}));
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+}
+
+TEST(AdvertControllerTest, AnAdapterErrorPassesThroughAfterTheStartList) {
+    Started s;
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.Deliver();
+    AdvertController::DisplayAd(AdType::Interstitial);
+    // A second interstitial loaded while the first is on screen: the adapter refuses to show it.
+    AdvertController::RequestAd(AdType::Interstitial, {}, {});
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.Deliver();
+    int started = 0;
+    AdvertController::AdDisplayStartAction.Add([&](const AdvertController::DisplayInfo&) { ++started; });
+    Calls calls;
+    try {
+        AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), calls.Named("cancelled"),
+                                    calls.Error("error"));
+        FAIL() << "no error";
+    } catch (const InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "Ad of type: Interstitial: is already being displayed");
+    }
+    s.Deliver();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(calls.InOrder().empty());
+    EXPECT_THROW(AdvertController::HideAd(AdType::Banner), InvalidOperationError);
+}
+
+TEST(AdvertControllerTest, ProviderNamesAreCutToThirtyTwoCharacters) {
+    Started s;
+    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::VideoReward), "Unknown");  // answered nothing
+    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::Interstitial), "");       // empty stays empty
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    const std::string full = AdNetwork::MediationAdapter::ClassName;
+    ASSERT_GT(full.size(), 32u);
+    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::Interstitial), full.substr(0, 32));
+}
+
+TEST(AdvertControllerTest, WithoutSettingsStartUpStopsWithAWarning) {
+    Resources resources(nullptr);
+    TestSupport::LogCapture log;
+    Started s(AdvertTest::GameScene(), resources.Options());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "No AdvertSettings found. Create settings through the Keld menu"), 1);
+    Calls calls;
+    AdvertController::RequestAd(AdType::Interstitial, calls.Named("loaded"), calls.Error("failed"));
+    EXPECT_FALSE(AdvertController::HasAdOfType(AdType::Interstitial));
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Advert system has no advert platform"});
+}
+
+TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainAtEveryRefresh) {
+    Resources resources(R"({"autoCacheTypes": ["Banner", "Interstitial"]})");
+    Started s(AdvertTest::GameScene(), resources.Options());
+    s.Ready();
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.Deliver();
+    EXPECT_TRUE(AdvertController::DisplayingAdOfType(AdType::Banner));
+    Calls calls;
+    AdvertController::DisplayAd(AdType::Banner, {}, {}, calls.Error("error"));
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"error:No ad cached: Banner"});
+    AdvertController::DisplayAd(AdType::Interstitial);
+    ASSERT_TRUE(Net().CloseInterstitial());
+    s.Deliver();
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);  // the banner never counts as loaded
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+}
+
+// Placeholder mode: inside the editor the controller serves with DummyAd copies.
+Engine::GameObject* FindPlaceholder() {
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (root->GetComponent<DummyAd>() && !root->IsDestroyPending()) return root;
+    }
+    return nullptr;
+}
+
+TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    s.Ready();
+    s.engine.StepSeconds(0.2f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);  // the network is not involved
+    for (AdType kind : {AdType::Interstitial, AdType::VideoReward, AdType::Banner}) {
+        EXPECT_TRUE(AdvertController::HasAdOfType(kind)) << ToString(kind);
+    }
+    struct Press {
+        const char* name;
+        void (DummyAd::*button)();
+        std::vector<std::string> expected;
+    };
+    const Press presses[] = {
+        {"complete", &DummyAd::OnCompletePressed, {"watched", "list:complete"}},
+        {"close early", &DummyAd::OnCloseEarlyPressed, {"cancelled", "list:cancelled"}},
+        {"fail", &DummyAd::OnFailedPressed, {"error:Dummy Ad Failed", "list:failed"}},
+    };
+    Calls calls;
+    AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { calls.Named("list:complete")(); });
+    AdvertController::AdDisplayCancelledByUserAction.Add([&](const auto&) { calls.Named("list:cancelled")(); });
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
+    std::size_t seen = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        AdvertController::DisplayAd(AdType::VideoReward, calls.Named("watched"), calls.Named("cancelled"),
+                                    calls.Error("error"), calls.Reward("reward"));
+        EXPECT_FALSE(AdvertController::HasAdOfType(AdType::Interstitial));  // used up, whatever the kind
+        Engine::GameObject* copy = FindPlaceholder();
+        ASSERT_NE(copy, nullptr);
+        const auto roots = Engine::SceneManager::GetActiveScene().GetRootGameObjects();
+        EXPECT_EQ(roots.back(), copy);  // last among its siblings
+        (copy->GetComponent<DummyAd>()->*p.button)();
+        const std::vector<std::string> all = calls.InOrder();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end()), p.expected);
+        seen = all.size();
+        s.engine.Step(1);
+        EXPECT_EQ(FindPlaceholder(), nullptr);
+        EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Banner));  // the refresh requested a new one
+    }
+}
+
+TEST(AdvertControllerTest, PlaceholderButtonWithoutSubscribersLeavesTheOverlay) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    Engine::GameObject& copy = Engine::Instantiate(*Engine::Resources::LoadTemplate("Canvas(DummyAd)"));
+    copy.GetComponent<DummyAd>()->OnCompletePressed();
+    s.engine.Step(1);
+    EXPECT_EQ(FindPlaceholder(), &copy);
+}
+
+TEST(AdvertControllerTest, ForcedPlaceholderFailuresAreRetriedEveryTenSeconds) {
+    Resources resources(R"({"autoCacheTypes": ["Interstitial"], "editorFailRequestDummyAds": true})");
+    Started s(AdvertTest::GameScene(), resources.Options(true));
+    Calls calls;
+    AdvertController::RequestAd(AdType::Interstitial, calls.Named("loaded"), calls.Error("failed"));
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Forced Dummy Ad Fail"});
+    s.Ready();
+    // Each pre-load fails at once and leaves a 10 s retry timer behind it; each retry makes the next.
+    auto retryTimer = [] {
+        int found = 0;
+        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            if (root->Name() == "Timer 10s" && !root->IsDestroyPending()) found = root->GetInstanceId();
+        }
+        return found;
+    };
+    const int first = retryTimer();
+    EXPECT_NE(first, 0);
+    s.engine.StepSeconds(9.9f);
+    EXPECT_EQ(retryTimer(), first);
+    s.engine.StepSeconds(0.2f);
+    const int second = retryTimer();
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(AdvertController::HasAdOfType(AdType::Interstitial));
+}
+
+TEST(AdvertControllerTest, RequestAndDisplayInPlaceholderModeShowsWithNothingLoaded) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    int lists = 0;
+    AdvertController::AdDisplayStartAction.Add([&](const auto&) { ++lists; });
+    Calls calls;
+    EXPECT_FALSE(AdvertController::HasAdOfType(AdType::Interstitial));
+    AdvertController::RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched"), {}, {});
+    Engine::GameObject* copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"watched"});
+    EXPECT_EQ(lists, 0);
+}
+
+}  // namespace
