@@ -1,0 +1,34 @@
+#include "framework/helper/AnimationHelper.h"
+
+#include <stdexcept>
+
+#include "platform/engine/animation/Animation.h"
+
+namespace Keld::Helper {
+
+namespace {
+
+template <class SetTime>
+void Sample(Engine::Animation& animation, bool stopAfterSample, SetTime setTime) {
+    animation.Play();
+    const Engine::AnimationClip* clip = animation.Clip();
+    Engine::AnimationState* state = clip ? animation.GetState(clip->Name()) : nullptr;
+    if (!state) throw std::invalid_argument("the animation has no default clip to sample");
+    setTime(*state);
+    animation.Sample();
+    if (stopAfterSample) animation.Stop();
+}
+
+}  // namespace
+
+void AnimationHelper::SampleAnimationNormalized(Engine::Animation& animation, float normalizedSampleTime,
+                                                bool stopAnimationAfterSample) {
+    Sample(animation, stopAnimationAfterSample,
+           [&](Engine::AnimationState& s) { s.SetNormalizedTime(normalizedSampleTime); });
+}
+
+void AnimationHelper::SampleAnimation(Engine::Animation& animation, float sampleTime, bool stopAnimationAfterSample) {
+    Sample(animation, stopAnimationAfterSample, [&](Engine::AnimationState& s) { s.SetTime(sampleTime); });
+}
+
+}  // namespace Keld::Helper

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/animation/AnimatedProperties.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/AnimationCurve.h"
+#include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "tests/support/HeadlessEngine.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(AnimationCurveTest, EvaluatesBetweenAndHoldsBeyondItsKeys) {
+    const AnimationCurve line = AnimationCurve::Linear(1, 10, 3, 20);
+    const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    AnimationCurve unsorted({{2, 5, 0, 0}, {0, 1, 0, 0}});
+    unsorted.AddKey({1, 3, 2, 2});
+    struct Case {
+        const AnimationCurve* curve;
+        float time;
+        float value;
+    };
+    const Case cases[] = {
+        {&line, 0, 10},     {&line, 1, 10},     {&line, 2, 15},  {&line, 2.5f, 17.5f}, {&line, 9, 20},
+        {&ease, 0.5f, 0.5f}, {&ease, 0.25f, 0.15625f},  // 3s^2 - 2s^3: slow start
+        {&unsorted, 0, 1},  {&unsorted, 1, 3},  {&unsorted, 2, 5},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f) << c.time;
+    EXPECT_EQ(AnimationCurve().Evaluate(3), 0.0f);
+    EXPECT_EQ(unsorted.EndTime(), 2.0f);
+}
+
+class AnimationTest : public ::testing::Test {
+protected:
+    AnimationTest() : engine_({}, Options()) { engine_.Step(); }
+
+    static TestSupport::HeadlessEngine::Options Options() {
+        TestSupport::HeadlessEngine::Options o;
+        o.frameTime = 0.25f;
+        return o;
+    }
+
+    // Rises from y 0 to 2 and fades out from alpha 1 to 0 over one second; its child "Lid" grows to
+    // scale 3 in x.
+    static std::shared_ptr<AnimationClip> RiseClip(WrapMode mode = WrapMode::Once) {
+        auto clip = std::make_shared<AnimationClip>("Rise", mode);
+        clip->SetCurve("", AnimatedProperties::LocalPositionY(), AnimationCurve::Linear(0, 0, 1, 2));
+        clip->SetCurve("", AnimatedProperties::ColorA(), AnimationCurve::Linear(0, 1, 1, 0));
+        clip->SetCurve("Lid", AnimatedProperties::LocalScaleX(), AnimationCurve::Linear(0, 1, 1, 3));
+        return clip;
+    }
+
+    Animation& Animated(std::shared_ptr<const AnimationClip> clip, bool playAutomatically = false) {
+        GameObject& o = GameObject::Create("animated");
+        o.AddComponent<MeshRenderer>(MeshBuilder::Box(Vector3::One()));
+        GameObject::Create("Lid", o.GetTransform());
+        Animation::Settings s;
+        s.playAutomatically = playAutomatically;
+        return o.AddComponent<Animation>(std::move(clip), s);
+    }
+
+    static float Y(const Animation& a) { return a.GetTransform().LocalPosition().y; }
+
+    TestSupport::HeadlessEngine engine_;
+};
+
+TEST_F(AnimationTest, PlayAdvancesOnScaledTimeAndAOnceClipEndsInItsFinalPose) {
+    Animation& a = Animated(RiseClip(), true);
+    EXPECT_TRUE(a.IsPlaying());
+    engine_.Step();
+    AnimationState& state = *a.GetState("Rise");
+    EXPECT_FLOAT_EQ(state.Time(), 0.25f);
+    EXPECT_FLOAT_EQ(state.NormalizedTime(), 0.25f);
+    EXPECT_FLOAT_EQ(Y(a), 0.5f);
+    EXPECT_FLOAT_EQ(a.GetComponent<MeshRenderer>()->GetColor().a, 0.75f);
+    EXPECT_FLOAT_EQ(a.GetGameObject().ChildAt(0).GetTransform().LocalScale().x, 1.5f);
+
+    Time::SetTimeScale(0);
+    engine_.Step(4);
+    EXPECT_FLOAT_EQ(state.Time(), 0.25f);
+    Time::SetTimeScale(1);
+
+    engine_.Step(4);  // runs past the end
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(Y(a), 2.0f);
+    EXPECT_FLOAT_EQ(state.Time(), 0.0f);  // rewound for the next play
+}
+
+TEST_F(AnimationTest, SpeedAndNormalizedSpeedScaleTheAdvance) {
+    auto clip = RiseClip();
+    clip->SetLength(2.0f);  // the curves end at 1 s; the clip holds their end for another second
+    Animation& a = Animated(clip);
+    AnimationState& state = *a.GetState("Rise");
+    state.SetNormalizedSpeed(0.5f);  // half the length per second
+    EXPECT_FLOAT_EQ(state.Speed(), 1.0f);
+    state.SetSpeed(2.0f);
+    EXPECT_FLOAT_EQ(state.NormalizedSpeed(), 1.0f);
+    a.Play();
+    engine_.Step();
+    EXPECT_FLOAT_EQ(state.Time(), 0.5f);
+    EXPECT_FLOAT_EQ(state.NormalizedTime(), 0.25f);
+    EXPECT_FLOAT_EQ(Y(a), 1.0f);
+}
+
+TEST_F(AnimationTest, BackwardsSpeedRunsFromTheEndToTheFirstPose) {
+    Animation& a = Animated(RiseClip());
+    AnimationState& state = *a.GetState("Rise");
+    state.SetNormalizedTime(1.0f);
+    state.SetSpeed(-1.0f);
+    a.Play();
+    engine_.Step();
+    EXPECT_FLOAT_EQ(Y(a), 1.5f);
+    engine_.Step(3);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(Y(a), 0.0f);
+}
+
+TEST_F(AnimationTest, WrapModesFoldTimePastTheEnd) {
+    struct Case {
+        WrapMode mode;
+        float time;
+        float y;
+    };
+    const Case cases[] = {{WrapMode::Loop, 1.25f, 0.5f},      {WrapMode::Loop, -0.25f, 1.5f},
+                          {WrapMode::PingPong, 1.25f, 1.5f},  {WrapMode::PingPong, 2.5f, 1.0f},
+                          {WrapMode::ClampForever, 3.0f, 2.0f}, {WrapMode::Once, -1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Animation& a = Animated(RiseClip(c.mode));
+        a.Play();
+        a.GetState("Rise")->SetTime(c.time);
+        a.Sample();
+        EXPECT_FLOAT_EQ(Y(a), c.y) << c.time;
+    }
+}
+
+TEST_F(AnimationTest, LoopKeepsPlayingAndCounting) {
+    Animation& a = Animated(RiseClip(WrapMode::Loop), true);
+    engine_.Step(5);
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(a.GetState("Rise")->NormalizedTime(), 1.25f);
+    EXPECT_FLOAT_EQ(Y(a), 0.5f);
+}
+
+TEST_F(AnimationTest, SampleAppliesAtOnceAndStopKeepsThePose) {
+    Animation& a = Animated(RiseClip());
+    a.Sample();  // nothing plays: no pose
+    EXPECT_FLOAT_EQ(Y(a), 0.0f);
+    a.Play();
+    a.GetState("Rise")->SetTime(0.75f);
+    a.Sample();
+    EXPECT_FLOAT_EQ(Y(a), 1.5f);
+    a.Stop();
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(a.GetState("Rise")->Time(), 0.0f);
+    engine_.Step(3);
+    EXPECT_FLOAT_EQ(Y(a), 1.5f);
+}
+
+TEST_F(AnimationTest, PlayingAnotherClipStopsTheFirst) {
+    Animation& a = Animated(RiseClip());
+    auto other = std::make_shared<AnimationClip>("Sink");
+    other->SetCurve("", AnimatedProperties::LocalPositionY(), AnimationCurve::Linear(0, 0, 1, -2));
+    a.AddClip(other);
+    EXPECT_EQ(a.Clip()->Name(), "Rise");
+    a.Play();
+    EXPECT_TRUE(a.Play("Sink"));
+    EXPECT_FALSE(a.IsPlaying("Rise"));
+    EXPECT_FALSE(a.Play("Missing"));
+    engine_.Step();
+    EXPECT_FLOAT_EQ(Y(a), -0.5f);
+}
+
+TEST_F(AnimationTest, CopyStartsStoppedAtTheStartWithTheSameClip) {
+    Animation& a = Animated(RiseClip());
+    a.GetState("Rise")->SetSpeed(3);
+    a.Play();
+    engine_.Step();
+    Animation& copy = *Instantiate(a.GetGameObject()).GetComponent<Animation>();
+    EXPECT_FALSE(copy.IsPlaying());
+    EXPECT_EQ(copy.GetState("Rise")->Time(), 0.0f);
+    EXPECT_EQ(copy.GetState("Rise")->Speed(), 3.0f);
+    EXPECT_EQ(&copy.GetState("Rise")->Clip(), &a.GetState("Rise")->Clip());
+}
+
+}  // namespace
