@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/json/JsonFields.h"
@@ -11,6 +13,9 @@ namespace Keld::Save {
 /// flow runs them. Filled by editor tooling; no code of this game reads it.
 class SaveOrderSettings {
 public:
+    /// The settings read from the asset's JSON text; null (with a warning) when it is not a valid asset.
+    static std::shared_ptr<SaveOrderSettings> FromAssetText(std::string_view text);
+
     /// The asset's fields, for the engine's JsonUtility.
     void SerializeFields(Engine::JsonFields& fields) { fields.Field("saveHandlerTypesOrder", saveHandlerTypesOrder); }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,7 +74,8 @@ void PreferenceFile::Load() {
                 if (type == "int" && v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
                     v.get<long long>() <= INT32_MAX) {
                     loaded.emplace(key, v.get<int>());
-                } else if (type == "float" && v.is_number()) {
+                } else if (type == "float" && v.is_number() &&
+                           std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) {
                     loaded.emplace(key, v.get<float>());
                 } else if (type == "string" && v.is_string()) {
                     loaded.emplace(key, v.get<std::string>());
@@ -109,12 +112,21 @@ bool PreferenceFile::Write() {
         if (const int* i = std::get_if<int>(&value)) {
             values[key] = {{"int", *i}};
         } else if (const float* f = std::get_if<float>(&value)) {
+            // JSON has no infinity or NaN (they would print as null and damage the whole file on the
+            // next load), so such an entry is left out and the others are kept.
+            if (!std::isfinite(*f)) {
+                Log::Warning("Preference \"" + key + "\" holds a float that JSON cannot store; it is not written");
+                continue;
+            }
             values[key] = {{"float", *f}};
         } else {
             values[key] = {{"string", std::get<std::string>(value)}};
         }
     }
-    const std::string text = nlohmann::json{{"version", FormatVersion}, {"values", values}}.dump(2) + "\n";
+    // Text that is not UTF-8 is written with replacement characters rather than failing the whole write.
+    const std::string text = nlohmann::json{{"version", FormatVersion}, {"values", values}}.dump(
+                                 2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
 
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);

@@ -1,5 +1,7 @@
 #include "framework/save/CloudAccessorGoogle.h"
 
+#include "framework/core/KeldResourcesHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +11,7 @@
 #include "framework/save/RemoteUserSerializedData.h"
 #include "framework/save/SaveOrderSettings.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/json/JsonUtility.h"
+#include "platform/engine/LogLevel.h"
 #include "tests/support/HeadlessEngine.h"
 
 TEST(CloudAccessorGoogleTest, ReadsAndWritesPreferenceStorageAndKeepsItAcrossSyncAndReset) {
@@ -53,14 +54,21 @@ TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
     }
 }
 
-TEST(SaveOrderSettingsTest, TheShippedAssetReadsAndTheOrderIsKept) {
+TEST(SaveOrderSettingsTest, TheShippedAssetLoadsAndTheOrderIsKept) {
     TestSupport::HeadlessEngine engine;
-    const auto text = Engine::Resources::LoadText("Keld/SaveOrderSettings");
-    ASSERT_TRUE(text.has_value());
-    EXPECT_TRUE(Engine::JsonUtility::FromJson<Keld::Save::SaveOrderSettings>(*text).SaveHandlerTypesOrder().empty());
-    const auto filled = Engine::JsonUtility::FromJson<Keld::Save::SaveOrderSettings>(
-        R"({"saveHandlerTypesOrder":["Cloud","Local","Cloud"]})");
-    EXPECT_EQ(filled.SaveHandlerTypesOrder(), (std::vector<std::string>{"Cloud", "Local", "Cloud"}));
+    const auto shipped = Keld::KeldResourcesHelper::LoadObject<Keld::Save::SaveOrderSettings>();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_TRUE(shipped->SaveHandlerTypesOrder().empty());
+    const auto filled =
+        Keld::Save::SaveOrderSettings::FromAssetText(R"({"saveHandlerTypesOrder":["Cloud","Local","Cloud"]})");
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->SaveHandlerTypesOrder(), (std::vector<std::string>{"Cloud", "Local", "Cloud"}));
+
+    TestSupport::LogCapture log;
+    for (const char* broken : {"", "{", R"({"saveHandlerTypesOrder":"Cloud"})", R"({"saveHandlerTypesOrder":[1]})"}) {
+        EXPECT_EQ(Keld::Save::SaveOrderSettings::FromAssetText(broken), nullptr) << broken;
+    }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "SaveOrderSettings asset is not valid"), 4);
 }
 
 TEST(RemoteUserSerializedDataTest, SharesTheMapItWasGiven) {
