@@ -7,10 +7,30 @@
 #include "game/flow/GameplayBehaviour.h"
 #include "game/flow/GameplayController.h"
 #include "platform/engine/BuildList.h"
+#include "game/stack/IngredientPhysical.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace GameplayTest {
+
+/// Settings of a box collider of `size` (unit: world units), the rest as a new collider has them.
+inline Engine::BoxCollider::Settings BoxOf(Engine::Vector3 size, bool isTrigger = false) {
+    Engine::BoxCollider::Settings s;
+    s.size = size;
+    s.isTrigger = isTrigger;
+    return s;
+}
+
+/// Settings of an ingredient with no kind visuals, moved by `body`.
+inline IngredientPhysical::Settings IngredientOn(Engine::Rigidbody& body, std::uint32_t fallDetectionLayers = 0) {
+    IngredientPhysical::Settings s;
+    s.rigidbody = Engine::Ref<Engine::Rigidbody>(body);
+    s.fallDetectionLayers = fallDetectionLayers;
+    return s;
+}
 
 /// A gameplay component that lets a test ask for the transitions the game's own components ask for.
 class Driver final : public GameplayBehaviour {

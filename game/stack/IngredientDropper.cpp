@@ -1,0 +1,24 @@
+#include "game/stack/IngredientDropper.h"
+
+#include "game/stack/IngredientPhysical.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/physics/Rigidbody.h"
+
+void IngredientDropper::OnIngredientSpawned(IngredientPhysical& ingredient) {
+    isMonitoringForDrop_ = true;
+    currentIngredient_ = Engine::Ref<IngredientPhysical>(ingredient);
+}
+
+void IngredientDropper::DropIngredient() {
+    if (!isMonitoringForDrop_) return;
+    isMonitoringForDrop_ = false;
+    if (IngredientPhysical* ingredient = currentIngredient_.Get()) {
+        if (Engine::Rigidbody* body = ingredient->Rigidbody()) body->SetIsKinematic(false);
+    }
+    dropEvent.Invoke();
+    dropIngredientAction.Invoke();
+}
+
+void IngredientDropper::Update() {
+    if (!blockDrops_ && isMonitoringForDrop_ && Engine::Input::GetMouseButtonDown(0)) DropIngredient();
+}

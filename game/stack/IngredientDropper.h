@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/InspectorEvent.h"
+#include "platform/engine/Ref.h"
+
+class IngredientPhysical;
+
+/// The player's one control: the first press of the primary pointer after an ingredient has been
+/// announced releases it into the physics simulation. The press counts wherever it lands on the screen,
+/// over on-screen controls too. Not a gameplay component: it does not know the phase of the game.
+class IngredientDropper final : public Engine::Behaviour {
+public:
+    using NoArgsEvent = Engine::InspectorEvent<>;
+
+    /// Raised after every drop, after `dropEvent`.
+    Engine::CallbackList<> dropIngredientAction;
+    /// Raised on every drop, before `dropIngredientAction` (scene wiring).
+    NoArgsEvent dropEvent;
+
+    /// Arms the dropper for `ingredient`; an armed ingredient that was never dropped is replaced.
+    void OnIngredientSpawned(IngredientPhysical& ingredient);
+    /// Releases the armed ingredient, if any; does not look at `BlockDrops`.
+    void DropIngredient();
+
+    /// While true, presses do not drop.
+    bool BlockDrops() const { return blockDrops_; }
+    void SetBlockDrops(bool blockDrops) { blockDrops_ = blockDrops; }
+    /// An announced ingredient waits to be dropped.
+    bool IsMonitoringForDrop() const { return isMonitoringForDrop_; }
+
+protected:
+    void Update() override;
+
+private:
+    bool isMonitoringForDrop_ = false;
+    Engine::Ref<IngredientPhysical> currentIngredient_;
+    bool blockDrops_ = false;
+};

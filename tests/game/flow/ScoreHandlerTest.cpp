@@ -1,0 +1,88 @@
+#include "game/flow/ScoreHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/stack/IngredientPhysical.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "tests/game/GameplayTestScene.h"
+
+namespace {
+
+struct ScoreScene {
+    Engine::Ref<ScoreHandler> score;
+    std::vector<std::string> log;
+    GameplayTest::Scene scene;
+
+    ScoreScene()
+        : scene([this](Engine::GameObject& gameplay) {
+              auto& s = Engine::GameObject::Create("Score", gameplay.GetTransform()).AddComponent<ScoreHandler>();
+              s.scoreUpdatedEvent.AddListener([this] { log.push_back("updated"); });
+              s.scoreReadableUpdatedEvent.AddListener([this](std::string t) { log.push_back("score " + t); });
+              s.highscoreReadableUpdatedEvent.AddListener([this](std::string t) { log.push_back("best " + t); });
+              score = Engine::Ref<ScoreHandler>(s);
+          }) {
+        scene.Step();
+    }
+
+    /// A freshly announced ingredient that lands at once.
+    void Land() {
+        auto& ingredient = Engine::GameObject::Create("Ingredient").AddComponent<IngredientPhysical>();
+        score->OnIngredientSpawned(ingredient);
+        ingredient.landedOnStackEvent.Invoke(ingredient);
+    }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ScoreHandlerTest, WakeShowsTheStoredBestAndThePreStartShowsZeroWithoutAnUpdate) {
+    ScoreScene s;
+    EXPECT_EQ(s.Take(), (Log{"best 0", "score 0"}));
+}
+
+TEST(ScoreHandlerTest, OnlyLandingsDuringPlayScore) {
+    ScoreScene s;
+    s.Take();
+    s.Land();  // pre-start
+    EXPECT_TRUE(s.Take().empty());
+    s.scene.GetDriver().StartGame();
+    s.Land();
+    EXPECT_EQ(s.score->Score(), 1);
+    s.scene.GetDriver().EndGame(false);
+    s.Land();  // after the end
+    EXPECT_EQ(s.score->Score(), 1);
+}
+
+TEST(ScoreHandlerTest, TheBestIsWrittenOnlyWhenPassedAndAnnouncedBeforeTheScore) {
+    ScoreScene s;
+    s.scene.GetDriver().StartGame();
+    s.Land();
+    s.Land();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("HighScoreSaveDataKey"), 2);
+    s.scene.GetDriver().EndGame(false);
+    s.scene.GetDriver().Restart();
+    s.Take();
+
+    s.scene.GetDriver().StartGame();
+    s.Land();
+    s.Land();  // equal to the best: no new best
+    EXPECT_EQ(s.Take(), (Log{"score 1", "updated", "score 2", "updated"}));
+    s.Land();
+    s.Land();  // passing it: every point writes it, before the score text
+    EXPECT_EQ(s.Take(), (Log{"best 3", "score 3", "updated", "best 4", "score 4", "updated"}));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("HighScoreSaveDataKey"), 4);
+}
+
+TEST(ScoreHandlerTest, AStoredNegativeBestIsUsedAsItIs) {
+    ScoreScene s;
+    Engine::PlayerPrefs::SetInt("HighScoreSaveDataKey", -5);
+    s.scene.GetDriver().StartGame();
+    s.Take();
+    s.Land();
+    EXPECT_EQ(s.Take(), (Log{"best 1", "score 1", "updated"}));
+}
