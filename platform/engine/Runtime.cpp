@@ -174,7 +174,10 @@ void Runtime::RunFrame() {
     s.fixedAccumulator += s.deltaTime;
     int steps = 0;
     while (s.fixedAccumulator >= fixed && steps < MaxFixedStepsPerFrame) {
-        for (auto& [type, module] : s.modules) module->FixedStep(fixed);
+        for (std::size_t i = 0; i < s.modules.size(); ++i) {
+            RuntimeModule& m = *s.modules[i].second;
+            Lifecycle::Guard([&] { m.FixedStep(fixed); });
+        }
         s.fixedAccumulator -= fixed;
         ++steps;
     }
@@ -182,7 +185,10 @@ void Runtime::RunFrame() {
 
     // 5. Modules, Start, Update, routines, LateUpdate. Each pass walks a snapshot (a reused buffer):
     // behaviours added during the walk wait for the next frame, those disabled during it are skipped.
-    for (std::size_t i = 0; i < s.modules.size(); ++i) s.modules[i].second->BeforeUpdate();
+    for (std::size_t i = 0; i < s.modules.size(); ++i) {
+        RuntimeModule& m = *s.modules[i].second;
+        Lifecycle::Guard([&] { m.BeforeUpdate(); });
+    }
     s.frameList = s.UpdateList();
     for (Behaviour* b : s.frameList) {
         if (!Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunStart(*b);
@@ -196,10 +202,13 @@ void Runtime::RunFrame() {
     for (Behaviour* b : s.frameList) {
         if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunLateUpdate(*b);
     }
-    for (std::size_t i = 0; i < s.modules.size(); ++i) s.modules[i].second->AfterLateUpdate();
+    for (std::size_t i = 0; i < s.modules.size(); ++i) {
+        RuntimeModule& m = *s.modules[i].second;
+        Lifecycle::Guard([&] { m.AfterLateUpdate(); });
+    }
 
     // 6. Drawing.
-    s.backend->Present(*this);
+    Lifecycle::Guard([&] { s.backend->Present(*this); });
 
     // 7. End of frame.
     Detail::ProcessDestructions(s);

@@ -4,7 +4,9 @@ namespace Engine {
 
 /// A part of the engine that takes its turn in the frame (physics, the UI event system, the renderer's
 /// bookkeeping). Modules are owned by the Runtime, created on first use with `Runtime::GetModule<T>()`,
-/// and live until it shuts down. Hooks run on the main thread in the order the modules were created.
+/// and live until it shuts down. Hooks run on the main thread in the order the modules were created; a
+/// module created during a hook takes part from that hook on. An exception escaping a hook is logged as
+/// an error and the frame goes on.
 class RuntimeModule {
 public:
     virtual ~RuntimeModule() = default;
