@@ -1,5 +1,6 @@
 #include "framework/adverts/AdMobAdvertPlatform.h"
 
+#include "framework/adverts/AdvertActivity.h"
 #include "framework/adverts/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
@@ -55,6 +56,53 @@ void Call(const IAdvertPlatform::Callback& callback) {
 void Call(const IAdvertPlatform::ErrorCallback& callback, const std::string& message) {
     if (callback) callback(message);
 }
+
+// The two handlers of one load request. The library may raise an outcome on its thread while the main
+// thread is still subscribing (an earlier load of the same object can end at any moment), so the ids
+// are published under a lock, and whichever side comes second removes the handlers.
+class LoadHandlers {
+public:
+    // Library thread: true for the first outcome of this request only.
+    bool Finish() {
+        std::lock_guard lock(mutex_);
+        if (done_) return false;
+        done_ = true;
+        return true;
+    }
+    template <class Loaded, class Failed>
+    void RemoveFrom(Loaded& loaded, Failed& failed) {
+        AdNetwork::HandlerId a = 0;
+        AdNetwork::HandlerId b = 0;
+        {
+            std::lock_guard lock(mutex_);
+            a = loaded_;
+            b = failed_;
+        }
+        if (a) loaded.Remove(a);
+        if (b) failed.Remove(b);
+    }
+    // Main thread, once both are subscribed.
+    template <class Loaded, class Failed>
+    void Publish(Loaded& loaded, Failed& failed, AdNetwork::HandlerId loadedId, AdNetwork::HandlerId failedId) {
+        bool done = false;
+        {
+            std::lock_guard lock(mutex_);
+            loaded_ = loadedId;
+            failed_ = failedId;
+            done = done_;
+        }
+        if (done) {
+            loaded.Remove(loadedId);
+            failed.Remove(failedId);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    AdNetwork::HandlerId loaded_ = 0;
+    AdNetwork::HandlerId failed_ = 0;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -189,6 +237,7 @@ void AdMobAdvertPlatform::SetBannerPosition(BannerPosition position) {
 
 void AdMobAdvertPlatform::RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag&) {
     Engine::Log::Info("RequestAd: " + ToString(adType));
+    AdvertActivity::Report(adType, "request");
     AdNetwork::AdRequest request = AdNetwork::AdRequest::Builder().Build();
     {
         std::lock_guard lock(mutex_);
@@ -204,19 +253,17 @@ void AdMobAdvertPlatform::RequestAd(AdType adType, Callback complete, ErrorCallb
 }
 
 // The three loaders subscribe before they start the load, so that an outcome the library reports at
-// once cannot slip past them.
+// once cannot slip past them. Each request sees at most one outcome.
 void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& request, Callback complete,
                                               ErrorCallback failed) {
     std::shared_ptr<AdNetwork::BannerView> view = BannerViewAccessor();
-    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
+    auto handlers = std::make_shared<LoadHandlers>();
     std::weak_ptr<AdNetwork::BannerView> weak = view;
-    auto removeBoth = [weak, ids] {
-        if (auto v = weak.lock()) {
-            v->OnAdLoaded.Remove(ids->first);
-            v->OnAdFailedToLoad.Remove(ids->second);
-        }
+    auto removeBoth = [weak, handlers] {
+        if (auto v = weak.lock()) handlers->RemoveFrom(v->OnAdLoaded, v->OnAdFailedToLoad);
     };
-    ids->first = view->OnAdLoaded.Add([this, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+    const AdNetwork::HandlerId loadedId = view->OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+        if (!handlers->Finish()) return;
         Engine::Log::Info("bannerView.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " + args.ToString());
         removeBoth();
         bool wasRequested = false;
@@ -228,10 +275,14 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
         }
         if (!wasRequested) Engine::Log::Error("Unrequested banner advert finished loading");
         if (wasDisplayed) Engine::Log::Error("Banner advert finished loading with one already displayed");
-        CallbackOnThreadSafe([complete] { Call(complete); });
+        CallbackOnThreadSafe([complete] {
+            AdvertActivity::Report(AdType::Banner, "loaded");
+            Call(complete);
+        });
     });
-    ids->second = view->OnAdFailedToLoad.Add(
-        [this, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId failedId = view->OnAdFailedToLoad.Add(
+        [this, handlers, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
             Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
                               args.ToString());
             removeBoth();
@@ -241,21 +292,25 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
                 wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
             }
             if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
-            CallbackOnThreadSafe([failed, message = args.Message] { Call(failed, message); });
+            CallbackOnThreadSafe([failed, message = args.Message] {
+                AdvertActivity::Report(AdType::Banner, "failed");
+                Call(failed, message);
+            });
         });
+    handlers->Publish(view->OnAdLoaded, view->OnAdFailedToLoad, loadedId, failedId);
     view->LoadAd(request);
 }
 
 void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& request, Callback complete,
                                                    ErrorCallback failed) {
     AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
-    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
-    auto removeBoth = [ids] {
+    auto handlers = std::make_shared<LoadHandlers>();
+    auto removeBoth = [handlers] {
         AdNetwork::RewardBasedVideoAd& v = AdNetwork::RewardBasedVideoAd::Instance();
-        v.OnAdLoaded.Remove(ids->first);
-        v.OnAdFailedToLoad.Remove(ids->second);
+        handlers->RemoveFrom(v.OnAdLoaded, v.OnAdFailedToLoad);
     };
-    ids->first = video.OnAdLoaded.Add([this, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+    const AdNetwork::HandlerId loadedId = video.OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
+        if (!handlers->Finish()) return;
         Engine::Log::Info("rewardBasedVideoAd.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " +
                           args.ToString());
         removeBoth();
@@ -268,10 +323,14 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
         }
         if (!wasRequested) Engine::Log::Error("Unrequested video reward advert finished loading");
         if (wasLoaded) Engine::Log::Error("Video reward advert finished loading with one already in use");
-        CallbackOnThreadSafe([complete] { Call(complete); });
+        CallbackOnThreadSafe([complete] {
+            AdvertActivity::Report(AdType::VideoReward, "loaded");
+            Call(complete);
+        });
     });
-    ids->second = video.OnAdFailedToLoad.Add(
-        [this, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId failedId = video.OnAdFailedToLoad.Add(
+        [this, handlers, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
                               args.Message);
             removeBoth();
@@ -281,23 +340,25 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
                 wasRequested = adRequestedMap_.erase(AdType::VideoReward) != 0;
             }
             if (!wasRequested) Engine::Log::Error("Unrequested video reward advert failed to load");
-            CallbackOnThreadSafe([failed, message = args.Message] { Call(failed, message); });
+            CallbackOnThreadSafe([failed, message = args.Message] {
+                AdvertActivity::Report(AdType::VideoReward, "failed");
+                Call(failed, message);
+            });
         });
+    handlers->Publish(video.OnAdLoaded, video.OnAdFailedToLoad, loadedId, failedId);
     video.LoadAd(request, rewardedId_.value_or(""));
 }
 
 void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete,
                                                     ErrorCallback failed) {
     std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
-    auto ids = std::make_shared<std::pair<AdNetwork::HandlerId, AdNetwork::HandlerId>>();
+    auto handlers = std::make_shared<LoadHandlers>();
     std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
-    auto removeBoth = [weak, ids] {
-        if (auto a = weak.lock()) {
-            a->OnAdLoaded.Remove(ids->first);
-            a->OnAdFailedToLoad.Remove(ids->second);
-        }
+    auto removeBoth = [weak, handlers] {
+        if (auto a = weak.lock()) handlers->RemoveFrom(a->OnAdLoaded, a->OnAdFailedToLoad);
     };
-    ids->first = ad->OnAdLoaded.Add([this, removeBoth, complete](const AdObject*, const AdNetwork::EventArgs&) {
+    const AdNetwork::HandlerId loadedId = ad->OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject*, const AdNetwork::EventArgs&) {
+        if (!handlers->Finish()) return;
         Engine::Log::Info("************************ LOADED interstitial in AdMobAdvertPlatform");
         removeBoth();
         bool wasRequested = false;
@@ -309,10 +370,14 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
         }
         if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert finished loading");
         if (wasLoaded) Engine::Log::Error("Interstitial advert finished loading with one already in use");
-        CallbackOnThreadSafe([complete] { Call(complete); });
+        CallbackOnThreadSafe([complete] {
+            AdvertActivity::Report(AdType::Interstitial, "loaded");
+            Call(complete);
+        });
     });
-    ids->second = ad->OnAdFailedToLoad.Add(
-        [this, removeBoth, failed](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId failedId = ad->OnAdFailedToLoad.Add(
+        [this, handlers, removeBoth, failed](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
             Engine::Log::Info("************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: " +
                               args.Message);
             removeBoth();
@@ -324,9 +389,11 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
             if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert failed to load");
             CallbackOnThreadSafe([failed, message = args.Message] {
                 Engine::Log::Info("********************** THREAD SAFE CALLING FAIL");
+                AdvertActivity::Report(AdType::Interstitial, "failed");
                 Call(failed, message);
             });
         });
+    handlers->Publish(ad->OnAdLoaded, ad->OnAdFailedToLoad, loadedId, failedId);
     ad->LoadAd(request);
 }
 
@@ -370,9 +437,13 @@ void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed) {
         }
         if (!wasDisplayed) Engine::Log::Error("interstitialAd.OnAdClosed: Video was not flagged as displaying");
         if (cached) cached->Destroy();
-        CallbackOnThreadSafe([adClosed] { Call(adClosed); });
+        CallbackOnThreadSafe([adClosed] {
+            AdvertActivity::Report(AdType::Interstitial, "closed");
+            Call(adClosed);
+        });
     });
     ad->Show();
+    AdvertActivity::Report(AdType::Interstitial, "shown");
 }
 
 void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
@@ -434,6 +505,7 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                 d->hasClosedAd = true;
                 leaveDisplayed();
                 CallbackOnThreadSafe([d] {
+                    AdvertActivity::Report(AdType::VideoReward, "closed");
                     Call(d->adFullyWatched);
                     d->EndStep();
                 });
@@ -445,6 +517,7 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
                               args.ToString());
             CallbackOnThreadSafe([d] {
+                AdvertActivity::Report(AdType::VideoReward, "failed");
                 Call(d->onFail, "rewardedBasedVideoAd failed to load");
                 d->EndStep();
             });
@@ -457,11 +530,13 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                               ": Arguments: " + args.ToString());
             leaveDisplayed();
             CallbackOnThreadSafe([d] {
+                AdvertActivity::Report(AdType::VideoReward, "closed");
                 Call(d->userCancelled);
                 d->EndStep();
             });
         });
     video.Show();
+    AdvertActivity::Report(AdType::VideoReward, "shown");
 }
 
 void AdMobAdvertPlatform::HideAd(AdType adType, bool hidden) {

@@ -14,6 +14,10 @@ public:
 
     /// The template's name and resource path.
     static constexpr const char* Path = "Canvas(DummyAd)";
+    /// Names of the three button objects (children of the root), for players and bots that press them.
+    static constexpr const char* CompleteButton = "DummyAdCompleteButton";
+    static constexpr const char* CloseEarlyButton = "DummyAdCloseEarlyButton";
+    static constexpr const char* FailButton = "DummyAdFailButton";
     /// Fills in the template's root object.
     static void Build(Engine::GameObject& root);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/adnet/InterstitialAd.h"
 #include "platform/adnet/RewardBasedVideoAd.h"
+#include "platform/adnet/TestAdvertOverlay.h"
 
 namespace AdNetwork {
 
@@ -78,7 +79,11 @@ void AdService::Present(AdFormat format) {
         if (settings_->Scripted) return;
         presenter = presenter_;
     }
-    if (presenter) presenter(format);
+    if (presenter) {
+        presenter(format);
+    } else {
+        TestAdvertOverlay::Show(format);
+    }
 }
 
 void AdService::SetShownInterstitial(std::weak_ptr<InterstitialAd> ad) {

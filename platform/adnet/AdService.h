@@ -39,7 +39,7 @@ public:
     ServeSettings Settings();
     Worker& GetWorker() { return worker_; }
 
-    /// Sets who draws the test advert of a show (not used when scripted).
+    /// Sets who draws the test advert of a show instead of `TestAdvertOverlay` (not used when scripted).
     void SetPresenter(Presenter presenter);
 
     // The player's actions on a test advert (main thread); their events follow on the worker.
