@@ -24,6 +24,7 @@ std::string Usage() {
            "  --seed N          seed the random generator (a headless run is then reproducible)\n"
            "  --data-dir DIR    keep preference storage in DIR\n"
            "  --editor          run as the Linux editor platform\n"
+           "  --ads MODE        how the test ad network serves: fill (default), nofill, slow or flaky\n"
            "  --autoplay        let a bot play, game after game\n"
            "  --games N         quit after N finished games\n"
            "  --trace FILE      write every gameplay event to FILE, one JSON object a line\n"
@@ -84,6 +85,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.games = n;
+        } else if (a == "--ads") {
+            if (!value(v)) return result;
+            if (v != "fill" && v != "nofill" && v != "slow" && v != "flaky") {
+                result.error = "option --ads needs fill, nofill, slow or flaky, not '" + v + "'";
+                return result;
+            }
+            o.ads = v;
         } else if (a == "--trace") {
             if (!value(v)) return result;
             if (v.empty()) {

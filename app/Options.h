@@ -13,6 +13,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::filesystem::path dataDirectory;
     bool editor = false;
+    /// How the stand-in ad network serves: "fill", "nofill", "slow" or "flaky".
+    std::string ads = "fill";
     /// A bot plays: it taps to drop and uses the restart control.
     bool autoplay = false;
     /// Quit after this many finished games.

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "game/GameBuildList.h"
+#include "platform/adnet/AdService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     }
     if (!backend) backend = std::make_unique<Engine::HeadlessBackend>();
 
+    AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
     runtime->Start();
     // Headless without a frame limit would spin forever with nobody to close it.

@@ -16,6 +16,15 @@ TEST(OptionsTest, AutoplayGamesAndTraceAreRead) {
     EXPECT_TRUE(none.options.traceFile.empty());
 }
 
+TEST(OptionsTest, AdsModeIsReadAndFillsByDefault) {
+    EXPECT_EQ(ParseOptions({}).options.ads, "fill");
+    for (const char* mode : {"fill", "nofill", "slow", "flaky"}) {
+        const ParseResult r = ParseOptions({"--ads", mode});
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.ads, mode);
+    }
+}
+
 TEST(OptionsTest, BadValuesNameTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -27,6 +36,8 @@ TEST(OptionsTest, BadValuesNameTheOption) {
         {{"--games", "five"}, "option --games needs a positive whole number, not 'five'"},
         {{"--games"}, "option --games needs a value"},
         {{"--trace"}, "option --trace needs a value"},
+        {{"--ads", "generous"}, "option --ads needs fill, nofill, slow or flaky, not 'generous'"},
+        {{"--ads"}, "option --ads needs a value"},
         {{"--trace", ""}, "option --trace needs a file"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
