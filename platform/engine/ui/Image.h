@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Sprite.h"
 
 namespace Engine {
 
@@ -13,6 +14,13 @@ public:
     explicit Image(Color color = Color::White(), bool raycastTarget = true) : Graphic(color, raycastTarget) {}
     Image(const Image&) = default;
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+    /// The picture shown in the rectangle, tinted by the colour; null shows the plain colour.
+    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+
+private:
+    std::shared_ptr<const Sprite> sprite_;
 };
 
 }  // namespace Engine
