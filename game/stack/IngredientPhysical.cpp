@@ -3,6 +3,7 @@
 #include "platform/engine/CloneMap.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@ IngredientPhysical::IngredientObjectLinker::IngredientObjectLinker(::IngredientT
 
 IngredientPhysical::IngredientPhysical(Settings settings)
     : ingredientObjectLinkers_(std::move(settings.ingredientObjectLinkers)),
+      animationComponent_(settings.animationComponent),
       rigidbody_(settings.rigidbody),
       fallDetectionLayers_(settings.fallDetectionLayers) {}
 
@@ -22,11 +24,13 @@ IngredientPhysical::IngredientPhysical(Settings settings)
 IngredientPhysical::IngredientPhysical(const IngredientPhysical& other)
     : Engine::Behaviour(other),
       ingredientObjectLinkers_(other.ingredientObjectLinkers_),
+      animationComponent_(other.animationComponent_),
       rigidbody_(other.rigidbody_),
       fallDetectionLayers_(other.fallDetectionLayers_) {}
 
 void IngredientPhysical::RemapReferences(const Engine::CloneMap& map) {
     for (IngredientObjectLinker& linker : ingredientObjectLinkers_) map.Remap(linker.ingredientObject_);
+    map.Remap(animationComponent_);
     map.Remap(rigidbody_);
 }
 
@@ -43,6 +47,7 @@ void IngredientPhysical::EnableIngredient(::IngredientType ingredientType) {
         }
     }
     currentIngredientType_ = ingredientType;
+    if (Engine::Animation* animation = animationComponent_.Get()) animation->Play();
 }
 
 void IngredientPhysical::DisableIngredient() {

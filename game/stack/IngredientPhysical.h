@@ -9,6 +9,7 @@
 #include "platform/engine/Ref.h"
 
 namespace Engine {
+class Animation;
 class GameObject;
 class Rigidbody;
 }  // namespace Engine
@@ -40,6 +41,8 @@ public:
     /// Scene settings.
     struct Settings {
         std::vector<IngredientObjectLinker> ingredientObjectLinkers;
+        /// Its default clip plays each time a kind is enabled; may be empty.
+        Engine::Ref<Engine::Animation> animationComponent;
         Engine::Ref<Engine::Rigidbody> rigidbody;
         /// Bit n set: an object on layer n is a fall-detection object.
         std::uint32_t fallDetectionLayers = 0;
@@ -83,6 +86,7 @@ private:
     bool IsFallDetectionLayer(int layer) const;
 
     std::vector<IngredientObjectLinker> ingredientObjectLinkers_;
+    Engine::Ref<Engine::Animation> animationComponent_;
     Engine::Ref<Engine::Rigidbody> rigidbody_;
     float currentVerticalSize_ = 0.0f;
     bool hasRecordedImpact_ = false;

@@ -1,0 +1,63 @@
+#include "game/flow/ScoreDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/animation/AnimatedProperties.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/AnimationClip.h"
+#include "platform/engine/animation/AnimationCurve.h"
+#include "platform/engine/animation/AnimationState.h"
+#include "tests/game/GameplayTestScene.h"
+
+namespace {
+
+/// A score display whose clip grows the panel's x scale from 1 (in-game look) to 2 (end-game look) in 1 s.
+struct DisplayScene {
+    Engine::Ref<Engine::Animation> animation;
+    Engine::Ref<Engine::GameObject> panel;
+    GameplayTest::Scene scene;
+
+    DisplayScene()
+        : scene([this](Engine::GameObject& gameplay) {
+              auto& p = Engine::GameObject::Create("ScorePanel");
+              auto clip = std::make_shared<Engine::AnimationClip>("EndGame");
+              clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(), Engine::AnimationCurve::Linear(0, 1, 1, 2));
+              Engine::Animation::Settings settings;
+              settings.playAutomatically = false;
+              auto& a = p.AddComponent<Engine::Animation>(clip, settings);
+              animation = Engine::Ref<Engine::Animation>(a);
+              panel = Engine::Ref<Engine::GameObject>(p);
+              Engine::GameObject::Create("Score", gameplay.GetTransform()).AddComponent<ScoreDisplay>(animation);
+          }) {
+        scene.Step();
+    }
+    float Look() const { return panel->GetTransform().LocalScale().x; }
+};
+
+}  // namespace
+
+TEST(ScoreDisplayTest, TheFirstStartPlaysBackFromTheEndLookAndLaterScenesStartInGame) {
+    {
+        DisplayScene s;
+        EXPECT_FLOAT_EQ(s.Look(), 2.0f);  // launch: the end-game look
+        EXPECT_FALSE(s.animation->IsPlaying());
+        s.scene.GetDriver().StartGame();
+        EXPECT_TRUE(ScoreDisplay::HasPlayed());
+        s.scene.StepSeconds(0.5f);
+        EXPECT_LT(s.Look(), 1.9f);
+        s.scene.StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+
+        s.scene.GetDriver().EndGame(false);  // from the in-game look forward to the end-game look
+        EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+        EXPECT_GT(s.animation->GetState("EndGame")->NormalizedSpeed(), 0.0f);
+        s.scene.StepSeconds(1.2f);
+        EXPECT_FLOAT_EQ(s.Look(), 2.0f);
+    }
+    DisplayScene next;  // a reloaded scene in the same process
+    EXPECT_FLOAT_EQ(next.Look(), 1.0f);
+    next.scene.GetDriver().StartGame();
+    next.scene.StepSeconds(0.5f);
+    EXPECT_FALSE(next.animation->IsPlaying());
+    EXPECT_FLOAT_EQ(next.Look(), 1.0f);
+}
