@@ -1,6 +1,7 @@
 #include "platform/sdl/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,78 @@ std::uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
     return cp;
 }
 
+/// Signed distance field of a coverage bitmap: exact Euclidean distances between pixel centres
+/// (Felzenszwalb and Huttenlocher's two-pass transform), once to the nearest inked pixel and once to the
+/// nearest empty one, with the anti-aliased coverage nudging the edge to within a fraction of a pixel.
+struct DistanceFieldBuilder {
+    std::vector<std::uint8_t> coverage;
+    std::vector<std::uint8_t> field;
+    std::vector<float> outside, inside, column, d;
+    std::vector<int> v;
+    std::vector<float> z;
+
+    void Transform1D(const float* f, int n, float* out) {
+        v.resize(n);
+        z.resize(n + 1);
+        d.resize(n);
+        int k = 0;
+        v[0] = 0;
+        z[0] = -1e20f;
+        z[1] = 1e20f;
+        for (int q = 1; q < n; ++q) {
+            float s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * (q - v[k]));
+            while (s <= z[k]) {
+                --k;
+                s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * (q - v[k]));
+            }
+            ++k;
+            v[k] = q;
+            z[k] = s;
+            z[k + 1] = 1e20f;
+        }
+        k = 0;
+        for (int q = 0; q < n; ++q) {
+            while (z[k + 1] < q) ++k;
+            d[q] = (q - v[k]) * (q - v[k]) + f[v[k]];
+        }
+        std::copy(d.begin(), d.end(), out);
+    }
+
+    /// Squared distance of every pixel to the nearest pixel where `seed` is 0.
+    void Transform2D(std::vector<float>& grid, int w, int h) {
+        column.resize(std::max(w, h));
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) column[y] = grid[y * w + x];
+            Transform1D(column.data(), h, column.data());
+            for (int y = 0; y < h; ++y) grid[y * w + x] = column[y];
+        }
+        for (int y = 0; y < h; ++y) Transform1D(&grid[y * w], w, &grid[y * w]);
+    }
+
+    void Build(int w, int h, float unitsPerPixel) {
+        const std::size_t n = static_cast<std::size_t>(w) * h;
+        constexpr float Far = 1e10f;
+        outside.resize(n);
+        inside.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool inked = coverage[i] >= 128;
+            outside[i] = inked ? 0.0f : Far;  // distance from empty pixels to ink
+            inside[i] = inked ? Far : 0.0f;   // distance from ink to empty pixels
+        }
+        Transform2D(outside, w, h);
+        Transform2D(inside, w, h);
+        field.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Positive inside the outline. Pixel centres sit half a pixel from the edge between them;
+            // the coverage of edge pixels says where in that pixel the outline really runs.
+            float signedDistance = coverage[i] >= 128 ? std::sqrt(inside[i]) - 0.5f : 0.5f - std::sqrt(outside[i]);
+            if (coverage[i] > 0 && coverage[i] < 255) signedDistance = coverage[i] / 255.0f - 0.5f;
+            const float value = GlyphAtlas::EdgeValue + signedDistance * unitsPerPixel;
+            field[i] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+        }
+    }
+};
+
 }  // namespace
 
 std::filesystem::path GlyphAtlas::FindDefaultFont() {
@@ -87,23 +160,44 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
     ascent_ = ascent * scale;
     lineGap_ = (ascent - descent + gap) * scale;
 
-    // Render every glyph's distance field, then pack them on shelves into one texture.
+    // Each glyph is rasterised at twice the baked size, its distance field computed from that outline
+    // and averaged down: far quicker than measuring distances to the curves, and as smooth.
     struct Rendered {
-        unsigned char* bitmap = nullptr;
+        std::vector<std::uint8_t> field;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         int x = 0, y = 0;
     };
     std::array<Rendered, ReplacementIndex + 1> rendered{};
+    DistanceFieldBuilder builder;
     int penX = 1, penY = 1, shelf = 0;
     for (int index = 0; index <= ReplacementIndex; ++index) {
         const int code = index == ReplacementIndex ? ReplacementCode : FirstCode + index;
         Rendered& r = rendered[index];
-        r.bitmap = stbtt_GetCodepointSDF(&font, scale, code, Padding, EdgeValue, DistanceScale, &r.w, &r.h,
-                                         &r.xoff, &r.yoff);
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
         glyphs_[index].advance = advance * scale;
-        if (!r.bitmap) continue;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&font, code, 2 * scale, 2 * scale, &x0, &y0, &x1, &y1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        // Outline box at 2x, padded, rounded to even so it halves exactly.
+        const int pad2 = 2 * Padding;
+        const int w2 = ((x1 - x0 + 2 * pad2) + 1) & ~1, h2 = ((y1 - y0 + 2 * pad2) + 1) & ~1;
+        builder.coverage.assign(static_cast<std::size_t>(w2) * h2, 0);
+        stbtt_MakeCodepointBitmap(&font, builder.coverage.data() + pad2 * w2 + pad2, x1 - x0, y1 - y0, w2, 2 * scale,
+                                  2 * scale, code);
+        builder.Build(w2, h2, DistanceScale / 2.0f);
+        r.w = w2 / 2;
+        r.h = h2 / 2;
+        r.xoff = (x0 - pad2) / 2;
+        r.yoff = (y0 - pad2) / 2;
+        r.field.resize(static_cast<std::size_t>(r.w) * r.h);
+        for (int y = 0; y < r.h; ++y) {
+            for (int x = 0; x < r.w; ++x) {
+                const auto at = [&](int dx, int dy) { return builder.field[(2 * y + dy) * w2 + 2 * x + dx]; };
+                r.field[static_cast<std::size_t>(y) * r.w + x] =
+                    static_cast<std::uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+            }
+        }
         if (penX + r.w + 1 > AtlasWidth) {
             penX = 1;
             penY += shelf + 1;
@@ -120,12 +214,11 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
     for (int index = 0; index <= ReplacementIndex; ++index) {
         Rendered& r = rendered[index];
-        if (!r.bitmap) continue;
+        if (r.field.empty()) continue;
         for (int row = 0; row < r.h; ++row) {
-            std::copy_n(r.bitmap + static_cast<std::size_t>(row) * r.w, r.w,
+            std::copy_n(r.field.begin() + static_cast<std::ptrdiff_t>(row) * r.w, r.w,
                         pixels_.begin() + static_cast<std::ptrdiff_t>((r.y + row) * width_ + r.x));
         }
-        stbtt_FreeSDF(r.bitmap, nullptr);
         Glyph& g = glyphs_[index];
         g.left = static_cast<float>(r.xoff);
         g.top = static_cast<float>(-r.yoff);
