@@ -9,8 +9,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/detail/RuntimeState.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Engine {
 
@@ -309,13 +318,26 @@ void GlRenderer::AddRect(Vector2 min, Vector2 max, const Color& color) {
 void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
                          float alignY, const Color& color) {
     if (!atlas_ || text.empty() || fontSize <= 0 || color.a <= 0.0f) return;
-    const float width = atlas_->MeasureWidth(text, fontSize);
-    // Centre the cap height in the box: digits and capitals then sit where a designer expects.
+    const float lineHeight = atlas_->LineHeight(fontSize);
+    // Centre the cap height of each line: digits and capitals then sit where a designer expects.
     const float capHeight = atlas_->Ascent(fontSize) * 0.72f;
-    const float x = min.x + (max.x - min.x - width) * alignX;
-    const float y = min.y + (max.y - min.y - capHeight) * alignY;
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float blockHeight = capHeight + (lines - 1) * lineHeight;
+    float baseline = min.y + (max.y - min.y - blockHeight) * alignY + blockHeight - capHeight;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const float x = min.x + (max.x - min.x - atlas_->MeasureWidth(line, fontSize)) * alignX;
+        AddTextLine(line, fontSize, x, baseline, color);
+        baseline -= lineHeight;
+        start = end + 1;
+    }
+}
+
+void GlRenderer::AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color) {
     glyphs_.clear();
-    atlas_->Layout(text, fontSize, {x, y}, glyphs_);
+    atlas_->Layout(line, fontSize, {x, y}, glyphs_);
     const float offset = std::max(1.0f, fontSize * 0.04f);
     const Color shadow{0.15f, 0.08f, 0.02f, color.a * 0.45f};
     for (const GlyphQuad& q : glyphs_) {
@@ -435,8 +457,79 @@ void GlRenderer::ReadPixels(FrameImage& into) {
     for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
 }
 
-void GlRenderer::Draw(Runtime&, int width, int height) {
-    Begin(width, height, CameraView{});
+void GlRenderer::CollectScene(GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsEnabled()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+            if (const std::shared_ptr<const Mesh>& mesh = r->GetMesh()) {
+                const Transform& t = object.GetTransform();
+                AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), t.Position(), t.Rotation(), t.LossyScale(),
+                        r->GetColor());
+            }
+        } else if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->IsRootCanvas()) {
+            canvases_.push_back(canvas);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i));
+}
+
+void GlRenderer::DrawCanvas(GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    for (std::size_t i = 0; rect && i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsEnabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(&c)) {
+            Color color = image->GetColor();
+            if (const Button* button = object.GetComponentInParent<Button>(); button && button->IsEnabled()) {
+                if (!button->Interactable()) {
+                    color.a *= 0.5f;
+                } else if (button->IsPressed()) {
+                    color = Color::Lerp(color, Color::Black(), 0.25f);
+                }
+            }
+            const Rect r = rect->ScreenRect();
+            AddRect(r.Min(), r.Max(), color);
+        } else if (auto* text = dynamic_cast<Text*>(&c)) {
+            const Rect r = rect->ScreenRect();
+            const auto anchor = static_cast<int>(text->Alignment());
+            const float alignX = static_cast<float>(anchor % 3) * 0.5f;
+            const float alignY = 1.0f - static_cast<float>(anchor / 3) * 0.5f;
+            Color color = text->GetColor();
+            AddText(text->GetText(), static_cast<float>(text->FontSize()) * rect->ScreenScale().y, r.Min(), r.Max(),
+                    alignX, alignY, color);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawCanvas(object.ChildAt(i));
+}
+
+void GlRenderer::Draw(Runtime& runtime, int width, int height) {
+    CameraView view;
+    if (const Camera* camera = Camera::Main()) {
+        const Transform& t = camera->GetTransform();
+        view.position = t.Position();
+        view.rotation = t.Rotation();
+        view.orthographicSize = camera->OrthographicSize();
+        view.nearClip = camera->NearClipPlane();
+        view.farClip = camera->FarClipPlane();
+        view.background = camera->BackgroundColor();
+    }
+    Begin(width, height, view);
+    canvases_.clear();
+    Detail::RuntimeState& state = runtime.State();
+    auto collect = [&](Detail::SceneData* scene) {
+        if (!scene || !scene->loaded) return;
+        for (std::size_t i = 0; i < scene->roots.size(); ++i) CollectScene(*scene->roots[i]);
+    };
+    for (Detail::SceneData* scene : state.loadedOrder) collect(scene);
+    collect(state.persistent);
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
+                                                : a->EnableSequence() < b->EnableSequence();
+    });
+    for (Canvas* canvas : canvases_) DrawCanvas(canvas->GetGameObject());
     End();
 }
 

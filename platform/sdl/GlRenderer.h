@@ -15,6 +15,8 @@
 
 namespace Engine {
 
+class Canvas;
+class GameObject;
 class Runtime;
 
 /// Where the orthographic camera stands and what it frames.
@@ -41,8 +43,10 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws the loaded scenes (their cameras, mesh renderers and canvases) into the default framebuffer
-    /// of `width` x `height` pixels.
+    /// Draws the loaded scenes into the default framebuffer of `width` x `height` pixels: the main
+    /// camera's view of every active, enabled MeshRenderer, then the root canvases in sort order (equal
+    /// orders: the one enabled later on top), each one's Images and Texts in tree order. An Image whose
+    /// Button is pressed shows darker; one whose Button is not interactable shows faded.
     void Draw(Runtime& runtime, int width, int height);
 
     void Begin(int width, int height, const CameraView& camera);
@@ -52,8 +56,8 @@ public:
                  const Vector3& scale, const Color& color);
     /// A filled screen rectangle (pixels, origin bottom left), drawn in call order with the text.
     void AddRect(Vector2 min, Vector2 max, const Color& color);
-    /// One line of text laid out in the rectangle: `alignX`/`alignY` 0 left/bottom, 0.5 centre, 1
-    /// right/top. A soft shadow keeps it legible on any background.
+    /// Text laid out in the rectangle, one line per '\n': `alignX`/`alignY` 0 left/bottom, 0.5 centre,
+    /// 1 right/top. A soft shadow keeps it legible on any background.
     void AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX, float alignY,
                  const Color& color);
     void End();
@@ -77,6 +81,9 @@ private:
         float r, g, b, a;
         float text;  // 1: sample the distance field; 0: solid
     };
+    void CollectScene(GameObject& object);
+    void DrawCanvas(GameObject& object);
+    void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                   const Color& c, float text);
 
@@ -96,6 +103,7 @@ private:
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::uint8_t> readBack_;
+    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace Engine

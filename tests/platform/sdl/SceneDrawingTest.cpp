@@ -1,0 +1,146 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/sdl/SdlBackend.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+
+// A camera over a red box, and two canvases: a full-width green bar (order 0) with a blue button on
+// it, and a black label on a canvas of higher order drawn over the bar's right half.
+struct Fixture {
+    Engine::Button* button = nullptr;
+    Engine::Canvas* lower = nullptr;
+
+    Engine::BuildList Scene() {
+        Engine::BuildList list;
+        list.Add("Drawing", [this](Engine::Scene&) {
+            Engine::Camera::Settings cs;
+            cs.orthographicSize = 4.8f;  // 100 px per unit on a 960 px screen
+            cs.backgroundColor = Color(0.5f, 0.5f, 0.5f);
+            GameObject::Create("Camera").AddComponent<Engine::Camera>(cs);
+            auto& box = GameObject::Create("Box");
+            box.GetTransform().SetPosition({0, 0, 10});
+            box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0.9f, 0.05f, 0.05f));
+            auto& hidden = GameObject::Create("Hidden");
+            hidden.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0, 0, 0.9f));
+            hidden.GetTransform().SetPosition({2, 0, 10});
+            hidden.SetActive(false);
+
+            auto& canvasObject = GameObject::Create("Canvas");
+            canvasObject.AddComponent<RectTransform>();
+            lower = &canvasObject.AddComponent<Engine::Canvas>(0);
+            auto& bar = GameObject::Create("Bar", canvasObject.GetTransform());
+            bar.AddComponent<RectTransform>(RectTransform::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100}});
+            bar.AddComponent<Engine::Image>(Color(0.05f, 0.8f, 0.05f));
+            auto& control = GameObject::Create("Button", bar.GetTransform());
+            control.AddComponent<RectTransform>(RectTransform::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 60}});
+            control.AddComponent<Engine::Image>(Color(0.1f, 0.1f, 0.9f));
+            button = &control.AddComponent<Engine::Button>();
+
+            auto& top = GameObject::Create("Top");
+            top.AddComponent<RectTransform>();
+            top.AddComponent<Engine::Canvas>(5);
+            auto& label = GameObject::Create("Label", top.GetTransform());
+            label.AddComponent<RectTransform>(RectTransform::Layout{{0.5f, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 100}});
+            Engine::Text::Settings ts;
+            ts.text = "HH\nHH";
+            ts.fontSize = 40;
+            ts.color = Color(0, 0, 0);
+            ts.alignment = Engine::TextAnchor::MiddleCenter;
+            label.AddComponent<Engine::Text>(ts);
+        });
+        return list;
+    }
+};
+
+class SceneDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Engine::SdlSettings s;
+        s.mute = true;
+        auto backend = std::make_unique<Engine::SdlBackend>(s);
+        backend_ = backend.get();
+        backend_->SetCaptureFrames(true);
+        Engine::RuntimeSettings rs;
+        rs.buildList = fixture_.Scene();
+        rs.dataDirectory = data_.Path();
+        runtime_ = std::make_unique<Engine::Runtime>(std::move(rs), std::move(backend));
+        runtime_->Start();
+        runtime_->RunFrame();
+        runtime_->RunFrame();
+    }
+    const Engine::FrameImage& Frame() {
+        runtime_->RunFrame();
+        return backend_->CapturedFrame();
+    }
+
+    TestSupport::TempDirectory data_;
+    Fixture fixture_;
+    Engine::SdlBackend* backend_ = nullptr;
+    std::unique_ptr<Engine::Runtime> runtime_;
+};
+
+TEST_F(SceneDrawingTest, MeshesWhereTheCameraLooksUiOverThem) {
+    const Engine::FrameImage& f = Frame();
+    const Color box = f.Pixel(270, 480), hidden = f.Pixel(470, 480), background = f.Pixel(270, 150);
+    EXPECT_GT(box.r, 0.5f);
+    EXPECT_LT(box.g, 0.2f);
+    EXPECT_NEAR(hidden.r, hidden.b, 0.05f);  // the inactive box is not drawn: background
+    EXPECT_NEAR(background.g, 0.5f, 0.05f);
+    EXPECT_GT(f.Pixel(135, 20).g, 0.6f);   // the bar, left half
+    EXPECT_GT(f.Pixel(60, 50).b, 0.7f);    // the button on it
+    // The higher canvas lies over the bar: its label's ink, centred in the right half, two lines.
+    int ink = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 270; x < 540; ++x) ink += f.Pixel(x, y).g < 0.3f;
+    }
+    EXPECT_GT(ink, 400);
+    EXPECT_GT(f.Pixel(528, 50).g, 0.6f);  // the label's box edge shows the bar
+}
+
+TEST_F(SceneDrawingTest, PressedAndDisabledButtonsLookDifferent) {
+    const float normal = Frame().Pixel(60, 50).b;
+    fixture_.button->SetInteractable(false);
+    const float faded = Frame().Pixel(60, 50).b;
+    EXPECT_LT(faded, normal - 0.2f);  // half clear over the green bar
+    fixture_.button->SetInteractable(true);
+    EXPECT_FLOAT_EQ(Frame().Pixel(60, 50).b, normal);
+    // Hold the mouse down on the button (window y runs down from the top).
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 60;
+    e.button.y = 960 - 50;
+    SDL_PushEvent(&e);
+    EXPECT_LT(Frame().Pixel(60, 50).b, normal - 0.1f);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    EXPECT_FLOAT_EQ(Frame().Pixel(60, 50).b, normal);
+}
+
+TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
+    fixture_.lower->GetGameObject().SetActive(false);
+    const Engine::FrameImage& f = Frame();
+    EXPECT_LT(f.Pixel(135, 20).g, 0.6f);
+}
+
+}  // namespace
