@@ -17,9 +17,9 @@ namespace {
 // Colliders this close count as touching (unit: world units); Bullet keeps contact points a little
 // beyond the surfaces, and resting contacts hover around zero.
 constexpr float ContactOffset = 0.01f;
-// A kinematic body moved further than this in one step was placed, not moved: it gets no velocity, so
-// bodies next to it are not flung (unit: world units).
-constexpr float TeleportDistance = 0.5f;
+// A kinematic body moved further than this in one step (12.5 units/s) was placed, not moved: it gets
+// no velocity, so bodies next to it are not flung (unit: world units).
+constexpr float TeleportDistance = 0.25f;
 // Bullet's default margin; thin shapes get a smaller one so the margin never eats them.
 constexpr float DefaultMargin = 0.04f;
 
@@ -30,10 +30,16 @@ Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; 
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-// Changes whenever this transform or one of its ancestors changes.
-std::uint32_t ChainVersion(const Transform& t) {
+// A kinematic body still for this many steps is parked in its layer's frozen group; moving it, or
+// changing it in any way, brings it back first.
+constexpr int ParkAfterSteps = 25;
+constexpr std::size_t FrozenGroupSize = 32;
+
+// Changes whenever the object's transform or one of its ancestors' changes. Walks objects rather than
+// transforms: everything on the way is inline, and this runs for every follower every step.
+std::uint32_t ChainVersion(const GameObject& o) {
     std::uint32_t v = 0;
-    for (const Transform* p = &t; p; p = p->Parent()) v = v * 31u + p->Version() + 1u;
+    for (const GameObject* p = &o; p; p = p->Parent()) v = v * 31u + p->GetTransform().Version() + 1u;
     return v;
 }
 
@@ -111,9 +117,24 @@ void BulletWorld::Shutdown() {
     while (!colliders_.empty()) RemoveCollider(*colliders_.back()->collider);
 }
 
+int BulletWorld::LayerOf(const Entry& entry) { return entry.group ? entry.group->layer : entry.object->Layer(); }
+
+std::size_t BulletWorld::ObjectCount() const {
+    std::size_t n = bodies_.size();
+    for (const auto& c : colliders_) n += c->object ? 1 : 0;
+    return n;
+}
+
 bool BulletWorld::NeedsPair(const Entry& a, const Entry& b) const {
-    if (a.object == b.object) return false;
-    if (IgnoresLayers(a.object->Layer(), b.object->Layer())) return false;
+    if (a.object && a.object == b.object) return false;
+    if (IgnoresLayers(LayerOf(a), LayerOf(b))) return false;
+    if (a.group || b.group) {
+        // Parked bodies are kinematic: only loose bodies and triggers meet them.
+        const Entry& other = a.group ? b : a;
+        if (other.group) return false;
+        if (other.collider) return other.collider->collider->IsTrigger();
+        return other.body && !other.body->rigidbody->IsKinematic();
+    }
     if (a.body && a.body->parts.empty()) return false;
     if (b.body && b.body->parts.empty()) return false;
     const bool triggerA = a.collider && a.collider->collider->IsTrigger();
@@ -139,6 +160,7 @@ BodyRecord* BulletWorld::BodyOn(const GameObject& object) const {
 // ---- Bodies ----
 
 void BulletWorld::AddBody(Rigidbody& rigidbody) {
+    listsDirty_ = true;
     GameObject& object = rigidbody.GetGameObject();
     if (BodyOn(object)) return;  // one body per object
     auto owned = std::make_unique<BodyRecord>();
@@ -173,9 +195,11 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    listsDirty_ = true;
     BodyRecord* recp = rigidbody.record_;
     if (!recp) return;
     BodyRecord& rec = *recp;
+    if (rec.parkedIn) Unpark(rec);
     rigidbody.velocity_ = FromBt(rec.body->getLinearVelocity());
     rigidbody.angularVelocity_ = FromBt(rec.body->getAngularVelocity());
     if (rec.body->isInWorld()) world_->removeRigidBody(rec.body.get());
@@ -196,6 +220,7 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RebuildBody(BodyRecord& rec) {
+    if (rec.parkedIn) Unpark(rec);
     btRigidBody& body = *rec.body;
     if (body.isInWorld()) world_->removeRigidBody(&body);
     const Transform& t = rec.rigidbody->GetTransform();
@@ -225,16 +250,18 @@ void BulletWorld::RebuildBody(BodyRecord& rec) {
     const btTransform pose = PoseOf(t);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    rec.version = ChainVersion(t);
+    rec.version = ChainVersion(t.GetGameObject());
     RefreshBody(rec);
 }
 
 void BulletWorld::RefreshBody(BodyRecord& rec) {
     btRigidBody& body = *rec.body;
     const Rigidbody& rb = *rec.rigidbody;
+    if (rec.parkedIn) Unpark(rec);
     const bool wasInWorld = body.isInWorld();
     const bool wasKinematic = body.isKinematicObject();
     if (wasInWorld) world_->removeRigidBody(&body);
+    listsDirty_ = true;
 
     if (rb.IsKinematic()) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -272,16 +299,15 @@ void BulletWorld::RefreshBody(BodyRecord& rec) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
-    rec.still = false;
 }
 
 void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
     const Transform& t = rec.rigidbody->GetTransform();
-    rec.version = ChainVersion(t);
+    rec.version = ChainVersion(t.GetGameObject());
     if (t.LossyScale() != rec.scale) {
         const btVector3 v = rec.body->getLinearVelocity();
         const btVector3 w = rec.body->getAngularVelocity();
-        const bool kinematic = rec.body->isKinematicObject();
+        const bool kinematic = rec.rigidbody->IsKinematic();
         RebuildBody(rec);
         if (!kinematic) {
             rec.body->setLinearVelocity(v);
@@ -297,12 +323,12 @@ void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
     if (teleport) body.setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(&body);
     body.activate(true);
-    rec.still = false;
 }
 
 // ---- Colliders ----
 
 void BulletWorld::AddCollider(Collider& collider) {
+    listsDirty_ = true;
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& rec = *owned;
     rec.collider = &collider;
@@ -316,6 +342,7 @@ void BulletWorld::AddCollider(Collider& collider) {
     BodyRecord* body = BodyOn(collider.GetGameObject());
     rec.body = body;
     if (body && !collider.IsTrigger()) {
+        if (body->parkedIn) Unpark(*body);  // before its parts change
         rec.part = true;
         body->parts.push_back(&rec);
         const btVector3 v = body->body->getLinearVelocity();
@@ -327,12 +354,14 @@ void BulletWorld::AddCollider(Collider& collider) {
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
+    listsDirty_ = true;
     ColliderRecord* recp = collider.record_;
     if (!recp) return;
     ColliderRecord& rec = *recp;
     collider.record_ = nullptr;
     if (rec.part) {
         BodyRecord& body = *rec.body;
+        if (body.parkedIn) Unpark(body);  // before its parts change
         body.parts.erase(std::find(body.parts.begin(), body.parts.end(), &rec));
         const btVector3 v = body.body->getLinearVelocity();
         RebuildBody(body);
@@ -345,6 +374,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
 }
 
 void BulletWorld::CreateOwnObject(ColliderRecord& rec) {
+    listsDirty_ = true;
     rec.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *rec.object;
     o.setCollisionShape(rec.shape.get());
@@ -360,6 +390,7 @@ void BulletWorld::CreateOwnObject(ColliderRecord& rec) {
 }
 
 void BulletWorld::DestroyOwnObject(ColliderRecord& rec) {
+    listsDirty_ = true;
     if (!rec.object) return;
     world_->removeCollisionObject(rec.object.get());
     rec.object.reset();
@@ -367,7 +398,7 @@ void BulletWorld::DestroyOwnObject(ColliderRecord& rec) {
 
 void BulletWorld::PlaceOwnObject(ColliderRecord& rec) {
     const Transform& t = rec.collider->GetTransform();
-    rec.version = ChainVersion(t);
+    rec.version = ChainVersion(t.GetGameObject());
     const Vector3 scale = t.LossyScale();
     if (scale != rec.scale) {
         rec.scale = scale;
@@ -380,11 +411,14 @@ void BulletWorld::PlaceOwnObject(ColliderRecord& rec) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (o.getBroadphaseHandle()) world_->updateSingleAabb(&o);
     o.activate(true);
-    rec.still = false;
 }
 
 ColliderRecord* BulletWorld::ColliderOf(const Entry& entry, int index) {
     if (entry.collider) return entry.collider;
+    if (entry.group) {
+        const auto& parts = entry.group->parts;
+        return index >= 0 && index < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(index)] : nullptr;
+    }
     if (!entry.body || entry.body->parts.empty()) return nullptr;
     const auto& parts = entry.body->parts;
     if (parts.size() == 1 || index < 0 || index >= static_cast<int>(parts.size())) return parts[0];
@@ -393,38 +427,132 @@ ColliderRecord* BulletWorld::ColliderOf(const Entry& entry, int index) {
 
 // ---- Stepping ----
 
-void BulletWorld::Sync() {
-    for (const auto& recp : bodies_) {
-        BodyRecord& rec = *recp;
-        const Transform& t = rec.rigidbody->GetTransform();
-        const bool kinematic = rec.rigidbody->IsKinematic();
-        if (ChainVersion(t) != rec.version) {
-            PlaceBody(rec, !kinematic);
-        } else if (kinematic && !rec.still) {
-            // Still for a whole step: rest it, so it costs nothing until code moves it again.
-            btRigidBody& body = *rec.body;
-            body.setLinearVelocity(btVector3(0, 0, 0));
-            body.setAngularVelocity(btVector3(0, 0, 0));
-            body.setInterpolationWorldTransform(body.getWorldTransform());
-            body.setActivationState(ISLAND_SLEEPING);
-            rec.still = true;
+void BulletWorld::RebuildLists() {
+    followers_.clear();
+    dynamic_.clear();
+    for (const auto& b : bodies_) {
+        if (b->rigidbody->IsKinematic()) {
+            followers_.push_back({b->entry.object, b.get(), nullptr, b->version, 0});
+        } else {
+            dynamic_.push_back(b.get());
         }
     }
-    for (const auto& recp : colliders_) {
-        ColliderRecord& rec = *recp;
-        if (!rec.object) continue;
-        if (ChainVersion(rec.collider->GetTransform()) != rec.version) {
-            PlaceOwnObject(rec);
-        } else if (!rec.still) {
-            rec.object->setActivationState(ISLAND_SLEEPING);
-            rec.still = true;
+    for (const auto& c : colliders_) {
+        if (c->object) followers_.push_back({c->entry.object, nullptr, c.get(), c->version, 0});
+    }
+    listsDirty_ = false;
+}
+
+void BulletWorld::Park(BodyRecord& rec) {
+    if (rec.parts.empty()) return;
+    const int layer = rec.entry.object->Layer();
+    // The newest group of the layer with room: bodies freeze in stack order, so groups stay compact.
+    FrozenGroup* chosen = nullptr;
+    for (auto it = groups_.rbegin(); it != groups_.rend() && !chosen; ++it) {
+        FrozenGroup& g = **it;
+        if (!g.parts.empty() && g.layer == layer && g.parts.size() < FrozenGroupSize) chosen = &g;
+    }
+    for (auto it = groups_.begin(); it != groups_.end() && !chosen; ++it) {
+        if ((*it)->parts.empty()) chosen = it->get();
+    }
+    if (!chosen) {
+        groups_.push_back(std::make_unique<FrozenGroup>());
+        chosen = groups_.back().get();
+        chosen->entry.group = chosen;
+        chosen->object.setCollisionShape(&chosen->shape);
+        chosen->object.setUserPointer(&chosen->entry);
+        chosen->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    FrozenGroup& group = *chosen;
+    if (group.parts.empty()) {
+        group.layer = layer;
+        // One surface for the whole group: that of the first body parked in it.
+        group.object.setFriction(rec.body->getFriction());
+        group.object.setRestitution(rec.body->getRestitution());
+    }
+    btRigidBody& body = *rec.body;
+    world_->removeRigidBody(&body);
+    const btTransform& pose = body.getWorldTransform();
+    for (std::size_t i = 0; i < rec.parts.size(); ++i) {
+        ColliderRecord& part = *rec.parts[i];
+        const btTransform local = rec.compound ? rec.compound->getChildTransform(static_cast<int>(i)) : btTransform::getIdentity();
+        part.frozenIndex = static_cast<int>(group.parts.size());
+        group.shape.addChildShape(pose * local, part.shape.get());
+        group.parts.push_back(&part);
+    }
+    if (group.object.getBroadphaseHandle()) {
+        world_->updateSingleAabb(&group.object);
+    } else {
+        world_->addCollisionObject(&group.object);
+    }
+    group.object.setActivationState(ISLAND_SLEEPING);
+    rec.parkedIn = &group;
+}
+
+void BulletWorld::Unpark(BodyRecord& rec) {
+    FrozenGroup& group = *rec.parkedIn;
+    rec.parkedIn = nullptr;
+    for (ColliderRecord* part : rec.parts) {
+        if (part->frozenIndex < 0) continue;
+        // The compound moves its last child into the freed place; the part list follows it.
+        const auto index = static_cast<std::size_t>(part->frozenIndex);
+        group.shape.removeChildShapeByIndex(part->frozenIndex);
+        group.parts[index] = group.parts.back();
+        group.parts[index]->frozenIndex = static_cast<int>(index);
+        group.parts.pop_back();
+        part->frozenIndex = -1;
+    }
+    if (group.parts.empty()) {
+        world_->removeCollisionObject(&group.object);
+    } else {
+        group.shape.recalculateLocalAabb();
+        world_->updateSingleAabb(&group.object);
+    }
+    btRigidBody& body = *rec.body;
+    world_->addRigidBody(&body);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(ACTIVE_TAG);
+}
+
+void BulletWorld::Sync() {
+    if (listsDirty_) RebuildLists();
+    for (BodyRecord* rec : dynamic_) {
+        if (ChainVersion(*rec->entry.object) != rec->version) PlaceBody(*rec, true);
+    }
+    for (Follower& f : followers_) {
+        if (ChainVersion(*f.object) != f.version) {
+            if (f.body) {
+                if (f.body->parkedIn) Unpark(*f.body);
+                PlaceBody(*f.body, false);
+                f.version = f.body->version;
+            } else {
+                PlaceOwnObject(*f.collider);
+                f.version = f.collider->version;
+            }
+            f.stillSteps = 0;
+            continue;
+        }
+        ++f.stillSteps;
+        if (f.stillSteps == 1) {
+            // Still for a whole step: rest it, so it costs next to nothing until code moves it again.
+            if (f.body) {
+                btRigidBody& body = *f.body->body;
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.setInterpolationWorldTransform(body.getWorldTransform());
+                if (!f.body->parkedIn) body.setActivationState(ISLAND_SLEEPING);
+            } else {
+                f.collider->object->setActivationState(ISLAND_SLEEPING);
+            }
+        } else if (f.stillSteps == ParkAfterSteps && f.body && !f.body->parkedIn) {
+            Park(*f.body);
         }
     }
 }
 
 void BulletWorld::Step(float deltaTime) {
     Sync();
-    for (const auto& rec : bodies_) rec->velocityBeforeStep = rec->body->getLinearVelocity();
+    for (BodyRecord* rec : dynamic_) rec->velocityBeforeStep = rec->body->getLinearVelocity();
     world_->stepSimulation(deltaTime, 0, deltaTime);
     ++steps_;
     WriteBack();
@@ -433,14 +561,14 @@ void BulletWorld::Step(float deltaTime) {
 }
 
 void BulletWorld::WriteBack() {
-    for (const auto& recp : bodies_) {
+    for (BodyRecord* recp : dynamic_) {
         BodyRecord& rec = *recp;
-        if (rec.rigidbody->IsKinematic() || !rec.body->isActive()) continue;
+        if (!rec.body->isActive()) continue;
         Transform& t = rec.rigidbody->GetTransform();
         const btTransform& pose = rec.body->getWorldTransform();
         t.SetPosition(FromBt(pose.getOrigin()));
         t.SetRotation(FromBt(pose.getRotation()));
-        rec.version = ChainVersion(t);
+        rec.version = ChainVersion(t.GetGameObject());
     }
 }
 
@@ -459,7 +587,7 @@ void BulletWorld::CollectContacts() {
             if (p.getDistance() > ContactOffset) continue;
             ColliderRecord* c0 = ColliderOf(*e0, p.m_index0);
             ColliderRecord* c1 = ColliderOf(*e1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0 || !c1 || c0->entry.object == c1->entry.object) continue;
             Contact c;
             const bool swap = c1->serial < c0->serial;
             ColliderRecord* a = swap ? c1 : c0;
@@ -580,7 +708,7 @@ void BulletWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32
             const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             if (!e) return false;
             if (e->body && e->body->parts.empty()) return false;
-            return (mask >> (e->object->Layer() & 31)) & 1u;
+            return (mask >> (LayerOf(*e) & 31)) & 1u;
         }
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {

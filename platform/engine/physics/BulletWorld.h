@@ -23,13 +23,15 @@ namespace Engine::Detail {
 
 struct BodyRecord;
 struct ColliderRecord;
+struct FrozenGroup;
 
-/// What the user pointer of each Bullet collision object leads to: a body, or a collider that has a
-/// collision object of its own (static colliders and triggers).
+/// What the user pointer of each Bullet collision object leads to: a body, a collider that has a
+/// collision object of its own (static colliders and triggers), or a group of parked bodies.
 struct Entry {
     GameObject* object = nullptr;
     BodyRecord* body = nullptr;
     ColliderRecord* collider = nullptr;
+    FrozenGroup* group = nullptr;
 };
 
 struct ColliderRecord {
@@ -45,7 +47,21 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     Entry entry;
     std::uint32_t version = 0;
-    bool still = false;
+    /// Child index in the frozen group while its body is parked; -1 otherwise.
+    int frozenIndex = -1;
+};
+
+/// Up to a few dozen kinematic bodies of one layer that have been still for a while, merged into one
+/// static compound: a frozen stack of any height is a handful of objects to Bullet's per-object passes,
+/// and each compound's own tree finds the pieces a loose body touches. (One compound for everything
+/// would not do: Bullet walks every child of a compound for each body whose box overlaps it.)
+struct FrozenGroup {
+    int layer = 0;
+    btCompoundShape shape{true};
+    btCollisionObject object;
+    Entry entry;
+    /// The colliders of the parked bodies; compound child i is parts[i].
+    std::vector<ColliderRecord*> parts;
 };
 
 struct BodyRecord {
@@ -59,7 +75,8 @@ struct BodyRecord {
     Vector3 scale = Vector3::One();
     std::uint32_t version = 0;
     btVector3 velocityBeforeStep{0, 0, 0};
-    bool still = false;
+    /// Set while the body, long still and kinematic, is out of the world and its shape in this group.
+    FrozenGroup* parkedIn = nullptr;
 };
 
 class BulletWorld;
@@ -99,15 +116,25 @@ public:
 
     void Shutdown();
     std::uint64_t StepCount() const { return steps_; }
-    std::size_t ObjectCount() const { return static_cast<std::size_t>(world_->getNumCollisionObjects()); }
+    std::size_t ObjectCount() const;
 
     /// The collider of `entry` that a contact point's shape index names.
     static ColliderRecord* ColliderOf(const Entry& entry, int index);
     static const Entry* EntryOf(const btCollisionObject* object) {
         return static_cast<const Entry*>(object->getUserPointer());
     }
+    static int LayerOf(const Entry& entry);
 
 private:
+    // What `Sync` walks every step: every object that follows its transform, in one dense array.
+    struct Follower {
+        const GameObject* object = nullptr;
+        BodyRecord* body = nullptr;          // a kinematic body, or
+        ColliderRecord* collider = nullptr;  // a collider with its own collision object
+        std::uint32_t version = 0;
+        int stillSteps = 0;
+    };
+
     struct Contact {
         std::uint64_t key = 0;
         Collider* a = nullptr;  // the collider with the lower serial
@@ -128,6 +155,9 @@ private:
     void CollectContacts();
     void Deliver();
     void RefreshAllProxies();
+    void RebuildLists();
+    void Park(BodyRecord& record);
+    void Unpark(BodyRecord& record);
     BodyRecord* BodyOn(const GameObject& object) const;
 
     btDefaultCollisionConfiguration configuration_;
@@ -139,6 +169,9 @@ private:
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<Follower> followers_;
+    std::vector<BodyRecord*> dynamic_;
+    bool listsDirty_ = true;
     std::array<std::uint32_t, 32> ignored_{};
     btVector3 gravity_{0, -9.81f, 0};
     std::uint32_t nextSerial_ = 1;
@@ -149,6 +182,9 @@ private:
     std::vector<std::uint64_t> previous_;
     std::vector<Contact> events_;
     std::vector<ColliderRecord*> found_;
+
+    // Destroyed before the world (declared after it); empty and out of the world by then.
+    std::vector<std::unique_ptr<FrozenGroup>> groups_;
 
     btSphereShape querySphere_{1.0f};
     btCollisionObject queryObject_;

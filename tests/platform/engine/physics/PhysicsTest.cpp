@@ -312,6 +312,47 @@ TEST_F(PhysicsTest, FrozenBodyHoldsStillUnderImpactAndMovesOnceThawed) {
     EXPECT_GT(Vector3::Distance(base.GetTransform().Position(), frozenAt), 0.1f);
 }
 
+// Kinematic bodies that stay still for a while are merged out of Bullet's per-body passes; to the rest
+// of the world they must stay what they were.
+TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable) {
+    GameObject& low = Box("low", Kind::Kinematic, {0, 0, 0});
+    GameObject& high = Box("high", Kind::Kinematic, {0, 1, 0});
+    GameObject& rider = Box("rider", Kind::Dynamic, {0, 2.2f, 0});
+    engine_.Step(100);
+    EXPECT_NEAR(Y(rider), 2.0f, 0.05f);
+    EXPECT_EQ(Rec(rider).collisions, std::vector<std::string>{"high"});  // once, across the merge
+    const std::vector<Collider*> column{low.GetComponent<Collider>(), high.GetComponent<Collider>()};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 0.2f), column);
+
+    // A second collider on the top piece, a wide plate a little higher, lifts the rider.
+    BoxCollider::Settings wide;
+    wide.size = {3, 0.2f, 3};
+    wide.center = {0, 0.5f, 0};
+    high.AddComponent<BoxCollider>(wide);
+    engine_.Step(60);
+    EXPECT_NEAR(Y(rider), 2.1f, 0.05f);
+    EXPECT_GE(Rec(rider).collisions.size(), 2u);  // the plate is a new collider: a new contact
+
+    // Code moves the merged piece: it comes back and carries the rider.
+    for (int i = 1; i <= 15; ++i) {
+        high.GetTransform().SetPosition({0, 1 + 0.02f * i, 0});
+        engine_.Step();
+    }
+    engine_.Step(30);
+    EXPECT_NEAR(Y(rider), 2.4f, 0.05f);
+
+    engine_.Step(60);
+    Destroy(high);
+    engine_.Step(60);
+    EXPECT_NEAR(Y(rider), 1.0f, 0.05f);  // fell onto the low piece
+    EXPECT_EQ(Physics::OverlapSphere({1.2f, 1.8f, 0}, 0.05f).size(), 0u);  // where the plate was
+    EXPECT_EQ(Rec(rider).collisions.back(), "low");
+
+    Physics::IgnoreLayerCollision(0, 0);
+    engine_.Step(60);
+    EXPECT_LT(Y(rider), -1.0f);
+}
+
 TEST_F(PhysicsTest, DestroyedBodiesLeaveTheWorldAndTheirHandlesAnswerGone) {
     GameObject& floor = Box("floor", Kind::Static, {0, 0, 0}, {10, 1, 10});
     GameObject& box = Box("box", Kind::Dynamic, {0, 3, 0});
