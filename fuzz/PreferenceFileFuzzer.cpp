@@ -13,27 +13,28 @@
 
 namespace {
 
-std::filesystem::path Directory() {
-    static const std::filesystem::path dir = [] {
+// Kept for the whole run (never destroyed), so the exit handler that removes it can still read it.
+const std::filesystem::path& Directory() {
+    static const std::filesystem::path* const dir = [] {
         Engine::Log::SetEchoToStandardError(false);
         // Memory-backed when the machine has it: every run writes and syncs the file.
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        auto d = base / ("tall-order-fuzz-prefs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
+        auto* d = new std::filesystem::path(base / ("tall-order-fuzz-prefs-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*d);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(Directory(), ignored);
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path dir = Directory();
+    const std::filesystem::path& dir = Directory();
     for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     const std::filesystem::path file = dir / "prefs.json";
     {
