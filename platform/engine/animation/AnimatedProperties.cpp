@@ -2,6 +2,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -25,12 +27,28 @@ void SetScale(GameObject& o, float value) {
     t.SetLocalScale(s);
 }
 
+template <float Vector2::*Axis>
+void SetAnchored(GameObject& o, float value) {
+    if (auto* r = o.GetComponent<RectTransform>()) {
+        Vector2 p = r->AnchoredPosition();
+        p.*Axis = value;
+        r->SetAnchoredPosition(p);
+    }
+}
+
 template <float Color::*Channel>
 void SetColor(GameObject& o, float value) {
     if (auto* r = o.GetComponent<MeshRenderer>()) {
         Color c = r->GetColor();
         c.*Channel = value;
         r->SetColor(c);
+    }
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        if (auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i))) {
+            Color c = g->GetColor();
+            c.*Channel = value;
+            g->SetColor(c);
+        }
     }
 }
 
@@ -42,6 +60,8 @@ AnimatedProperty AnimatedProperties::LocalPositionZ() { return {"localPosition.z
 AnimatedProperty AnimatedProperties::LocalScaleX() { return {"localScale.x", &SetScale<&Vector3::x>}; }
 AnimatedProperty AnimatedProperties::LocalScaleY() { return {"localScale.y", &SetScale<&Vector3::y>}; }
 AnimatedProperty AnimatedProperties::LocalScaleZ() { return {"localScale.z", &SetScale<&Vector3::z>}; }
+AnimatedProperty AnimatedProperties::AnchoredPositionX() { return {"anchoredPosition.x", &SetAnchored<&Vector2::x>}; }
+AnimatedProperty AnimatedProperties::AnchoredPositionY() { return {"anchoredPosition.y", &SetAnchored<&Vector2::y>}; }
 AnimatedProperty AnimatedProperties::ColorR() { return {"color.r", &SetColor<&Color::r>}; }
 AnimatedProperty AnimatedProperties::ColorG() { return {"color.g", &SetColor<&Color::g>}; }
 AnimatedProperty AnimatedProperties::ColorB() { return {"color.b", &SetColor<&Color::b>}; }

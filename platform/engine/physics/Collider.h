@@ -23,6 +23,7 @@ class BulletWorld;
 ///
 /// A collider enters the physics world when it becomes active and enabled, and leaves it when it stops
 /// being so or is destroyed. The object's layer is read when the collider (or its body) enters the world.
+/// Changing a setting takes the collider out of the world and back in, so contacts it had begin anew.
 /// Copies made by `Instantiate` carry the settings, never the simulation state.
 class Collider : public Component {
 public:

@@ -9,6 +9,8 @@
 #include "platform/engine/animation/AnimationCurve.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "tests/support/HeadlessEngine.h"
 
 using namespace Engine;
@@ -173,6 +175,22 @@ TEST_F(AnimationTest, PlayingAnotherClipStopsTheFirst) {
     EXPECT_FALSE(a.Play("Missing"));
     engine_.Step();
     EXPECT_FLOAT_EQ(Y(a), -0.5f);
+}
+
+TEST_F(AnimationTest, ClipsDriveUiOffsetsAndUiColour) {
+    auto clip = std::make_shared<AnimationClip>("Slide");
+    clip->SetCurve("", AnimatedProperties::AnchoredPositionX(), AnimationCurve::Linear(0, -100, 1, 0));
+    clip->SetCurve("", AnimatedProperties::AnchoredPositionY(), AnimationCurve::Linear(0, 0, 1, 40));
+    clip->SetCurve("", AnimatedProperties::ColorA(), AnimationCurve::Linear(0, 0, 1, 1));
+    GameObject& label = GameObject::Create("label");
+    auto& rect = label.AddComponent<RectTransform>();
+    auto& image = label.AddComponent<Image>(Color(1, 0, 0, 1));
+    Animation& a = label.AddComponent<Animation>(clip);  // plays by itself
+    engine_.Step(2);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -50.0f);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, 20.0f);
+    EXPECT_EQ(image.GetColor(), Color(1, 0, 0, 0.5f));
+    EXPECT_TRUE(a.IsPlaying());
 }
 
 TEST_F(AnimationTest, CopyStartsStoppedAtTheStartWithTheSameClip) {
