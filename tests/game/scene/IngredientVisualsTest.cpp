@@ -1,0 +1,52 @@
+#include "game/scene/IngredientVisuals.h"
+
+#include <gtest/gtest.h>
+
+#include "game/scene/BunShape.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+// The game measures a kind by the first renderer below its visual: that must be the whole kind.
+TEST(IngredientVisualsTest, EveryKindMeasuresItsGivenHeight) {
+    TestSupport::HeadlessEngine engine;
+    engine.Step();
+    for (int k = 0; k <= static_cast<int>(IngredientType::Gherkin); ++k) {
+        const auto type = static_cast<IngredientType>(k);
+        auto& ingredient = Engine::GameObject::Create("Ingredient");
+        ingredient.GetTransform().SetPosition({1, 2, 0});
+        auto& visual = Engine::GameObject::Create("Visual", ingredient.GetTransform());
+        IngredientVisuals::Dress(visual, type, 0.9f, 0.3f, Engine::Color(0.5f, 0.5f, 0.5f));
+        const auto* renderer = visual.GetComponentInChildren<Engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << k;
+        EXPECT_EQ(&renderer->GetGameObject(), &visual) << k;
+        EXPECT_NEAR(renderer->Bounds().Size().y, 0.3f, 0.01f) << k;
+        EXPECT_NEAR(renderer->Bounds().center.y, 2.0f, 0.01f) << k;
+        EXPECT_GT(renderer->Bounds().Size().x, 0.5f) << k;
+    }
+}
+
+TEST(IngredientVisualsTest, TheSceneBunIsTheBottomAndCopiesAreDomedTopBuns) {
+    TestSupport::HeadlessEngine engine;
+    engine.Step();
+    auto& ingredient = Engine::GameObject::Create("Ingredient");
+    auto& visual = Engine::GameObject::Create("Bun", ingredient.GetTransform());
+    IngredientVisuals::Dress(visual, IngredientType::Bun, 1.0f, 0.34f, Engine::Color(0.8f, 0.5f, 0.2f));
+    visual.SetActive(false);
+    auto& copy = Engine::Instantiate(ingredient);
+    for (auto* root : {&ingredient, &copy}) root->ChildAt(0).SetActive(true);
+
+    const auto* bottom = visual.GetComponent<Engine::MeshRenderer>();
+    const auto* top = copy.ChildAt(0).GetComponent<Engine::MeshRenderer>();
+    EXPECT_FALSE(visual.GetComponent<BunShape>()->IsTopBun());
+    EXPECT_TRUE(copy.ChildAt(0).GetComponent<BunShape>()->IsTopBun());
+    EXPECT_NE(bottom->GetMesh(), top->GetMesh());
+    EXPECT_NEAR(top->Bounds().Size().y, 0.34f, 0.01f);  // the dome keeps the kind's height
+    // Seeds only on the top bun.
+    EXPECT_EQ(visual.GetComponentsInChildren<Engine::MeshRenderer>().size(), 1u);
+    EXPECT_GT(copy.GetComponentsInChildren<Engine::MeshRenderer>().size(), 5u);
+}
+
+}  // namespace
