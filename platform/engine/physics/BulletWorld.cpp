@@ -151,8 +151,8 @@ bool BulletWorld::NeedsPair(const Entry& a, const Entry& b) const {
 }
 
 BodyRecord* BulletWorld::BodyOn(const GameObject& object) const {
-    for (const auto& b : bodies_) {
-        if (&b->rigidbody->GetGameObject() == &object) return b.get();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (auto* rb = dynamic_cast<Rigidbody*>(&object.ComponentAt(i)); rb && rb->record_) return rb->record_;
     }
     return nullptr;
 }
@@ -204,8 +204,11 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.angularVelocity_ = FromBt(rec.body->getAngularVelocity());
     if (rec.body->isInWorld()) world_->removeRigidBody(rec.body.get());
     rigidbody.record_ = nullptr;
-    for (const auto& cr : colliders_) {
-        if (cr->body != &rec) continue;
+    GameObject& object = *rec.entry.object;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* c = dynamic_cast<Collider*>(&object.ComponentAt(i));
+        ColliderRecord* cr = c ? c->record_ : nullptr;
+        if (!cr || cr->body != &rec) continue;
         cr->body = nullptr;
         if (cr->part) {
             cr->part = false;
@@ -532,6 +535,7 @@ void BulletWorld::Sync() {
             f.stillSteps = 0;
             continue;
         }
+        if (f.stillSteps >= ParkAfterSteps) continue;
         ++f.stillSteps;
         if (f.stillSteps == 1) {
             // Still for a whole step: rest it, so it costs next to nothing until code moves it again.
