@@ -369,11 +369,12 @@ void GlRenderer::End() {
     if (!items_.empty()) {
         order_.resize(items_.size());
         std::iota(order_.begin(), order_.end(), 0u);
+        // Ties keep the order of addition (std::stable_sort would allocate each frame).
         auto key = [&](std::uint32_t i) {
             const Color& c = items_[i].color;
-            return std::make_tuple(c.a < 1.0f, c.r, c.g, c.b, c.a);
+            return std::make_tuple(c.a < 1.0f, c.r, c.g, c.b, c.a, i);
         };
-        std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
         batchVertices_.clear();
         batchIndices_.clear();
         for (std::uint32_t i : order_) {
@@ -525,7 +526,7 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height) {
     };
     for (Detail::SceneData* scene : state.loadedOrder) collect(scene);
     collect(state.persistent);
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
                                                 : a->EnableSequence() < b->EnableSequence();
     });

@@ -1,8 +1,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -14,8 +16,21 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
+
+// Counts the allocations made while `countAllocations` is set.
+std::atomic<bool> countAllocations{false};
+std::atomic<int> allocations{0};
+
+void* operator new(std::size_t size) {
+    if (countAllocations) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -141,6 +156,20 @@ TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
     fixture_.lower->GetGameObject().SetActive(false);
     const Engine::FrameImage& f = Frame();
     EXPECT_LT(f.Pixel(135, 20).g, 0.6f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesNothing) {
+    Engine::GlRenderer renderer;  // on the window's context
+    for (int i = 0; i < 3; ++i) renderer.Draw(*runtime_, 540, 960);  // buffers reach their size
+    allocations = 0;
+    countAllocations = true;
+    for (int i = 0; i < 10; ++i) renderer.Draw(*runtime_, 540, 960);
+    countAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 }  // namespace
