@@ -5,11 +5,18 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
+#include "app/AutoplayBot.h"
+#include "app/GameReporter.h"
+#include "app/GameTrace.h"
 #include "app/Options.h"
+#include "app/ScriptedTapBackend.h"
+#include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
 #include "platform/adnet/AdService.h"
+#include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
@@ -65,13 +72,58 @@ int main(int argc, char** argv) {
         }
         if (window && screenshot) window->ScheduleScreenshot(options.screenshot, *options.frames);
     }
-    if (!backend) backend = std::make_unique<Engine::HeadlessBackend>();
+    Engine::HeadlessBackend* headless = nullptr;
+    if (!backend) {
+        auto headlessBackend = std::make_unique<Engine::HeadlessBackend>();
+        headless = headlessBackend.get();
+        backend = std::move(headlessBackend);
+    }
+    AutoplayBot::TapAction tap;
+    if (options.autoplay) {
+        if (headless) {
+            tap = [headless](Engine::Vector2 at) { headless->Tap(at); };
+        } else {
+            auto scripted = std::make_unique<ScriptedTapBackend>(std::move(backend));
+            ScriptedTapBackend* taps = scripted.get();
+            tap = [taps](Engine::Vector2 at) { taps->Tap(at); };
+            backend = std::move(scripted);
+        }
+    }
+
+    std::unique_ptr<TraceWriter> trace;
+    if (!options.traceFile.empty()) {
+        trace = std::make_unique<TraceWriter>(options.traceFile);
+        if (!trace->IsOpen()) {
+            std::cerr << "tall-order: cannot write the trace file " << options.traceFile << "\n";
+            return 1;
+        }
+    }
 
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
+    // The observers listen before the first scene loads, so they see it.
+    if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
+    if (options.autoplay || options.games) runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    if (options.autoplay) {
+        AutoplayBot::Settings bot;
+        bot.seed = options.seed ? *options.seed : std::random_device{}();
+        if (headless && options.seed) {
+            // A seeded headless run must not hang on when the network's thread answers: the bot serves
+            // the network's outcomes itself, frame by frame, with the chosen profile's fill rate.
+            AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();
+            bot.fillRate = serving.FillRate;
+            bot.failureMessage = serving.FailureMessage;
+            serving.Scripted = true;
+            AdNetwork::AdService::Instance().Configure(serving);
+            bot.driveAdNetwork = true;
+        }
+        runtime->GetModule<AutoplayBot>().Attach(std::move(tap), bot);
+    }
     runtime->Start();
-    // Headless without a frame limit would spin forever with nobody to close it.
-    const std::optional<long> limit = options.frames ? options.frames : (window ? std::nullopt : std::optional<long>(600));
+    // Headless without a frame limit would spin forever with nobody to close it, unless a number of
+    // games ends the run.
+    std::optional<long> limit = options.frames;
+    if (!limit && !window && !options.games) limit = 600;
     runtime->Run(limit);
     if (window && !options.screenshot.empty() && !window->ScreenshotWritten()) return 1;
     return 0;

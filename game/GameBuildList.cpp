@@ -1,10 +1,9 @@
 #include "game/GameBuildList.h"
 
-#include "platform/engine/GameObject.h"
+#include "game/scene/GameScene.h"
 
 Engine::BuildList GameBuildList() {
     Engine::BuildList list;
-    // The game scene; its objects arrive with the gameplay.
-    list.Add("Game", [](Engine::Scene&) { Engine::GameObject::Create("Main Camera"); });
+    list.Add(GameScene::Name, &GameScene::Build);
     return list;
 }

@@ -1,0 +1,39 @@
+#include "app/GameReporter.h"
+
+#include <ostream>
+
+#include "app/SceneObjects.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/ScoreHandler.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
+
+GameReporter::~GameReporter() {
+    if (sceneSubscription_ != 0) Engine::SceneManager::SceneLoaded().Remove(sceneSubscription_);
+}
+
+void GameReporter::Attach(std::ostream& out, std::optional<long> games) {
+    out_ = &out;
+    games_ = games;
+    sceneSubscription_ = Engine::SceneManager::SceneLoaded().Add([this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
+}
+
+void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
+    GameplayController* controller = FindInScene<GameplayController>(scene);
+    controller_ = Engine::Ref<GameplayController>(controller);
+    score_ = Engine::Ref<ScoreHandler>(FindInScene<ScoreHandler>(scene));
+    // The game itself never subscribes to the controller's lists, so listening here changes no order.
+    if (controller) controller->EndedGameAction.Add([this] { OnGameEnded(); });
+}
+
+void GameReporter::OnGameEnded() {
+    ++finished_;
+    const ScoreHandler* score = score_.Get();
+    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best " << ScoreHandler::HighScore()
+          << std::endl;
+    if (games_ && finished_ >= *games_) quitPending_ = true;
+}
+
+void GameReporter::AfterLateUpdate() {
+    if (quitPending_) Engine::Runtime::Current().Quit();
+}

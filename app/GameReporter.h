@@ -1,0 +1,40 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/RuntimeModule.h"
+#include "platform/engine/Scene.h"
+
+class GameplayController;
+class ScoreHandler;
+
+/// Counts finished games: after each one it prints "game <n> score <score> best <best>" and, once the
+/// wanted number of games has finished, quits the engine at the end of that frame. It only listens.
+class GameReporter final : public Engine::RuntimeModule {
+public:
+    GameReporter() = default;
+    ~GameReporter() override;
+
+    /// Starts listening; `games` empty: never quits. `out` must outlive the engine.
+    void Attach(std::ostream& out, std::optional<long> games);
+
+    /// Games finished so far.
+    long FinishedGames() const { return finished_; }
+
+    void AfterLateUpdate() override;
+
+private:
+    void OnSceneLoaded(const Engine::Scene& scene);
+    void OnGameEnded();
+
+    std::ostream* out_ = nullptr;
+    std::optional<long> games_;
+    long finished_ = 0;
+    bool quitPending_ = false;
+    Engine::SubscriptionId sceneSubscription_ = 0;
+    Engine::Ref<GameplayController> controller_;
+    Engine::Ref<ScoreHandler> score_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "app/TraceWriter.h"
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/RuntimeModule.h"
+#include "platform/engine/Scene.h"
+
+/// Writes every gameplay event of every game scene to a trace: phase changes, spawns, drops, landings,
+/// falls, points, time-scale changes and scene changes, each with the frame and the scaled time.
+///
+/// It only observes: it adds its listeners after the scene's own wiring (and after the game's own
+/// subscribers where the game relies on an order), reads state, and changes nothing.
+class GameTrace final : public Engine::RuntimeModule {
+public:
+    GameTrace() = default;
+    ~GameTrace() override;
+
+    /// Starts tracing into `writer`.
+    void Attach(std::unique_ptr<TraceWriter> writer);
+
+    void BeforeUpdate() override;
+    void OnShutdown() override;
+
+private:
+    void OnSceneLoaded(const Engine::Scene& scene);
+    void Write(std::string_view event, std::initializer_list<TraceWriter::Field> fields = {});
+
+    std::unique_ptr<TraceWriter> writer_;
+    Engine::SubscriptionId sceneSubscription_ = 0;
+    float lastTimeScale_ = 1.0f;
+    bool enteredBeforePreStart_ = false;
+};

@@ -1,0 +1,313 @@
+// The game scene, written out as its objects, their settings and their wiring, top to bottom.
+//
+// Tuning, and what each value does to play:
+// - Ingredient collider (a 1.7 x 0.3 x 1.7 slab, friction 0.8): how far a piece may overhang the one
+//   below and still stay; a wider slab forgives more. A box rather than a cylinder because flat boxes
+//   stack without the jitter that lets round colliders walk off a loose stack. Every kind shares it;
+//   the kinds differ in their visuals (radius 0.7 to 1.1, height 0.24 to 0.36, averaging the
+//   collider's 0.3 so the path keeps its clearance over a tall stack).
+// - Path: markers at x -2.2 and +2.2, 0.3 above the plate; `spawnHeightAddition` 0.6 keeps each new
+//   piece about 0.6 above the top of the stack, a short fall that still gives a moment to see the drop.
+// - Speed ramp: 1.8 units/s, +0.3 every 4 spawns, up to 5.0: the first pieces cross the path in about
+//   2.4 s; from the 44th spawn on a crossing takes under a second.
+// - Start delay 0.5 s: the pause between the start of a game and the first piece.
+// - Stabilizer buffer 10: only the top nine pieces can sway; lower ones are frozen in place.
+// - Fall window 5 and detector offset 7: a piece among the top four that drops onto the detector ends
+//   the game; the detector sits at the landing height of the piece seven from the top.
+// - Toppler force 350 every 10 places: how hard the stack is blown over at the end.
+// - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
+//   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
+
+#include "game/scene/GameScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "framework/general/SetTimer.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/RestartGameHandler.h"
+#include "game/flow/ScoreDisplay.h"
+#include "game/flow/ScoreHandler.h"
+#include "game/flow/StartGameHandler.h"
+#include "game/flow/TutorialGameplay.h"
+#include "game/stack/CameraControl.h"
+#include "game/stack/FallDetectionController.h"
+#include "game/stack/IngredientDropper.h"
+#include "game/stack/IngredientPhysical.h"
+#include "game/stack/IngredientSpawner.h"
+#include "game/stack/IngredientSpeedController.h"
+#include "game/stack/StackHeightBroadcaster.h"
+#include "game/stack/StackStabilizer.h"
+#include "game/stack/StackToppler.h"
+#include "game/stack/TransformMover.h"
+#include "game/ads/AdvertDisplay.h"
+#include "game/scene/GameSounds.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/animation/AnimatedProperties.h"
+#include "platform/engine/animation/AnimatedProperty.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/AnimationClip.h"
+#include "platform/engine/animation/AnimationCurve.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Ref;
+using Engine::Vector2;
+using Engine::Vector3;
+
+/// Objects on this layer end a game when one of the top pieces touches them.
+constexpr int fallDetectionLayer = 8;
+
+struct KindLook {
+    IngredientType type;
+    float radius;
+    float height;
+    Color color;
+};
+
+// Seven distinct sizes; heights average 0.3, the shared collider's height.
+constexpr std::array<KindLook, 7> kindLooks{{
+    {IngredientType::Bun, 1.0f, 0.34f, Color::FromBytes(214, 150, 72)},
+    {IngredientType::Lettuce, 1.1f, 0.26f, Color::FromBytes(98, 178, 64)},
+    {IngredientType::Patty, 0.95f, 0.36f, Color::FromBytes(110, 62, 38)},
+    {IngredientType::Egg, 0.8f, 0.28f, Color::FromBytes(246, 236, 210)},
+    {IngredientType::Tomato, 0.85f, 0.30f, Color::FromBytes(214, 48, 40)},
+    {IngredientType::Cheese, 1.05f, 0.24f, Color::FromBytes(250, 196, 40)},
+    {IngredientType::Gherkin, 0.7f, 0.32f, Color::FromBytes(70, 120, 40)},
+}};
+
+std::shared_ptr<const Engine::Mesh> KindMesh(const KindLook& look) {
+    switch (look.type) {
+        case IngredientType::Lettuce:
+            return Engine::MeshBuilder::WavyDisc(look.radius, look.height, 9, 0.08f);
+        case IngredientType::Cheese:
+            return Engine::MeshBuilder::Box({look.radius * 1.8f, look.height, look.radius * 1.8f});
+        default:
+            return Engine::MeshBuilder::Cylinder(look.radius, look.height, look.height * 0.3f);
+    }
+}
+
+Engine::BoxCollider::Settings BoxCollider(Vector3 size, bool isTrigger = false, float friction = 0.6f) {
+    Engine::BoxCollider::Settings s;
+    s.size = size;
+    s.isTrigger = isTrigger;
+    s.friction = friction;
+    return s;
+}
+
+/// The vertical offset of a UI element's rectangle, for the score display's clip (unit: px).
+void SetAnchoredY(GameObject& target, float y) {
+    if (auto* rect = target.GetComponent<Engine::RectTransform>()) {
+        Vector2 p = rect->AnchoredPosition();
+        p.y = y;
+        rect->SetAnchoredPosition(p);
+    }
+}
+
+/// A short squash-and-settle of the shown kind, played each time a kind is enabled.
+std::shared_ptr<const Engine::AnimationClip> PopClip() {
+    auto clip = std::make_shared<Engine::AnimationClip>("Pop");
+    for (const KindLook& look : kindLooks) {
+        clip->SetCurve(std::string(IngredientTypeName(look.type)), Engine::AnimatedProperties::LocalScaleY(),
+                       Engine::AnimationCurve({{0.0f, 0.4f, 0, 0}, {0.12f, 1.15f, 0, 0}, {0.22f, 1.0f, 0, 0}}));
+    }
+    return clip;
+}
+
+/// Moves the score from its in-game place at the top (clip start) to the middle of the screen, larger
+/// (clip end), where the end of a game shows it.
+std::shared_ptr<const Engine::AnimationClip> EndGameClip() {
+    auto clip = std::make_shared<Engine::AnimationClip>("ScoreEndGame");
+    clip->SetCurve("", Engine::AnimatedProperty{"anchoredPosition.y", &SetAnchoredY},
+                   Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -380.0f));
+    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(), Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
+    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleY(), Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
+    return clip;
+}
+
+Engine::Animation::Settings PlayOnRequest() {
+    Engine::Animation::Settings s;
+    s.playAutomatically = false;
+    return s;
+}
+
+/// A UI element under `parent` with its rectangle.
+GameObject& UiObject(const std::string& name, GameObject& parent, const Engine::RectTransform::Layout& layout) {
+    GameObject& o = GameObject::Create(name, parent.GetTransform());
+    o.AddComponent<Engine::RectTransform>(layout);
+    return o;
+}
+
+Engine::Text& Label(GameObject& o, std::string text, int fontSize, Color color = Color::White()) {
+    Engine::Text::Settings s;
+    s.text = std::move(text);
+    s.fontSize = fontSize;
+    s.color = color;
+    s.alignment = Engine::TextAnchor::MiddleCenter;
+    return o.AddComponent<Engine::Text>(s);
+}
+
+Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size) {
+    Engine::RectTransform::Layout l;
+    l.anchorMin = anchor;
+    l.anchorMax = anchor;
+    l.anchoredPosition = position;
+    l.sizeDelta = size;
+    return l;
+}
+
+}  // namespace
+
+void GameScene::Build(Engine::Scene&) {
+    // --- Camera -------------------------------------------------------------------------------------
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition({0.0f, 1.5f, -10.0f});
+    Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetOrthographicSize(4.2f);
+
+    // --- Plate, ground and fall detector ------------------------------------------------------------
+    GameObject& plate = GameObject::Create("Plate");
+    plate.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
+    plate.AddComponent<Engine::BoxCollider>(BoxCollider({1.9f, 0.2f, 1.9f}, false, 0.8f));
+    plate.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Cylinder(1.35f, 0.12f, 0.05f), Color::White());
+
+    // Far below, so pieces that fell stop moving (and costing) once the game is lost.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.GetTransform().SetPosition({0.0f, -15.0f, 0.0f});
+    ground.AddComponent<Engine::BoxCollider>(BoxCollider({60.0f, 1.0f, 60.0f}));
+
+    GameObject& detector = GameObject::Create("FallDetector");
+    detector.SetLayer(fallDetectionLayer);
+    detector.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    detector.AddComponent<Engine::BoxCollider>(BoxCollider({16.0f, 0.4f, 16.0f}, true));
+
+    // --- The template ingredient: the bottom bun on the plate ----------------------------------------
+    GameObject& ingredient = GameObject::Create("Ingredient");
+    ingredient.GetTransform().SetPosition({0.0f, 0.15f, 0.0f});
+    Engine::Rigidbody::Settings body;
+    body.isKinematic = true;  // each clone hangs on the mover until it is released
+    body.angularDrag = 0.5f;
+    Engine::Rigidbody& rigidbody = ingredient.AddComponent<Engine::Rigidbody>(body);
+    ingredient.AddComponent<Engine::BoxCollider>(BoxCollider({1.7f, 0.3f, 1.7f}, false, 0.8f));
+    IngredientPhysical::Settings ingredientSettings;
+    for (const KindLook& look : kindLooks) {
+        GameObject& visual = GameObject::Create(std::string(IngredientTypeName(look.type)), ingredient.GetTransform());
+        visual.AddComponent<Engine::MeshRenderer>(KindMesh(look), look.color);
+        visual.SetActive(false);
+        ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
+    }
+    ingredientSettings.animationComponent =
+        Ref<Engine::Animation>(ingredient.AddComponent<Engine::Animation>(PopClip(), PlayOnRequest()));
+    ingredientSettings.rigidbody = Ref<Engine::Rigidbody>(rigidbody);
+    ingredientSettings.fallDetectionLayers = 1u << fallDetectionLayer;
+    IngredientPhysical& original = ingredient.AddComponent<IngredientPhysical>(std::move(ingredientSettings));
+
+    // --- Mover path ---------------------------------------------------------------------------------
+    GameObject& markerStart = GameObject::Create("MarkerStart");
+    markerStart.GetTransform().SetPosition({-2.2f, 0.3f, 0.0f});
+    GameObject& markerEnd = GameObject::Create("MarkerEnd");
+    markerEnd.GetTransform().SetPosition({2.2f, 0.3f, 0.0f});
+
+    // --- UI -------------------------------------------------------------------------------------------
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
+    canvas.AddComponent<Engine::Canvas>(0);
+    GameObject& scorePanel = UiObject("ScorePanel", canvas, Box({0.5f, 1.0f}, {0, -110}, {320, 140}));
+    Engine::Animation& scoreAnimation = scorePanel.AddComponent<Engine::Animation>(EndGameClip(), PlayOnRequest());
+    Engine::Text& scoreText = Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
+    Label(UiObject("BestLabel", canvas, Box({1.0f, 1.0f}, {-80, -40}, {140, 30})), "BEST", 20);
+    Engine::Text& bestText = Label(UiObject("BestScoreText", canvas, Box({1.0f, 1.0f}, {-80, -72}, {140, 40})), "0", 32);
+    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 220}, {480, 80}));
+    Label(tapToStart, "Tap to start", 44);
+    GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 0.0f}, {0, 300}, {480, 80}));
+    Label(tapToDrop, "Tap to drop", 44);
+    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 180}, {300, 100}));
+    restartButton.AddComponent<Engine::Image>(Color::FromBytes(232, 80, 60));
+    Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
+    Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 40);
+
+    // --- The dropper: the player's tap ------------------------------------------------------------------
+    IngredientDropper& dropper = GameObject::Create("Dropper").AddComponent<IngredientDropper>();
+
+    // --- Gameplay: the controller and its components -----------------------------------------------------
+    GameObject& gameplay = GameObject::Create("Gameplay");
+    GameplayController& controller = gameplay.AddComponent<GameplayController>();
+    Engine::Transform& g = gameplay.GetTransform();
+
+    GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {Ref<GameObject>(tapToStart)};
+    RestartGameHandler& restartHandler = GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
+    restartHandler.requestRestartObject = Ref<GameObject>(restartButton);
+    // An interstitial at the pre-start of every third game.
+    GameObject::Create("Adverts", g).AddComponent<AdvertDisplay>(3);
+
+    GameObject& scoreObject = GameObject::Create("Score", g);
+    ScoreHandler& score = scoreObject.AddComponent<ScoreHandler>();
+    scoreObject.AddComponent<ScoreDisplay>(Ref<Engine::Animation>(scoreAnimation));
+
+    TransformMover& mover = GameObject::Create("Mover", g).AddComponent<TransformMover>(TransformMover::Settings{
+        1.8f, Ref<Engine::Transform>(markerStart.GetTransform()), Ref<Engine::Transform>(markerEnd.GetTransform()), 0.6f});
+
+    GameObject::Create("Tutorial", g).AddComponent<TutorialGameplay>(
+        TutorialGameplay::Settings{Ref<TransformMover>(mover), Ref<IngredientDropper>(dropper), Ref<GameObject>(tapToDrop)});
+
+    GameObject& spawnerObject = GameObject::Create("Spawner", g);
+    auto& startDelay = spawnerObject.AddComponent<Keld::General::SetTimer>(0.5f);
+    IngredientSpawner& spawner = spawnerObject.AddComponent<IngredientSpawner>(IngredientSpawner::Settings{
+        Ref<IngredientPhysical>(original), Ref<TransformMover>(mover), Ref<Keld::General::SetTimer>(startDelay), {},
+        Ref<IngredientPhysical>(original)});
+
+    IngredientSpeedController& speed = GameObject::Create("SpeedController", g)
+                                           .AddComponent<IngredientSpeedController>(
+                                               IngredientSpeedController::Settings{1.8f, 0.3f, 5.0f, 4});
+    StackStabilizer& stabilizer = GameObject::Create("StackStabilizer", g).AddComponent<StackStabilizer>(10);
+    StackToppler& toppler =
+        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{350.0f, 10});
+    FallDetectionController& fall = GameObject::Create("FallDetection", g).AddComponent<FallDetectionController>(
+        FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
+    StackHeightBroadcaster& height = GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
+    CameraControl& cameraControl = GameObject::Create("CameraControl", g).AddComponent<CameraControl>(
+        CameraControl::Settings{Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});
+
+    // --- Wiring -------------------------------------------------------------------------------------------
+    speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
+    height.stackHeightChangeEvent.AddListener(mover, &TransformMover::SetSpawnHeight);
+    dropper.dropEvent.AddListener(mover, &TransformMover::EndMovement);  // a dropped piece falls freely
+
+    spawner.ingredientSpawnedEvent.AddListener(speed, &IngredientSpeedController::OnIngredientSpawned);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(dropper, &IngredientDropper::OnIngredientSpawned);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(cameraControl, &CameraControl::OnIngredientSpawned);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(height, &StackHeightBroadcaster::OnStackIncreased);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(score, &ScoreHandler::OnIngredientSpawned);
+    spawner.ingredientStackUpdatedEvent.AddListener(stabilizer, &StackStabilizer::OnStackUpdated);
+    spawner.ingredientStackUpdatedEvent.AddListener(toppler, &StackToppler::OnStackUpdated);
+    spawner.ingredientStackUpdatedEvent.AddListener(fall, &FallDetectionController::OnIngredientStackUpdated);
+
+    score.scoreReadableUpdatedEvent.AddListener(scoreText, &Engine::Text::SetText);
+    score.highscoreReadableUpdatedEvent.AddListener(bestText, &Engine::Text::SetText);
+    restart.OnClick.AddListener(restartHandler, &RestartGameHandler::OnRequestRestart);
+
+    GameSounds& sounds = GameObject::Create("Sounds").AddComponent<GameSounds>();
+    const Ref<GameSounds> soundsRef(sounds);
+    dropper.dropEvent.AddListener(sounds, &GameSounds::OnIngredientDropped);
+    controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
+    score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
+        if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);
+    });
+    score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
+        if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Engine {
+class Scene;
+}
+
+/// The game scene (build index 0): the plate, the template ingredient with its seven kind visuals, the
+/// mover's path, the fall detector, the camera, the gameplay components with their wiring, and the UI.
+class GameScene {
+public:
+    GameScene() = delete;
+
+    /// The scene's name in the build list.
+    static constexpr const char* Name = "Game";
+
+    /// Builds the scene's objects into the scene being loaded.
+    static void Build(Engine::Scene& scene);
+};
