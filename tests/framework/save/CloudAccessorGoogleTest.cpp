@@ -74,6 +74,6 @@ TEST(SaveOrderSettingsTest, TheShippedAssetLoadsAndTheOrderIsKept) {
 TEST(RemoteUserSerializedDataTest, SharesTheMapItWasGiven) {
     auto entries = std::make_shared<RemoteUserSerializedData::Entries>();
     const RemoteUserSerializedData data(entries);
-    (*entries)["level"] = "3";
+    entries->emplace("level", "3");
     EXPECT_EQ(data.DataEntries->at("level"), "3");
 }

@@ -118,6 +118,6 @@ TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
     r.precise = INFINITY;
     EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
     r.precise = 0;
-    r.text = "\xff";
+    r.text = std::string(1, '\xff');
     EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
 }
