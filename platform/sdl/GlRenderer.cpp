@@ -492,21 +492,22 @@ void GlRenderer::DrawCanvas(GameObject& object) {
                 }
             }
             const Rect r = rect->ScreenRect();
-            AddRect(r.Min(), r.Max(), color);
+            AddRect(r.Min() * uiScale_, r.Max() * uiScale_, color);
         } else if (auto* text = dynamic_cast<Text*>(&c)) {
             const Rect r = rect->ScreenRect();
             const auto anchor = static_cast<int>(text->Alignment());
             const float alignX = static_cast<float>(anchor % 3) * 0.5f;
             const float alignY = 1.0f - static_cast<float>(anchor / 3) * 0.5f;
             Color color = text->GetColor();
-            AddText(text->GetText(), static_cast<float>(text->FontSize()) * rect->ScreenScale().y, r.Min(), r.Max(),
-                    alignX, alignY, color);
+            AddText(text->GetText(), static_cast<float>(text->FontSize()) * rect->ScreenScale().y * uiScale_,
+                    r.Min() * uiScale_, r.Max() * uiScale_, alignX, alignY, color);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawCanvas(object.ChildAt(i));
 }
 
-void GlRenderer::Draw(Runtime& runtime, int width, int height) {
+void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
+    uiScale_ = uiScale;
     CameraView view;
     if (const Camera* camera = Camera::Main()) {
         const Transform& t = camera->GetTransform();

@@ -47,7 +47,8 @@ public:
     /// camera's view of every active, enabled MeshRenderer, then the root canvases in sort order (equal
     /// orders: the one enabled later on top), each one's Images and Texts in tree order. An Image whose
     /// Button is pressed shows darker; one whose Button is not interactable shows faded.
-    void Draw(Runtime& runtime, int width, int height);
+    /// UI positions and sizes are screen units, `uiScale` pixels each.
+    void Draw(Runtime& runtime, int width, int height, float uiScale = 1.0f);
 
     void Begin(int width, int height, const CameraView& camera);
     /// One mesh placed in the world: world = position + rotation * (scale * local). Copies what it needs.
@@ -92,6 +93,7 @@ private:
     int width_ = 0, height_ = 0;
     CameraView camera_;
     int meshDrawCalls_ = 0;
+    float uiScale_ = 1.0f;
 
     // Frame buffers, reused: meshes are copied already in world space.
     std::vector<MeshItem> items_;

@@ -71,13 +71,24 @@ struct SdlBackend::Impl {
 
     void UpdateDrawableSize() { SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight); }
 
-    /// Window points to drawable pixels, origin bottom left.
-    Vector2 ToPixels(int x, int y) const {
+    /// Screen units per drawable pixel: the screen is `referenceHeight` units tall.
+    float Scale() const {
+        return settings.referenceHeight > 0 ? static_cast<float>(std::max(drawableHeight, 1)) / settings.referenceHeight : 1.0f;
+    }
+    Vector2 ScreenSize() const {
+        return Vector2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)) / Scale();
+    }
+    /// Window points to screen units, origin bottom left.
+    Vector2 ToScreen(int x, int y) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window, &w, &h);
-        const float sx = static_cast<float>(drawableWidth) / std::max(w, 1);
-        const float sy = static_cast<float>(drawableHeight) / std::max(h, 1);
-        return {x * sx, drawableHeight - y * sy};
+        const Vector2 size = ScreenSize();
+        return {x * size.x / std::max(w, 1), size.y - y * size.y / std::max(h, 1)};
+    }
+    /// A finger position (0..1 from the top left) to screen units.
+    Vector2 FingerToScreen(float x, float y) const {
+        const Vector2 size = ScreenSize();
+        return {x * size.x, (1.0f - y) * size.y};
     }
 
     void FeedAudio() {
@@ -139,7 +150,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_MakeCurrent(m.window, m.context);
     if (m.settings.vsync) SDL_GL_SetSwapInterval(1);
     m.UpdateDrawableSize();
-    m.pending.screenSize = {static_cast<float>(m.drawableWidth), static_cast<float>(m.drawableHeight)};
+    m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>();
 
     if (m.settings.mute) {
@@ -215,13 +226,13 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) p.pointer = m.ToPixels(e.motion.x, e.motion.y);
+                if (e.motion.which != SDL_TOUCH_MOUSEID) p.pointer = m.ToScreen(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const int b = ButtonIndex(e.button.button);
                 if (b < 0 || e.button.which == SDL_TOUCH_MOUSEID) break;
-                p.pointer = m.ToPixels(e.button.x, e.button.y);
+                p.pointer = m.ToScreen(e.button.x, e.button.y);
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (down && !p.held[b]) p.down[b] = true;
                 if (!down && p.held[b]) p.up[b] = true;
@@ -232,26 +243,26 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 if (m.fingerDown) break;  // only the first finger is the pointer
                 m.fingerDown = true;
                 m.primaryFinger = e.tfinger.fingerId;
-                p.pointer = {e.tfinger.x * m.drawableWidth, (1.0f - e.tfinger.y) * m.drawableHeight};
+                p.pointer = m.FingerToScreen(e.tfinger.x, e.tfinger.y);
                 if (!p.held[0]) p.down[0] = true;
                 p.held[0] = true;
                 break;
             case SDL_FINGERMOTION:
                 if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger) {
-                    p.pointer = {e.tfinger.x * m.drawableWidth, (1.0f - e.tfinger.y) * m.drawableHeight};
+                    p.pointer = m.FingerToScreen(e.tfinger.x, e.tfinger.y);
                 }
                 break;
             case SDL_FINGERUP:
                 if (!m.fingerDown || e.tfinger.fingerId != m.primaryFinger) break;
                 m.fingerDown = false;
-                p.pointer = {e.tfinger.x * m.drawableWidth, (1.0f - e.tfinger.y) * m.drawableHeight};
+                p.pointer = m.FingerToScreen(e.tfinger.x, e.tfinger.y);
                 if (p.held[0]) p.up[0] = true;
                 p.held[0] = false;
                 break;
             default: break;
         }
     }
-    p.screenSize = {static_cast<float>(m.drawableWidth), static_cast<float>(m.drawableHeight)};
+    p.screenSize = m.ScreenSize();
     input = p;
     events = {};
     events.quitRequested = m.quit;
@@ -265,7 +276,7 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
 void SdlBackend::Present(Runtime& runtime) {
     Impl& m = *impl_;
     m.UpdateDrawableSize();
-    m.renderer->Draw(runtime, m.drawableWidth, m.drawableHeight);
+    m.renderer->Draw(runtime, m.drawableWidth, m.drawableHeight, m.Scale());
     ++m.framesDrawn;
     if (m.captureFrames) m.renderer->ReadPixels(m.captured);
     if (!m.screenshotFile.empty() && m.framesDrawn == m.screenshotFrame) {

@@ -17,7 +17,8 @@ namespace Engine {
 /// Window events: closing the window or Esc requests quit; losing focus or minimising reports the
 /// pause notice (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
 /// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. The screen
-/// size and pointer positions are drawable pixels (high-DPI aware), origin bottom left.
+/// size and pointer positions are in screen units, origin bottom left: drawable pixels (high-DPI aware)
+/// scaled so the screen is `SdlSettings::referenceHeight` units tall.
 /// One instance at a time; main thread only.
 class SdlBackend final : public Backend {
 public:

@@ -16,6 +16,11 @@ struct SdlSettings {
     /// Wait for the display's refresh on each swap.
     bool vsync = true;
     std::string title = "Tall Order";
+    /// Height of the screen in screen units (what `Input::ScreenSize` and pointer positions use, and what
+    /// UI layout resolves against), whatever the window's size and pixel density: UI laid out for a
+    /// 540 x 960 screen keeps its proportions in a bigger window or on a denser display. 0: screen units
+    /// are drawable pixels.
+    float referenceHeight = 960.0f;
 };
 
 }  // namespace Engine

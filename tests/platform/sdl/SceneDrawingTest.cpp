@@ -92,6 +92,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Engine::SdlSettings s;
         s.mute = true;
+        s.width = width_;
+        s.height = height_;
         auto backend = std::make_unique<Engine::SdlBackend>(s);
         backend_ = backend.get();
         backend_->SetCaptureFrames(true);
@@ -108,6 +110,8 @@ protected:
         return backend_->CapturedFrame();
     }
 
+    int width_ = 540;
+    int height_ = 960;
     TestSupport::TempDirectory data_;
     Fixture fixture_;
     Engine::SdlBackend* backend_ = nullptr;
@@ -150,6 +154,19 @@ TEST_F(SceneDrawingTest, PressedAndDisabledButtonsLookDifferent) {
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
     EXPECT_FLOAT_EQ(Frame().Pixel(60, 50).b, normal);
+}
+
+TEST_F(SceneDrawingTest, TheUiScalesWithTheWindow) {
+    runtime_.reset();
+    width_ = 1080;
+    height_ = 1920;
+    SetUp();
+    const Engine::FrameImage& f = Frame();
+    ASSERT_EQ(f.height, 1920);
+    EXPECT_GT(f.Pixel(270, 180).g, 0.6f);  // the bar is 200 px tall now
+    EXPECT_LT(f.Pixel(270, 220).g, 0.6f);
+    EXPECT_GT(f.Pixel(120, 100).b, 0.7f);  // so is the button, 40 px from the edge
+    EXPECT_GT(f.Pixel(540, 960).r, 0.5f);  // the box stays in the middle
 }
 
 TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {

@@ -243,3 +243,33 @@ TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlBackendTest, ScreenUnitsKeepTheReferenceHeightAtAnyWindowSize) {
+    struct Case {
+        int width, height;
+        float reference;
+        Engine::Vector2 screen;
+    } cases[] = {
+        {270, 480, 960, {540, 960}},
+        {1080, 1920, 960, {540, 960}},
+        {600, 600, 960, {960, 960}},
+        {270, 480, 0, {270, 480}},  // raw pixels
+    };
+    for (const Case& c : cases) {
+        runtime_.reset();
+        settings_.width = c.width;
+        settings_.height = c.height;
+        settings_.referenceHeight = c.reference;
+        SetUp();
+        EXPECT_EQ(backend_->DrawableSize(), Engine::Vector2(c.width, c.height));
+        EXPECT_EQ(Engine::Input::ScreenSize(), c.screen) << c.width;
+        Mouse(SDL_MOUSEBUTTONDOWN, c.width / 2, c.height / 4);
+        Frame();
+        EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(c.screen.x / 2, c.screen.y * 3 / 4)) << c.width;
+        Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    }
+}
+
+}  // namespace
