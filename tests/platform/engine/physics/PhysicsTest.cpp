@@ -289,6 +289,11 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndCarriesALooseBody) {
     EXPECT_NEAR(lift.GetComponent<Rigidbody>()->Position().y, 1.0f, 1e-4f);
     EXPECT_NEAR(Y(crate), 2.0f, 0.1f);
     EXPECT_EQ(Rec(crate).collisions.size(), 1u);  // the lift's climb does not begin new contacts
+
+    // A jump is a placement, not a very fast move: the crate is lifted clear, not launched.
+    lift.GetTransform().SetPosition({0, 1.5f, 0});
+    engine_.Step(60);
+    EXPECT_NEAR(Y(crate), 2.5f, 0.1f);
 }
 
 TEST_F(PhysicsTest, FrozenBodyHoldsStillUnderImpactAndMovesOnceThawed) {
