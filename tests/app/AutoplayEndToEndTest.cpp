@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+/// Runs the game's executable with `args`, standard error discarded.
+GameRun RunGame(const std::string& args) {
+    GameRun run;
+    const std::string command = std::string("'") + TALL_ORDER_EXECUTABLE + "' " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct Game {
+    int n, score, best;
+};
+
+std::vector<Game> Games(const std::string& out) {
+    std::vector<Game> games;
+    const std::regex line(R"(game (\d+) score (\d+) best (\d+))");
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, line)) games.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])});
+    }
+    return games;
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+}  // namespace
+
+TEST(AutoplayEndToEndTest, SeededGamesInAFreshDataDirectoryStoreTheHighestScoreAndTheTutorialFlag) {
+    TestSupport::TempDirectory dir;
+    const auto trace = dir.Path() / "trace.jsonl";
+    const GameRun run = RunGame("--headless --autoplay --games 4 --seed 7 --data-dir '" + dir.Path().string() + "' --trace '" +
+                            trace.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<Game> games = Games(run.out);
+    ASSERT_EQ(games.size(), 4u) << run.out;
+    int highest = 0;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        EXPECT_EQ(games[i].n, static_cast<int>(i) + 1);
+        highest = std::max(highest, games[i].score);
+        EXPECT_EQ(games[i].best, highest);  // the best so far, game by game
+    }
+    const nlohmann::json prefs = ReadJson(dir.Path() / "prefs.json");
+    EXPECT_EQ(prefs["values"]["HighScoreSaveDataKey"]["int"], highest);
+    EXPECT_EQ(prefs["values"]["CompletedTutorialSaveDataKey"]["int"], 1);
+
+    // The trace: one object a line, each with frame, time and event; one end per game, each a failure.
+    std::ifstream in(trace);
+    int ends = 0, scores = 0, lines = 0;
+    long lastFrame = 0;
+    for (std::string l; std::getline(in, l); ++lines) {
+        const nlohmann::json e = nlohmann::json::parse(l);
+        ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("event")) << l;
+        EXPECT_GE(e["frame"].get<long>(), lastFrame);
+        lastFrame = e["frame"].get<long>();
+        if (lines == 0) {
+            EXPECT_EQ(e["event"], "scene");
+        }
+        if (e["event"] == "end") {
+            ++ends;
+            EXPECT_EQ(e["success"], false);
+        }
+        if (e["event"] == "score") ++scores;
+    }
+    EXPECT_EQ(ends, 4);
+    int total = 0;
+    for (const Game& g : games) total += g.score;
+    EXPECT_EQ(scores, total);
+}
+
+TEST(AutoplayEndToEndTest, ASeededHeadlessRunIsReproducibleAndTwentyGamesEndCleanly) {
+    TestSupport::TempDirectory a, b;
+    const GameRun first = RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + a.Path().string() + "'");
+    const GameRun second = RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + b.Path().string() + "'");
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(Games(first.out).size(), 20u);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST(AutoplayEndToEndTest, AStoredBestThatIsNotBeatenStays) {
+    TestSupport::TempDirectory dir;
+    {
+        std::ofstream prefs(dir.Path() / "prefs.json");
+        prefs << R"({"values":{"HighScoreSaveDataKey":{"int":100000},"CompletedTutorialSaveDataKey":{"int":1}},"version":1})";
+    }
+    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 11 --data-dir '" + dir.Path().string() + "'");
+    ASSERT_EQ(run.exitCode, 0);
+    for (const Game& g : Games(run.out)) EXPECT_EQ(g.best, 100000);
+    EXPECT_EQ(ReadJson(dir.Path() / "prefs.json")["values"]["HighScoreSaveDataKey"]["int"], 100000);
+}
