@@ -1,6 +1,7 @@
 #include "app/GameTrace.h"
 
 #include "app/SceneObjects.h"
+#include "framework/adverts/AdvertActivity.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ScoreHandler.h"
 #include "game/stack/IngredientDropper.h"
@@ -13,12 +14,18 @@
 
 GameTrace::~GameTrace() {
     if (sceneSubscription_ != 0) Engine::SceneManager::SceneLoaded().Remove(sceneSubscription_);
+    if (advertSubscription_ != 0) Keld::Adverts::AdvertActivity::PhaseAction.Remove(advertSubscription_);
 }
 
 void GameTrace::Attach(std::unique_ptr<TraceWriter> writer) {
     writer_ = std::move(writer);
     sceneSubscription_ =
         Engine::SceneManager::SceneLoaded().Add([this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
+    advertSubscription_ = Keld::Adverts::AdvertActivity::PhaseAction.Add(
+        [this](Keld::Adverts::AdType kind, std::string_view phase) {
+            const std::string name = Keld::Adverts::ToString(kind);
+            Write("ad", {{"kind", std::string_view(name)}, {"phase", phase}});
+        });
 }
 
 void GameTrace::Write(std::string_view event, std::initializer_list<TraceWriter::Field> fields) {

@@ -8,7 +8,7 @@
 #include "platform/engine/Scene.h"
 
 /// Writes every gameplay event of every game scene to a trace: phase changes, spawns, drops, landings,
-/// falls, points, time-scale changes and scene changes, each with the frame and the scaled time.
+/// falls, points, advert steps, time-scale changes and scene changes, each with the frame and the scaled time.
 ///
 /// It only observes: it adds its listeners after the scene's own wiring (and after the game's own
 /// subscribers where the game relies on an order), reads state, and changes nothing.
@@ -29,6 +29,7 @@ private:
 
     std::unique_ptr<TraceWriter> writer_;
     Engine::SubscriptionId sceneSubscription_ = 0;
+    Engine::SubscriptionId advertSubscription_ = 0;
     float lastTimeScale_ = 1.0f;
     bool enteredBeforePreStart_ = false;
 };

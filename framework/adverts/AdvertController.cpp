@@ -92,7 +92,11 @@ void AdvertController::RefreshAutoCache() {
 }
 
 void AdvertController::AutoCacheRequestAd(AdType adType) {
-    RequestAd(adType, {}, [](const std::string&) { General::SetTimer::StartTimer(10.0f, &AdvertController::RefreshAutoCache); });
+    // The retry timer survives scene loads: a game restarts by reloading its scene, and a retry lost
+    // with the old scene would end the pre-load cycle for the rest of the session.
+    RequestAd(adType, {}, [](const std::string&) {
+        General::SetTimer::StartTimer(10.0f, &AdvertController::RefreshAutoCache, std::nullopt, true);
+    });
 }
 
 bool AdvertController::InPlaceholderMode() {

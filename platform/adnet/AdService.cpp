@@ -122,6 +122,7 @@ int AdService::ReportReady() {
         ready.swap(pendingReady_);
     }
     const int count = static_cast<int>(ready.size());
+    if (count == 0) return 0;
     worker_.RunAndWait([ready = std::move(ready)] {
         for (const auto& onReady : ready) onReady(InitializationStatus{});
     });

@@ -109,6 +109,16 @@ TEST(AdvertControllerTest, AFailedPreloadIsRetriedAfterTenSecondsUntilItLoads) {
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
+TEST(AdvertControllerTest, ARetryPendingAcrossASceneReloadStillHappens) {
+    Started s;
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+    s.engine.StepSeconds(5.0f);
+    Engine::SceneManager::LoadScene(0);  // the restart of every game
+    s.engine.StepSeconds(5.1f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+}
+
 TEST(AdvertControllerTest, DisplayWithoutAnAdvertOnlyReportsTheError) {
     Started s;
     Calls calls;
@@ -287,9 +297,13 @@ TEST(AdvertControllerTest, ForcedPlaceholderFailuresAreRetriedEveryTenSeconds) {
     EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Forced Dummy Ad Fail"});
     s.Ready();
     // Each pre-load fails at once and leaves a 10 s retry timer behind it; each retry makes the next.
-    auto retryTimer = [] {
+    // Retry timers are kept across scene loads: they live in the persistent scene.
+    Engine::GameObject& probe = Engine::GameObject::Create("Probe");
+    Engine::DontDestroyOnLoad(probe);
+    const Engine::Scene persistent = probe.GetScene();
+    auto retryTimer = [persistent] {
         int found = 0;
-        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        for (Engine::GameObject* root : persistent.GetRootGameObjects()) {
             if (root->Name() == "Timer 10s" && !root->IsDestroyPending()) found = root->GetInstanceId();
         }
         return found;
