@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include "app/SceneObjects.h"
+#include "framework/adverts/DummyAdTemplate.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
 #include "game/stack/IngredientDropper.h"
@@ -126,6 +127,12 @@ void AutoplayBot::AfterLateUpdate() {
             TapCentreOf(close->GetGameObject());
             return;
         }
+    }
+    // In the editor the placeholder advert stands in for the network's; the bot watches it to the end.
+    if (const Engine::GameObject* complete = Keld::Adverts::DummyAdTemplate::FindShownButton(
+            Keld::Adverts::DummyAdTemplate::CompleteButton)) {
+        TapCentreOf(*complete);
+        return;
     }
     const GameplayController* controller = controller_.Get();
     if (!controller) return;

@@ -3,6 +3,7 @@
 #include "framework/adverts/DummyAd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -36,6 +37,16 @@ void AddButton(Engine::GameObject& root, DummyAd& dummy, const char* name, const
 }
 
 }  // namespace
+
+Engine::GameObject* DummyAdTemplate::FindShownButton(const char* buttonName) {
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (root->IsDestroyPending() || !root->ActiveInHierarchy() || !root->GetComponent<DummyAd>()) continue;
+        for (std::size_t i = 0; i < root->ChildCount(); ++i) {
+            if (root->ChildAt(i).Name() == buttonName) return &root->ChildAt(i);
+        }
+    }
+    return nullptr;
+}
 
 void DummyAdTemplate::Build(Engine::GameObject& root) {
     root.SetName(Path);

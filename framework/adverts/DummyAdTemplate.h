@@ -20,6 +20,8 @@ public:
     static constexpr const char* FailButton = "DummyAdFailButton";
     /// Fills in the template's root object.
     static void Build(Engine::GameObject& root);
+    /// The button `buttonName` of a placeholder advert on screen in the active scene, or null. Main thread.
+    static Engine::GameObject* FindShownButton(const char* buttonName);
 };
 
 }  // namespace Keld::Adverts

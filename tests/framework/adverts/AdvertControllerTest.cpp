@@ -4,6 +4,8 @@
 
 #include "framework/adverts/AdvertController.h"
 #include "framework/adverts/DummyAd.h"
+#include "framework/adverts/DummyAdTemplate.h"
+#include "platform/engine/ui/Button.h"
 #include "framework/adverts/InvalidOperationError.h"
 #include "platform/engine/Resources.h"
 #include "platform/adnet/AdService.h"
@@ -247,13 +249,13 @@ TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) 
     }
     struct Press {
         const char* name;
-        void (DummyAd::*button)();
+        const char* button;
         std::vector<std::string> expected;
     };
     const Press presses[] = {
-        {"complete", &DummyAd::OnCompletePressed, {"watched", "list:complete"}},
-        {"close early", &DummyAd::OnCloseEarlyPressed, {"cancelled", "list:cancelled"}},
-        {"fail", &DummyAd::OnFailedPressed, {"error:Dummy Ad Failed", "list:failed"}},
+        {"complete", DummyAdTemplate::CompleteButton, {"watched", "list:complete"}},
+        {"close early", DummyAdTemplate::CloseEarlyButton, {"cancelled", "list:cancelled"}},
+        {"fail", DummyAdTemplate::FailButton, {"error:Dummy Ad Failed", "list:failed"}},
     };
     Calls calls;
     AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { calls.Named("list:complete")(); });
@@ -269,7 +271,10 @@ TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) 
         ASSERT_NE(copy, nullptr);
         const auto roots = Engine::SceneManager::GetActiveScene().GetRootGameObjects();
         EXPECT_EQ(roots.back(), copy);  // last among its siblings
-        (copy->GetComponent<DummyAd>()->*p.button)();
+        // The template's buttons are wired to the placeholder's three operations.
+        Engine::GameObject* button = DummyAdTemplate::FindShownButton(p.button);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Engine::Button>()->OnClick.Invoke();
         const std::vector<std::string> all = calls.InOrder();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end()), p.expected);
         seen = all.size();
