@@ -103,7 +103,9 @@ void AutoplayBot::TapCentreOf(const Engine::GameObject& control) {
 
 void AutoplayBot::DriveAdNetwork() {
     AdNetwork::AdService& network = AdNetwork::AdService::Instance();
-    network.ReportReady();
+    // The network reports ready once per process; asking again would cost a round trip to its thread
+    // every frame.
+    if (!readyReported_) readyReported_ = network.ReportReady() > 0;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (const AdNetwork::AdFormat format :
          {AdNetwork::AdFormat::Banner, AdNetwork::AdFormat::Interstitial, AdNetwork::AdFormat::RewardedVideo}) {

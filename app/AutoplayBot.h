@@ -78,4 +78,5 @@ private:
     float lastX_ = 0.0f;
     int stillFrames_ = 0;
     int heldFrames_ = 0;  // frames the game's clock has stood still
+    bool readyReported_ = false;
 };
