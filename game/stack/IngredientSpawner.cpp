@@ -1,5 +1,7 @@
 #include "game/stack/IngredientSpawner.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "framework/general/SetTimer.h"
@@ -24,7 +26,18 @@ IngredientSpawner::IngredientSpawner(Settings settings)
       transformMover_(settings.transformMover),
       startDelayTimer_(settings.startDelayTimer),
       blacklistedIngredients_(std::move(settings.blacklistedIngredients)),
-      baseIngredient_(settings.baseIngredient) {}
+      baseIngredient_(settings.baseIngredient) {
+    // The kind rule draws until it finds a kind unlike the two below; with fewer than three kinds left it
+    // could draw for ever and freeze the game.
+    int allowed = 0;
+    for (std::size_t k = 0; k < IngredientTypeNames.size(); ++k) {
+        const auto kind = static_cast<IngredientType>(k);
+        if (std::find(blacklistedIngredients_.begin(), blacklistedIngredients_.end(), kind) == blacklistedIngredients_.end()) {
+            ++allowed;
+        }
+    }
+    if (allowed < 3) throw std::invalid_argument("blacklistedIngredients must leave at least three kinds");
+}
 
 void IngredientSpawner::OnInitialise(GameplayController& gameplayController) {
     GameplayBehaviour::OnInitialise(gameplayController);

@@ -41,6 +41,7 @@ public:
     };
 
     IngredientSpawner() = default;
+    /// Throws std::invalid_argument when the blacklist leaves fewer than three kinds.
     explicit IngredientSpawner(Settings settings);
 
     /// First announcement of a new ingredient.

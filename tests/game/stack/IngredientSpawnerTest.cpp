@@ -138,3 +138,12 @@ TEST(IngredientSpawnerTest, TheEndReleasesTheHeldIngredientAndThePreStartClearsT
     s.scene.StepSeconds(1.1f);
     EXPECT_EQ(s.CloneNames(), std::vector<std::string>{"Ingredient(Clone)(0)"});
 }
+
+TEST(IngredientSpawnerTest, ABlacklistThatLeavesFewerThanThreeKindsIsRefused) {
+    using T = IngredientType;
+    IngredientSpawner::Settings settings;
+    settings.blacklistedIngredients = {T::Bun, T::Lettuce, T::Patty, T::Egg};  // three left: allowed
+    EXPECT_NO_THROW(IngredientSpawner{settings});
+    settings.blacklistedIngredients.push_back(T::Tomato);  // two left: the rule could draw for ever
+    EXPECT_THROW(IngredientSpawner{settings}, std::invalid_argument);
+}
