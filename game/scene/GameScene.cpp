@@ -25,6 +25,7 @@
 #include <string>
 
 #include "framework/general/SetTimer.h"
+#include "framework/services/TenjinInitialize.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
 #include "game/flow/ScoreDisplay.h"
@@ -299,6 +300,10 @@ void GameScene::Build(Engine::Scene&) {
     score.scoreReadableUpdatedEvent.AddListener(scoreText, &Engine::Text::SetText);
     score.highscoreReadableUpdatedEvent.AddListener(bestText, &Engine::Text::SetText);
     restart.OnClick.AddListener(restartHandler, &RestartGameHandler::OnRequestRestart);
+
+    // Install attribution: connects on the first frame and on every return from the background, with the
+    // build's key (none configured: off, with one warning).
+    GameObject::Create("Attribution").AddComponent<TenjinInitialize>();
 
     GameSounds& sounds = GameObject::Create("Sounds").AddComponent<GameSounds>();
     const Ref<GameSounds> soundsRef(sounds);
