@@ -97,16 +97,50 @@ TEST_F(AdMobAdvertPlatformTest, LoadOutcomesMoveTheKindThroughTheSets) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(AdMobAdvertPlatformTest, OneLoadReachesTwoRequestsOfTheSameKind) {
-    adapter->RequestAd(AdType::Interstitial, calls.Named("first"), {}, std::nullopt);
-    adapter->RequestAd(AdType::Interstitial, calls.Named("second"), {}, std::nullopt);
-    ASSERT_TRUE(net.FinishLoad(AdFormat::Interstitial));
-    Deliver();
-    EXPECT_EQ(calls.Sorted(), (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(log.Count(LogLevel::Error, "Unrequested interstitial advert finished loading"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Interstitial advert finished loading with one already in use"), 1);
+struct TwoRequestsCase {
+    AdType kind;
+    bool filled;
+    std::vector<std::string> errors;  // logged by the second request's handler
+};
 
-    // A banner stays "displayed" and is never "loaded", so every later load finds one displayed.
+TEST_F(AdMobAdvertPlatformTest, OneOutcomeReachesTwoRequestsOfTheSameKind) {
+    const TwoRequestsCase cases[] = {
+        {AdType::Interstitial, true,
+         {"Unrequested interstitial advert finished loading", "Interstitial advert finished loading with one already in use"}},
+        {AdType::Interstitial, false, {"Unrequested interstitial advert failed to load"}},
+        {AdType::VideoReward, true,
+         {"Unrequested video reward advert finished loading", "Video reward advert finished loading with one already in use"}},
+        {AdType::VideoReward, false, {"Unrequested video reward advert failed to load"}},
+        {AdType::Banner, true,
+         {"Unrequested banner advert finished loading", "Banner advert finished loading with one already displayed"}},
+        {AdType::Banner, false, {"Unrequested banner advert failed to load"}},
+    };
+    for (const TwoRequestsCase& c : cases) {
+        SCOPED_TRACE(ToString(c.kind) + (c.filled ? " filled" : " not filled"));
+        auto fresh = std::make_shared<AdMobAdvertPlatform>();
+        fresh->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        TestSupport::LogCapture errors;
+        Calls seen;
+        fresh->RequestAd(c.kind, seen.Named("first"), seen.Error("first"), std::nullopt);
+        fresh->RequestAd(c.kind, seen.Named("second"), seen.Error("second"), std::nullopt);
+        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind), c.filled ? std::nullopt : std::optional<std::string>("No fill")));
+        Deliver();
+        const std::vector<std::string> both = c.filled ? std::vector<std::string>{"first", "second"}
+                                                       : std::vector<std::string>{"first:No fill", "second:No fill"};
+        EXPECT_EQ(seen.Sorted(), both);
+        std::vector<std::string> logged;
+        for (const auto& line : errors.Lines()) {
+            if (line.level == LogLevel::Error) logged.push_back(line.text);
+        }
+        EXPECT_EQ(logged, c.errors);
+        // The second pending load of the network now finds no handler of these requests.
+        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind)));
+        Deliver();
+        EXPECT_EQ(seen.InOrder().size(), 2u);
+    }
+}
+
+TEST_F(AdMobAdvertPlatformTest, EveryBannerLoadAfterTheFirstFindsOneDisplayed) {
     Load(AdType::Banner);
     Load(AdType::Banner);
     EXPECT_FALSE(adapter->HasAdOfType(AdType::Banner, std::nullopt));
