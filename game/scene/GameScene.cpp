@@ -32,6 +32,7 @@
 #include "game/flow/ScoreHandler.h"
 #include "game/flow/StartGameHandler.h"
 #include "game/flow/TutorialGameplay.h"
+#include "game/scene/IngredientVisuals.h"
 #include "game/stack/CameraControl.h"
 #include "game/stack/FallDetectionController.h"
 #include "game/stack/IngredientDropper.h"
@@ -90,17 +91,6 @@ constexpr std::array<KindLook, 7> kindLooks{{
     {IngredientType::Cheese, 1.05f, 0.24f, Color::FromBytes(250, 196, 40)},
     {IngredientType::Gherkin, 0.7f, 0.32f, Color::FromBytes(70, 120, 40)},
 }};
-
-std::shared_ptr<const Engine::Mesh> KindMesh(const KindLook& look) {
-    switch (look.type) {
-        case IngredientType::Lettuce:
-            return Engine::MeshBuilder::WavyDisc(look.radius, look.height, 9, 0.08f);
-        case IngredientType::Cheese:
-            return Engine::MeshBuilder::Box({look.radius * 1.8f, look.height, look.radius * 1.8f});
-        default:
-            return Engine::MeshBuilder::Cylinder(look.radius, look.height, look.height * 0.3f);
-    }
-}
 
 Engine::BoxCollider::Settings BoxCollider(Vector3 size, bool isTrigger = false, float friction = 0.6f) {
     Engine::BoxCollider::Settings s;
@@ -176,15 +166,21 @@ Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size
 void GameScene::Build(Engine::Scene&) {
     // --- Camera -------------------------------------------------------------------------------------
     GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.GetTransform().SetPosition({0.0f, 1.5f, -10.0f});
+    // Looking 12 degrees down shows the tops of the pieces; standing in the stack's own plane (and
+    // drawing from 20 in front to 20 behind) keeps the tilt from shifting the framing.
+    cameraObject.GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+    cameraObject.GetTransform().SetRotation(Engine::Quaternion::Euler(12.0f, 0.0f, 0.0f));
     Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetOrthographicSize(4.2f);
+    camera.SetClipPlanes(-20.0f, 20.0f);
+    camera.SetBackgroundColor(Color::FromBytes(92, 164, 196));
 
     // --- Plate, ground and fall detector ------------------------------------------------------------
     GameObject& plate = GameObject::Create("Plate");
     plate.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
     plate.AddComponent<Engine::BoxCollider>(BoxCollider({1.9f, 0.2f, 1.9f}, false, 0.8f));
     plate.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Cylinder(1.35f, 0.12f, 0.05f), Color::White());
+    IngredientVisuals::DressTable(-0.16f, 1.35f);
 
     // Far below, so pieces that fell stop moving (and costing) once the game is lost.
     GameObject& ground = GameObject::Create("Ground");
@@ -207,7 +203,7 @@ void GameScene::Build(Engine::Scene&) {
     IngredientPhysical::Settings ingredientSettings;
     for (const KindLook& look : kindLooks) {
         GameObject& visual = GameObject::Create(std::string(IngredientTypeName(look.type)), ingredient.GetTransform());
-        visual.AddComponent<Engine::MeshRenderer>(KindMesh(look), look.color);
+        IngredientVisuals::Dress(visual, look.type, look.radius, look.height, look.color);
         visual.SetActive(false);
         ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
     }

@@ -1,0 +1,183 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "game/GameBuildList.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlBackend.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector3;
+
+GameObject* Find(GameObject& object, std::string_view name) {
+    if (object.Name() == name) return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (GameObject* found = Find(object.ChildAt(i), name)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Find(std::string_view name) {
+    for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (GameObject* found = Find(*root, name)) return found;
+    }
+    return nullptr;
+}
+
+/// The sky behind the game is blue; nothing in the burger, the plate or the table is.
+bool IsSky(const Color& c) { return c.b > c.r + 0.15f; }
+
+// The game scene drawn offscreen as a player would see it, played by tapping when each new piece is
+// over the stack.
+class GameSceneDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Engine::SdlSettings s;
+        s.mute = true;
+        s.vsync = false;
+        auto backend = std::make_unique<Engine::SdlBackend>(s);
+        backend_ = backend.get();
+        backend_->SetCaptureFrames(true);
+        Engine::RuntimeSettings rs;
+        rs.buildList = GameBuildList();
+        rs.dataDirectory = data_.Path();
+        rs.seed = 5;
+        runtime_ = std::make_unique<Engine::Runtime>(std::move(rs), std::move(backend));
+        runtime_->Start();
+    }
+
+    void Click() {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 270;
+            e.button.y = 600;
+            SDL_PushEvent(&e);
+        }
+        runtime_->RunFrame();  // the press
+    }
+
+    Vector3 Screen(const Vector3& world) const {
+        return Engine::Camera::Main()->WorldToScreenPoint(world, 540, 960);
+    }
+    Color PixelAt(const Vector3& world) const {
+        const Vector3 p = Screen(world);
+        return backend_->CapturedFrame().Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    int Score() const {
+        const auto* text = Find("ScoreText")->GetComponent<Engine::Text>();
+        return std::atoi(text->GetText().c_str());
+    }
+
+    /// Plays: taps for each new piece as it passes the middle, or again while it is held there (the
+    /// tutorial holds the first one), until `points`.
+    void PlayUntil(int points, int maxFrames) {
+        Engine::Ref<GameObject> tapped;
+        int tappedAt = 0;
+        float previousX = -10;
+        for (int frame = 0; frame < maxFrames && Score() < points; ++frame) {
+            runtime_->RunFrame();
+            GameObject* newest = nullptr;
+            for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+                if (root->Name().starts_with("Ingredient(Clone)") && !root->IsDestroyPending()) newest = root;
+            }
+            if (!newest) continue;
+            const float x = newest->GetTransform().Position().x;
+            const bool fresh = newest != tapped.Get();
+            if ((fresh && (previousX < 0) != (x < 0) && previousX > -9) || (std::abs(x) < 0.15f && (fresh || frame - tappedAt > 30))) {
+                tapped = Engine::Ref<GameObject>(newest);
+                tappedAt = frame;
+                Click();
+                previousX = -10;
+            } else if (fresh) {
+                previousX = x;
+            }
+        }
+    }
+
+    void Save(const char* name) {
+        if (const char* dir = std::getenv("TALL_ORDER_SCREENSHOT_DIR")) {
+            Engine::PngWriter::Write(std::filesystem::path(dir) / name, backend_->CapturedFrame());
+        }
+    }
+
+    TestSupport::TempDirectory data_;
+    Engine::SdlBackend* backend_ = nullptr;
+    std::unique_ptr<Engine::Runtime> runtime_;
+};
+
+TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
+    // The first game waits for a tap a second into the game's clock.
+    while (Engine::Time::CurrentTime() < 1.3) runtime_->RunFrame();
+    Click();
+    for (int i = 0; i < 20; ++i) runtime_->RunFrame();
+    Save("start.png");
+    const Engine::FrameImage& frame = backend_->CapturedFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+
+    // The sky at the top corners, the plate's front rim and the bun on it where the camera puts them.
+    EXPECT_TRUE(IsSky(frame.Pixel(5, 955)));
+    EXPECT_TRUE(IsSky(frame.Pixel(535, 700)));
+    GameObject* plate = Find("Plate");
+    ASSERT_NE(plate, nullptr);
+    const Color rim = PixelAt(plate->GetTransform().Position() + Vector3(0, 0, -1.3f));
+    EXPECT_GT(rim.r, 0.6f);  // white, in the light's shade
+    EXPECT_NEAR(rim.r, rim.b, 0.08f);
+    const Vector3 bunAt = Find("Ingredient")->GetTransform().Position();
+    const Color bun = PixelAt(bunAt + Vector3(0, 0, -0.98f));
+    EXPECT_GT(bun.r, 0.45f);
+    EXPECT_GT(bun.r, bun.g);
+    EXPECT_GT(bun.g, bun.b);
+    EXPECT_FALSE(IsSky(PixelAt(bunAt)));
+    EXPECT_TRUE(IsSky(PixelAt(bunAt + Vector3(0, 1.2f, 0))));  // nothing stacked yet
+
+    // The score: white digits inside its text box.
+    const Engine::Rect box = Find("ScoreText")->GetComponent<Engine::RectTransform>()->ScreenRect();
+    int ink = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+            const Color c = frame.Pixel(x, y);
+            ink += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    }
+    EXPECT_GT(ink, 150);
+
+    // After several landings the stack stands taller on screen: every landed piece is drawn, the top
+    // one well above the bun.
+    PlayUntil(4, 6000);
+    for (int i = 0; i < 30; ++i) runtime_->RunFrame();  // the camera follows the last landing
+    Save("stack.png");
+    ASSERT_GE(Score(), 4);
+    float top = bunAt.y;
+    int landed = 0;
+    for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (!root->Name().starts_with("Ingredient(Clone)")) continue;
+        const Vector3 p = root->GetTransform().Position();
+        if (p.y > 4.0f || std::abs(p.x) > 1.0f) continue;  // the piece on the mover
+        ++landed;
+        top = std::max(top, p.y);
+        EXPECT_FALSE(IsSky(PixelAt(p))) << "a landed piece at height " << p.y << " is not drawn";
+    }
+    EXPECT_GE(landed, 4);
+    EXPECT_GT(Screen({0, top, 0}).y - Screen(bunAt).y, 3 * 0.24f * 960 / (2 * 4.2f) * 0.9f);
+    EXPECT_FALSE(IsSky(PixelAt({0, top, 0})));
+}
+
+}  // namespace
