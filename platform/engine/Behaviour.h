@@ -32,8 +32,11 @@ protected:
     Behaviour(const Behaviour& o) : Component(o) { isBehaviour_ = true; }
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The default bodies record that the class has no such hook, so the frame loop leaves the behaviour
+    // out of that pass from then on (a scene full of hook-less components then costs nothing per frame).
+    // Overrides therefore never call these base bodies.
+    virtual void Update() { lacksUpdate_ = true; }
+    virtual void LateUpdate() { lacksLateUpdate_ = true; }
     /// `true` when the application goes to the background (focus lost, minimised), `false` on return.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -45,6 +48,8 @@ protected:
 private:
     friend struct Detail::Lifecycle;
     bool started_ = false;
+    bool lacksUpdate_ = false;
+    bool lacksLateUpdate_ = false;
 };
 
 }  // namespace Engine

@@ -75,6 +75,21 @@ const std::vector<Behaviour*>& RuntimeState::UpdateList() {
     return updateList;
 }
 
+void RuntimeState::RefreshPassLists() {
+    const std::vector<Behaviour*>& all = UpdateList();
+    if (!passListsStale && passListsVersion == structureVersion) return;
+    startPass.clear();
+    updatePass.clear();
+    lateUpdatePass.clear();
+    for (Behaviour* b : all) {
+        if (!Lifecycle::IsStarted(*b)) startPass.push_back(b);
+        if (!Lifecycle::LacksUpdate(*b)) updatePass.push_back(b);
+        if (!Lifecycle::LacksLateUpdate(*b)) lateUpdatePass.push_back(b);
+    }
+    passListsVersion = structureVersion;
+    passListsStale = false;
+}
+
 // ---- Runtime ----
 
 Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend) : state_(std::make_unique<RuntimeState>()) {
@@ -189,18 +204,32 @@ void Runtime::RunFrame() {
         RuntimeModule& m = *s.modules[i].second;
         Lifecycle::Guard([&] { m.BeforeUpdate(); });
     }
-    s.frameList = s.UpdateList();
+    // Each pass walks only the behaviours that may need it; a behaviour leaves a pass's list once it has
+    // started (start pass) or once its class turned out to have no such hook (the other two).
+    s.RefreshPassLists();
+    s.frameList = s.startPass;
     for (Behaviour* b : s.frameList) {
-        if (!Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunStart(*b);
+        if (!Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) {
+            Lifecycle::RunStart(*b);
+            s.passListsStale = true;
+        }
     }
-    s.frameList = s.UpdateList();
+    s.RefreshPassLists();
+    s.frameList = s.updatePass;
     for (Behaviour* b : s.frameList) {
-        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunUpdate(*b);
+        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) {
+            Lifecycle::RunUpdate(*b);
+            if (Lifecycle::LacksUpdate(*b)) s.passListsStale = true;
+        }
     }
     Behaviour::RunRoutines();
-    s.frameList = s.UpdateList();
+    s.RefreshPassLists();
+    s.frameList = s.lateUpdatePass;
     for (Behaviour* b : s.frameList) {
-        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) Lifecycle::RunLateUpdate(*b);
+        if (Lifecycle::IsStarted(*b) && Lifecycle::IsEnableDelivered(*b)) {
+            Lifecycle::RunLateUpdate(*b);
+            if (Lifecycle::LacksLateUpdate(*b)) s.passListsStale = true;
+        }
     }
     for (std::size_t i = 0; i < s.modules.size(); ++i) {
         RuntimeModule& m = *s.modules[i].second;

@@ -33,6 +33,8 @@ struct Lifecycle {
     static void Teardown(Component& c);
 
     static bool IsStarted(const Behaviour& b) { return b.started_; }
+    static bool LacksUpdate(const Behaviour& b) { return b.lacksUpdate_; }
+    static bool LacksLateUpdate(const Behaviour& b) { return b.lacksLateUpdate_; }
     static bool IsEnableDelivered(const Component& c) { return c.enableDelivered_; }
     static bool IsBehaviour(const Component& c) { return c.isBehaviour_; }
     static void RunStart(Behaviour& b) {

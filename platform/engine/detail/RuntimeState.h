@@ -72,6 +72,11 @@ struct RuntimeState {
     std::vector<Behaviour*> frameList;  // the snapshot a frame pass walks
     std::uint64_t structureVersion = 1;
     std::uint64_t updateListVersion = 0;
+    // The passes' own lists: the update list without the behaviours known to lack that hook, or not to
+    // need a start any more. Rebuilt when the update list changes or a pass learns something new.
+    std::vector<Behaviour*> startPass, updatePass, lateUpdatePass;
+    std::uint64_t passListsVersion = 0;
+    bool passListsStale = true;
 
     std::vector<RoutineEntry> routines;
 
@@ -102,6 +107,8 @@ struct RuntimeState {
     SceneData* Find(int handle) const;
     void MarkStructureChanged() { ++structureVersion; }
     const std::vector<Behaviour*>& UpdateList();
+    /// Brings the three pass lists up to date with the update list.
+    void RefreshPassLists();
     /// Where new root objects go: the scene being built, else the active scene.
     SceneData& TargetScene() const { return building ? *building : *active; }
 };
