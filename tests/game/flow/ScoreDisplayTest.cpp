@@ -37,27 +37,28 @@ struct DisplayScene {
 }  // namespace
 
 TEST(ScoreDisplayTest, TheFirstStartPlaysBackFromTheEndLookAndLaterScenesStartInGame) {
-    {
-        DisplayScene s;
-        EXPECT_FLOAT_EQ(s.Look(), 2.0f);  // launch: the end-game look
-        EXPECT_FALSE(s.animation->IsPlaying());
-        s.scene.GetDriver().StartGame();
-        EXPECT_TRUE(ScoreDisplay::HasPlayed());
-        s.scene.StepSeconds(0.5f);
-        EXPECT_LT(s.Look(), 1.9f);
-        s.scene.StepSeconds(1.0f);
-        EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+    DisplayScene s;
+    EXPECT_FLOAT_EQ(s.Look(), 2.0f);  // launch: the end-game look
+    EXPECT_FALSE(s.animation->IsPlaying());
+    s.scene.GetDriver().StartGame();
+    EXPECT_TRUE(ScoreDisplay::HasPlayed());
+    s.scene.StepSeconds(0.5f);
+    EXPECT_LT(s.Look(), 1.9f);
+    s.scene.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(s.Look(), 1.0f);
 
-        s.scene.GetDriver().EndGame(false);  // from the in-game look forward to the end-game look
-        EXPECT_FLOAT_EQ(s.Look(), 1.0f);
-        EXPECT_GT(s.animation->GetState("EndGame")->NormalizedSpeed(), 0.0f);
-        s.scene.StepSeconds(1.2f);
-        EXPECT_FLOAT_EQ(s.Look(), 2.0f);
-    }
-    DisplayScene next;  // a reloaded scene in the same process
-    EXPECT_FLOAT_EQ(next.Look(), 1.0f);
-    next.scene.GetDriver().StartGame();
-    next.scene.StepSeconds(0.5f);
-    EXPECT_FALSE(next.animation->IsPlaying());
-    EXPECT_FLOAT_EQ(next.Look(), 1.0f);
+    s.scene.GetDriver().EndGame(false);  // from the in-game look forward to the end-game look
+    EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+    EXPECT_GT(s.animation->GetState("EndGame")->NormalizedSpeed(), 0.0f);
+    s.scene.StepSeconds(1.2f);
+    EXPECT_FLOAT_EQ(s.Look(), 2.0f);
+
+    // The restart reloads the scene; the process has played, so the new display starts in-game.
+    Engine::SceneManager::LoadScene(0);
+    s.scene.Step();
+    EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+    s.scene.GetDriver().StartGame();
+    s.scene.StepSeconds(0.5f);
+    EXPECT_FALSE(s.animation->IsPlaying());
+    EXPECT_FLOAT_EQ(s.Look(), 1.0f);
 }

@@ -110,16 +110,26 @@ TEST(TutorialGameplayTest, AfterCompletionLaterMiddlesShowNothing) {
 }
 
 TEST(TutorialGameplayTest, TheStoredFlagDecidesWhetherAGameRunsIt) {
+    // One scene, one game per stored value; the tutorial's first step blocks drops, which shows that it ran.
     struct Case {
         std::optional<int> stored;
         bool runs;
     };
-    for (const Case c : {Case{std::nullopt, true}, Case{0, true}, Case{-1, true}, Case{1, false}, Case{5, false}}) {
-        TutorialScene s;
-        if (c.stored) Engine::PlayerPrefs::SetInt(key, *c.stored);
+    TutorialScene s;
+    for (const Case c : {Case{1, false}, Case{5, false}, Case{0, true}, Case{-1, true}, Case{std::nullopt, true}}) {
+        if (c.stored) {
+            Engine::PlayerPrefs::SetInt(key, *c.stored);
+        } else {
+            Engine::PlayerPrefs::DeleteKey(key);
+        }
+        s.dropper->SetBlockDrops(false);
         s.scene.GetDriver().StartGame();
-        EXPECT_EQ(s.tutorial->TutorialIsActive(), c.runs) << (c.stored ? *c.stored : 99);
-        EXPECT_EQ(s.dropper->BlockDrops(), c.runs);
+        EXPECT_EQ(s.dropper->BlockDrops(), c.runs) << (c.stored ? *c.stored : 99);
+        if (!c.runs) {
+            EXPECT_FALSE(s.tutorial->TutorialIsActive());
+        }
+        s.scene.GetDriver().EndGame(false);
+        s.scene.GetDriver().Restart();
     }
 }
 

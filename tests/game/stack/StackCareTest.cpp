@@ -100,13 +100,17 @@ TEST(StackCareTest, ExplosionCentresStepDownFromTheTop) {
 }
 
 TEST(StackCareTest, OnlyTheTopFourPlacesEndTheGameByFalling) {
-    for (int fromTop = 1; fromTop <= 6; ++fromTop) {
-        StackScene s(8);
-        s.scene.GetDriver().StartGame();
-        for (int i = 0; i < 8; ++i) s.Append();
+    StackScene s(8);
+    s.scene.GetDriver().StartGame();
+    for (int i = 0; i < 8; ++i) s.Append();
+    for (int fromTop = 6; fromTop >= 1; --fromTop) {
         IngredientPhysical& faller = *s.made[static_cast<std::size_t>(8 - fromTop)];
         faller.detectedFallAction.Invoke(faller);
         EXPECT_EQ(s.scene.Controller().IsInEndGame(), fromTop <= 4) << "place " << fromTop << " from the top";
+        if (s.scene.Controller().IsInEndGame()) {  // back to a game with the same stack
+            s.scene.GetDriver().Restart();
+            s.scene.GetDriver().StartGame();
+        }
     }
 }
 
