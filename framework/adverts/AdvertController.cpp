@@ -53,6 +53,10 @@ void AdvertController::Initialize() {
     for (AdType kind : {AdType::Interstitial, AdType::VideoReward, AdType::Banner}) {
         autoCacheAdTypesLookup_.emplace_back(kind, std::find(cached.begin(), cached.end(), kind) != cached.end());
     }
+    // An adapter lives for the process: the network's reports refer to it long after a request. When a
+    // second engine in the same process sets the controller up again, the old adapter is retired, not freed.
+    static std::vector<std::shared_ptr<IAdvertPlatform>> retired;
+    if (advertPlatform_) retired.push_back(std::move(advertPlatform_));
     advertPlatform_ = std::move(candidates.front());
     advertPlatform_->Initialize(&AdvertController::OnInitializationComplete,
                                 advertSettings_->AppId().GetCurrentPlatformId(),
