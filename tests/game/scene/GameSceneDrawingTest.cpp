@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "game/GameBuildList.h"
+#include "platform/adnet/TestAdvertOverlay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/PngWriter.h"
@@ -61,13 +63,14 @@ protected:
         runtime_->Start();
     }
 
-    void Click() {
+    /// A press and release at `screen` (screen units, origin bottom left), seen by the next frame.
+    void Click(Engine::Vector2 screen = {270, 360}) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = 270;
-            e.button.y = 600;
+            e.button.x = static_cast<int>(screen.x);
+            e.button.y = static_cast<int>(960 - screen.y);
             SDL_PushEvent(&e);
         }
         runtime_->RunFrame();  // the press
@@ -85,28 +88,46 @@ protected:
         return std::atoi(text->GetText().c_str());
     }
 
-    /// Plays: taps for each new piece as it passes the middle, or again while it is held there (the
-    /// tutorial holds the first one), until `points`.
+    /// Plays until the score reaches `points`: taps when a new piece will be over the stack in the next
+    /// frame (the one that sees the tap), again while one is held there (the tutorial holds the first),
+    /// and uses the restart control if a game is lost on the way (closing any advert first).
     void PlayUntil(int points, int maxFrames) {
         Engine::Ref<GameObject> tapped;
         int tappedAt = 0;
-        float previousX = -10;
+        float previousX = 0;
+        Engine::Ref<GameObject> tracked;
         for (int frame = 0; frame < maxFrames && Score() < points; ++frame) {
             runtime_->RunFrame();
+            // A lost game brings the restart control, and now and then a test advert; a player closes it.
+            if (Engine::Button* close = AdNetwork::TestAdvertOverlay::FindCloseButton()) {
+                const auto* rect = close->GetComponent<Engine::RectTransform>();
+                if (rect && frame % 10 == 0) Click(rect->ScreenRect().Center());
+                continue;
+            }
+            if (GameObject* restart = Find("RestartButton"); restart && restart->ActiveInHierarchy()) {
+                Click(restart->GetComponent<Engine::RectTransform>()->ScreenRect().Center());
+                continue;
+            }
             GameObject* newest = nullptr;
             for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
                 if (root->Name().starts_with("Ingredient(Clone)") && !root->IsDestroyPending()) newest = root;
             }
             if (!newest) continue;
             const float x = newest->GetTransform().Position().x;
+            if (newest != tracked.Get()) {
+                tracked = Engine::Ref<GameObject>(newest);
+                previousX = x;
+                continue;
+            }
+            const float next = x + (x - previousX);
+            const bool held = std::abs(x - previousX) < 1e-5f && std::abs(x) < 0.5f;
+            previousX = x;
             const bool fresh = newest != tapped.Get();
-            if ((fresh && (previousX < 0) != (x < 0) && previousX > -9) || (std::abs(x) < 0.15f && (fresh || frame - tappedAt > 30))) {
+            const bool crossing = (x < 0) != (next < 0) || std::abs(next) < 0.12f;
+            if ((fresh && (crossing || held)) || (held && frame - tappedAt > 30)) {
                 tapped = Engine::Ref<GameObject>(newest);
                 tappedAt = frame;
                 Click();
-                previousX = -10;
-            } else if (fresh) {
-                previousX = x;
             }
         }
     }
