@@ -353,16 +353,23 @@ void GlRenderer::End() {
     glClearColor(camera_.background.r, camera_.background.g, camera_.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Background.
-    const Color base = camera_.background;
-    const Color top = Color::Lerp(base, Color::White(), 0.5f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(g.background);
-    glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
-    glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The background fills what the opaque meshes left (drawn at the far plane behind them, so no pixel
+    // is shaded twice), before the see-through meshes blend over it.
+    bool backgroundDrawn = false;
+    auto drawBackground = [&] {
+        backgroundDrawn = true;
+        const Color base = camera_.background;
+        const Color top = Color::Lerp(base, Color::White(), 0.5f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glUseProgram(g.background);
+        glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
+        glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
 
     // Meshes: group by material colour (opaque first, then see-through ones), one draw call per group.
     meshDrawCalls_ = 0;
@@ -406,6 +413,11 @@ void GlRenderer::End() {
             std::uint32_t count = 0;
             while (end < order_.size() && items_[order_[end]].color == c) count += items_[order_[end++]].indexCount;
             const bool seeThrough = c.a < 1.0f;
+            if (seeThrough && !backgroundDrawn) {
+                drawBackground();
+                glUseProgram(g.mesh);
+                glBindVertexArray(g.meshVao);
+            }
             if (seeThrough) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -419,8 +431,10 @@ void GlRenderer::End() {
             start = end;
         }
         glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
     }
+    if (!backgroundDrawn) drawBackground();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 
     // UI.
     if (!ui_.empty()) {
