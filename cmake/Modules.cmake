@@ -52,6 +52,7 @@ function(tall_order_tests)
   target_link_libraries(${T_NAME} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE TALL_ORDER_RESOURCE_DIR="${TALL_ORDER_RESOURCE_DIR}")
   add_dependencies(${T_NAME} resources)
+  # One variable only: the discovery script splits a list-valued property into separate names.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" TIMEOUT 120)
 endfunction()
