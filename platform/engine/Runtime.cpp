@@ -198,8 +198,8 @@ void Runtime::RunFrame() {
     }
     if (steps == MaxFixedStepsPerFrame) s.fixedAccumulator = 0.0;
 
-    // 5. Modules, Start, Update, routines, LateUpdate. Each pass walks a snapshot (a reused buffer):
-    // behaviours added during the walk wait for the next frame, those disabled during it are skipped.
+    // 5. Modules, Start, Update, routines, modules again, LateUpdate. Each pass walks a snapshot (a reused
+    // buffer): behaviours added during the walk wait for the next frame, those disabled during it are skipped.
     for (std::size_t i = 0; i < s.modules.size(); ++i) {
         RuntimeModule& m = *s.modules[i].second;
         Lifecycle::Guard([&] { m.BeforeUpdate(); });
@@ -223,6 +223,10 @@ void Runtime::RunFrame() {
         }
     }
     Behaviour::RunRoutines();
+    for (std::size_t i = 0; i < s.modules.size(); ++i) {
+        RuntimeModule& m = *s.modules[i].second;
+        Lifecycle::Guard([&] { m.AfterUpdate(); });
+    }
     s.RefreshPassLists();
     s.frameList = s.lateUpdatePass;
     for (Behaviour* b : s.frameList) {

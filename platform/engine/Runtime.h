@@ -35,7 +35,8 @@ struct RuntimeSettings {
 /// Exactly one exists at a time; the static facades (SceneManager, Time, Input, PlayerPrefs, ...) reach it.
 ///
 /// Frame order (`RunFrame`): 1. input and window events; 2. time; 3. a pending scene load; 4. physics
-/// in fixed steps of scaled time; 5. module `BeforeUpdate`, `Start`, `Update`, routines, `LateUpdate`;
+/// in fixed steps of scaled time; 5. module `BeforeUpdate`, `Start`, `Update`, routines, module
+/// `AfterUpdate` (animations), `LateUpdate`;
 /// 6. drawing; 7. pending destructions (children before their parent), then preference auto-save.
 class Runtime {
 public:

@@ -15,6 +15,8 @@ public:
     virtual void FixedStep(float /*deltaTime*/) {}
     /// After physics, before `Start`/`Update` (frame step 5): the UI event system delivers clicks here.
     virtual void BeforeUpdate() {}
+    /// After every `Update` and the routine step, before `LateUpdate`: animations advance here.
+    virtual void AfterUpdate() {}
     /// After `LateUpdate`, before drawing.
     virtual void AfterLateUpdate() {}
     /// Before the engine tears its scenes down.

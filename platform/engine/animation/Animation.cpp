@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/animation/AnimationUpdater.h"
 
 namespace Engine {
 
@@ -17,9 +17,33 @@ Animation::Animation(std::shared_ptr<const AnimationClip> clip, const Settings& 
 Animation::Animation(const Animation& other) : Behaviour(other), settings_(other.settings_) {
     for (const auto& s : other.states_) {
         auto copy = std::make_unique<AnimationState>(*s);
+        copy->owner_ = nullptr;
         copy->SetTime(0);
         copy->SetEnabled(false);
         states_.push_back(std::move(copy));
+        Own(states_.back());
+    }
+}
+
+Animation::~Animation() {
+    if (updaterSlot_ == NotListed) return;
+    if (AnimationUpdater* updater = AnimationUpdater::Find()) updater->Leave(*this);
+}
+
+AnimationState& Animation::Own(std::unique_ptr<AnimationState>& state) {
+    state->owner_ = this;
+    return *state;
+}
+
+void Animation::Relist() {
+    const bool wanted = live_ && IsPlaying();
+    if (wanted == (updaterSlot_ != NotListed)) return;
+    AnimationUpdater* updater = AnimationUpdater::Find();
+    if (!updater) return;
+    if (wanted) {
+        updater->Join(*this);
+    } else {
+        updater->Leave(*this);
     }
 }
 
@@ -29,10 +53,13 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
     for (auto& s : states_) {
         if (s->Name() == state->Name()) {
             s = std::move(state);
+            Own(s);
+            Relist();
             return;
         }
     }
     states_.push_back(std::move(state));
+    Own(states_.back());
 }
 
 AnimationState* Animation::GetState(const std::string& name) const {
@@ -93,8 +120,17 @@ void Animation::Awake() {
     if (settings_.playAutomatically) Play();
 }
 
-void Animation::Update() {
-    const float dt = Time::DeltaTime();
+void Animation::OnEnable() {
+    live_ = true;
+    Relist();
+}
+
+void Animation::OnDisable() {
+    live_ = false;
+    Relist();
+}
+
+void Animation::Advance(float dt) {
     for (const auto& sp : states_) {
         AnimationState& s = *sp;
         if (!s.Enabled()) continue;

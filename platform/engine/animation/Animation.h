@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@ namespace Engine {
 /// Plays keyframed clips on its object (and the objects below it), one state per clip; the first clip
 /// is the default one that `Play()` plays.
 ///
-/// Each frame, in its `Update`, every playing state advances by `Time::DeltaTime()` times its speed (so a
-/// time scale of 0 holds it) and the object takes the pose of every playing state, in clip order. A
+/// Each frame, after every `Update` and the routine step (see AnimationUpdater), every playing state of an
+/// active, enabled animation advances by `Time::DeltaTime()` times its speed (so a time scale of 0 holds
+/// it) and the object takes the pose of every playing state, in clip order. Only playing animations are
+/// visited: a stopped one costs nothing per frame. A
 /// `WrapMode::Once` state that runs past either end takes the end pose, stops and rewinds. `Sample()` poses
 /// the object at once from the playing states' current times.
 ///
@@ -32,6 +36,7 @@ public:
     explicit Animation(std::shared_ptr<const AnimationClip> clip);
     Animation(std::shared_ptr<const AnimationClip> clip, const Settings& settings);
     Animation(const Animation& other);
+    ~Animation() override;
 
     /// The default clip; null when there is none.
     const AnimationClip* Clip() const { return states_.empty() ? nullptr : &states_.front()->Clip(); }
@@ -61,11 +66,25 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    friend class AnimationState;
+    friend class AnimationUpdater;
+
+    static constexpr std::size_t NotListed = std::numeric_limits<std::size_t>::max();
+
+    /// Joins or leaves the updater's list to match whether anything plays on a live component.
+    void Relist();
+    /// One frame of playback (unit of `deltaTime`: scaled s).
+    void Advance(float deltaTime);
+    AnimationState& Own(std::unique_ptr<AnimationState>& state);
+
     std::vector<std::unique_ptr<AnimationState>> states_;
     Settings settings_;
+    bool live_ = false;  // OnEnable ran and OnDisable has not followed
+    std::size_t updaterSlot_ = NotListed;
 };
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/animation/Animation.h"
+
 namespace Engine {
 
 AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip)
@@ -17,6 +19,12 @@ float AnimationState::NormalizedTime() const {
 float AnimationState::NormalizedSpeed() const {
     const float length = Length();
     return length > 0 ? speed_ / length : 0.0f;
+}
+
+void AnimationState::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_) owner_->Relist();
 }
 
 void AnimationState::SetNormalizedSpeed(float normalized) { speed_ = normalized * Length(); }

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Animation;
+
 /// The playback state of one clip on one `Animation`: where it is and how fast it runs. Owned by the
 /// animation; the pointer stays valid as long as the clip stays on it.
 class AnimationState {
@@ -35,13 +37,17 @@ public:
     void SetWrapMode(WrapMode mode) { wrapMode_ = mode; }
     /// True while the clip plays.
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    /// Starting or stopping a state starts or stops its animation's per-frame advance.
+    void SetEnabled(bool enabled);
 
     /// The time of the clip the state shows now, after wrapping (unit: s).
     float SampleTime() const;
 
 private:
+    friend class Animation;
+
     std::shared_ptr<const AnimationClip> clip_;
+    Animation* owner_ = nullptr;
     float time_ = 0.0f;
     float speed_ = 1.0f;
     WrapMode wrapMode_;

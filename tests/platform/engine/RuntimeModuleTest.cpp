@@ -21,6 +21,7 @@ struct Faulty : Engine::RuntimeModule {
         throw std::runtime_error("step failed");
     }
     void BeforeUpdate() override { throw std::runtime_error("before failed"); }
+    void AfterUpdate() override { throw std::runtime_error("middle failed"); }
     void AfterLateUpdate() override { throw std::runtime_error("after failed"); }
 };
 
@@ -32,6 +33,7 @@ TEST(RuntimeModuleTest, HookFailuresAreLoggedAndModulesMadeDuringAStepJoinIt) {
     engine.Step(3);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "step failed"), 3);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "before failed"), 3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "middle failed"), 3);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "after failed"), 3);
     ASSERT_NE(engine.Runtime().FindModule<Late>(), nullptr);
     EXPECT_EQ(engine.Runtime().FindModule<Late>()->steps, 3);

@@ -7,6 +7,7 @@
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationCurve.h"
+#include "platform/engine/animation/AnimationUpdater.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Image.h"
@@ -203,6 +204,63 @@ TEST_F(AnimationTest, CopyStartsStoppedAtTheStartWithTheSameClip) {
     EXPECT_EQ(copy.GetState("Rise")->Time(), 0.0f);
     EXPECT_EQ(copy.GetState("Rise")->Speed(), 3.0f);
     EXPECT_EQ(&copy.GetState("Rise")->Clip(), &a.GetState("Rise")->Clip());
+}
+
+}  // namespace
+
+namespace {
+
+// Only animations that play on a live component are advanced; the list follows play, stop, the end of
+// a once clip, disabling, deactivating and destruction, and a stopped or disabled animation holds.
+TEST_F(AnimationTest, OnlyPlayingLiveAnimationsAreAdvanced) {
+    auto& updater = engine_.Runtime().GetModule<AnimationUpdater>();
+    Animation& once = Animated(RiseClip(), true);
+    Animation& loop = Animated(RiseClip(WrapMode::Loop), true);
+    Animation& idle = Animated(RiseClip());
+    EXPECT_EQ(updater.PlayingCount(), 2u);
+
+    engine_.Step(4);  // the once clip ends and leaves
+    EXPECT_EQ(updater.PlayingCount(), 1u);
+    idle.GetState("Rise")->SetEnabled(true);  // starting a state directly counts as playing
+    EXPECT_EQ(updater.PlayingCount(), 2u);
+    engine_.Step();
+    EXPECT_FLOAT_EQ(Y(idle), 0.5f);
+
+    idle.SetEnabled(false);
+    loop.GetGameObject().SetActive(false);
+    EXPECT_EQ(updater.PlayingCount(), 0u);
+    engine_.Step(2);
+    EXPECT_FLOAT_EQ(Y(idle), 0.5f);
+    EXPECT_TRUE(idle.IsPlaying());
+    idle.SetEnabled(true);
+    loop.GetGameObject().SetActive(true);
+    EXPECT_EQ(updater.PlayingCount(), 2u);
+    engine_.Step();
+    EXPECT_FLOAT_EQ(Y(idle), 1.0f);
+
+    once.Play();
+    Destroy(loop.GetGameObject());
+    engine_.Step();  // leaves at the end of the frame
+    EXPECT_EQ(updater.PlayingCount(), 2u);
+    idle.Stop();
+    EXPECT_EQ(updater.PlayingCount(), 1u);
+    engine_.Step();
+    EXPECT_FLOAT_EQ(Y(once), 1.0f);
+}
+
+// A play started in any Update of the frame advances in that same frame, before LateUpdate sees it.
+TEST_F(AnimationTest, PlayFromUpdateAdvancesBeforeLateUpdate) {
+    struct Starter final : Behaviour {
+        Animation* target = nullptr;
+        float seenInLateUpdate = -1;
+        void Update() override { target->Play(); }
+        void LateUpdate() override { seenInLateUpdate = target->GetTransform().LocalPosition().y; }
+    };
+    Animation& a = Animated(RiseClip());
+    Starter& starter = GameObject::Create("starter").AddComponent<Starter>();
+    starter.target = &a;
+    engine_.Step();
+    EXPECT_FLOAT_EQ(starter.seenInLateUpdate, 0.5f);
 }
 
 }  // namespace
