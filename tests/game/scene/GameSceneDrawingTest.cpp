@@ -49,7 +49,11 @@ class GameSceneDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // A quarter of the pixels of the default window (the same screen units): quick on the software
+        // renderer even on a busy machine.
         Engine::SdlSettings s;
+        s.width = 270;
+        s.height = 480;
         s.mute = true;
         s.vsync = false;
         auto backend = std::make_unique<Engine::SdlBackend>(s);
@@ -69,8 +73,8 @@ protected:
             SDL_Event e{};
             e.type = type;
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(screen.x);
-            e.button.y = static_cast<int>(960 - screen.y);
+            e.button.x = static_cast<int>(screen.x * PixelsPerUnit);
+            e.button.y = static_cast<int>((960 - screen.y) * PixelsPerUnit);
             SDL_PushEvent(&e);
         }
         runtime_->RunFrame();  // the press
@@ -79,10 +83,15 @@ protected:
     Vector3 Screen(const Vector3& world) const {
         return Engine::Camera::Main()->WorldToScreenPoint(world, 540, 960);
     }
+    /// The drawn pixel under a point given in screen units.
+    Color PixelAtScreen(float x, float y) const {
+        return backend_->CapturedFrame().Pixel(static_cast<int>(x * PixelsPerUnit), static_cast<int>(y * PixelsPerUnit));
+    }
     Color PixelAt(const Vector3& world) const {
         const Vector3 p = Screen(world);
-        return backend_->CapturedFrame().Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        return PixelAtScreen(p.x, p.y);
     }
+    static constexpr float PixelsPerUnit = 0.5f;
     int Score() const {
         const auto* text = Find("ScoreText")->GetComponent<Engine::Text>();
         return std::atoi(text->GetText().c_str());
@@ -150,12 +159,12 @@ TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
     for (int i = 0; i < 20; ++i) runtime_->RunFrame();
     Save("start.png");
     const Engine::FrameImage& frame = backend_->CapturedFrame();
-    ASSERT_EQ(frame.width, 540);
-    ASSERT_EQ(frame.height, 960);
+    ASSERT_EQ(frame.width, 270);
+    ASSERT_EQ(frame.height, 480);
 
     // The sky at the top corners, the plate's front rim and the bun on it where the camera puts them.
-    EXPECT_TRUE(IsSky(frame.Pixel(5, 955)));
-    EXPECT_TRUE(IsSky(frame.Pixel(535, 700)));
+    EXPECT_TRUE(IsSky(PixelAtScreen(5, 955)));
+    EXPECT_TRUE(IsSky(PixelAtScreen(535, 700)));
     GameObject* plate = Find("Plate");
     ASSERT_NE(plate, nullptr);
     const Color rim = PixelAt(plate->GetTransform().Position() + Vector3(0, 0, -1.3f));
@@ -172,13 +181,13 @@ TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
     // The score: white digits inside its text box.
     const Engine::Rect box = Find("ScoreText")->GetComponent<Engine::RectTransform>()->ScreenRect();
     int ink = 0;
-    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
-        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
-            const Color c = frame.Pixel(x, y);
+    for (float y = box.y; y < box.y + box.height; y += 2) {
+        for (float x = box.x; x < box.x + box.width; x += 2) {
+            const Color c = PixelAtScreen(x, y);
             ink += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
         }
     }
-    EXPECT_GT(ink, 150);
+    EXPECT_GT(ink, 40);
 
     // After several landings the stack stands taller on screen: every landed piece is drawn, the top
     // one well above the bun.
