@@ -13,17 +13,24 @@ namespace Engine {
 
 using Detail::Lifecycle;
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_),
+      version_(other.version_) {}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& r) {
     localRotation_ = r;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 
 Transform* Transform::Parent() const {
@@ -145,7 +152,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                        ps.z != 0 ? worldScale.z / ps.z : 0});
     }
-    ++version_;
+    Changed();
     Runtime::Current().State().MarkStructureChanged();
     if (wasActive != self.ActiveInHierarchy() && scene && scene->live) Lifecycle::RefreshTree(self);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
+#include "platform/engine/TransformObserver.h"
 #include "platform/engine/Vector3.h"
 
 namespace Engine {
@@ -52,15 +53,26 @@ public:
     /// skip work for transforms that did not move.
     std::uint32_t Version() const { return version_; }
 
+    /// Engine use: the one observer told of this transform's changes (null: none). The observer must
+    /// clear itself before it goes; copies start unobserved.
+    void SetObserver(TransformObserver* observer) { observer_ = observer; }
+    TransformObserver* Observer() const { return observer_; }
+
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
-    Transform(const Transform&) = default;
+    Transform(const Transform& other);
     Transform() = default;
 
 private:
+    void Changed() {
+        ++version_;
+        if (observer_) observer_->TransformChanged(*this);
+    }
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     std::uint32_t version_ = 0;
+    TransformObserver* observer_ = nullptr;
 };
 
 }  // namespace Engine

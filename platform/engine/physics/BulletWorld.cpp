@@ -205,6 +205,7 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     if (rec.body->isInWorld()) world_->removeRigidBody(rec.body.get());
     rigidbody.record_ = nullptr;
     GameObject& object = *rec.entry.object;
+    Unobserve(object);
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(&object.ComponentAt(i));
         ColliderRecord* cr = c ? c->record_ : nullptr;
@@ -362,6 +363,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     if (!recp) return;
     ColliderRecord& rec = *recp;
     collider.record_ = nullptr;
+    Unobserve(*rec.entry.object);
     if (rec.part) {
         BodyRecord& body = *rec.body;
         if (body.parkedIn) Unpark(body);  // before its parts change
@@ -431,19 +433,69 @@ ColliderRecord* BulletWorld::ColliderOf(const Entry& entry, int index) {
 // ---- Stepping ----
 
 void BulletWorld::RebuildLists() {
-    followers_.clear();
+    awake_.clear();
+    polled_.clear();
     dynamic_.clear();
+    // A simulated body's transform is written every step; its changes are looked for by polling.
     for (const auto& b : bodies_) {
-        if (b->rigidbody->IsKinematic()) {
-            followers_.push_back({b->entry.object, b.get(), nullptr, b->version, 0});
-        } else {
-            dynamic_.push_back(b.get());
+        if (b->rigidbody->IsKinematic()) continue;
+        dynamic_.push_back(b.get());
+        Unobserve(*b->entry.object);
+    }
+    auto add = [this](const Follower& f) {
+        Transform& t = f.object->GetTransform();
+        if (f.object->Parent()) {
+            if (t.Observer() == this) t.SetObserver(nullptr);
+            f.Awake() = false;
+            polled_.push_back(f);
+            return;
         }
+        t.SetObserver(this);
+        // A parked body stays parked until its transform moves; everything else settles anew.
+        if (f.body && f.body->parkedIn && ChainVersion(*f.object) == f.Version()) {
+            f.Awake() = false;
+            return;
+        }
+        if (!(f.body && f.body->parkedIn)) f.StillSteps() = 0;
+        f.Awake() = true;
+        awake_.push_back(f);
+    };
+    for (const auto& b : bodies_) {
+        if (b->rigidbody->IsKinematic()) add({b->entry.object, b.get(), nullptr});
     }
     for (const auto& c : colliders_) {
-        if (c->object) followers_.push_back({c->entry.object, nullptr, c.get(), c->version, 0});
+        if (c->object) add({c->entry.object, nullptr, c.get()});
     }
     listsDirty_ = false;
+}
+
+void BulletWorld::Unobserve(GameObject& object) {
+    Transform& t = object.GetTransform();
+    if (t.Observer() == this) t.SetObserver(nullptr);
+}
+
+void BulletWorld::Wake(const Follower& f) {
+    if (f.Awake()) return;
+    f.Awake() = true;
+    awake_.push_back(f);
+}
+
+void BulletWorld::TransformChanged(Transform& transform) {
+    if (listsDirty_) return;  // the rebuild looks at every follower
+    GameObject& object = transform.GetGameObject();
+    if (object.Parent()) {
+        // Moved under a parent: from now on it is checked every step.
+        listsDirty_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+            if (rb->record_ && rb->IsKinematic()) Wake({&object, rb->record_, nullptr});
+        } else if (auto* collider = dynamic_cast<Collider*>(&c)) {
+            if (collider->record_ && collider->record_->object) Wake({&object, nullptr, collider->record_});
+        }
+    }
 }
 
 void BulletWorld::Park(BodyRecord& rec) {
@@ -517,41 +569,56 @@ void BulletWorld::Unpark(BodyRecord& rec) {
     body.forceActivationState(ACTIVE_TAG);
 }
 
+void BulletWorld::Visit(const Follower& f) {
+    if (ChainVersion(*f.object) != f.Version()) {
+        if (f.body) {
+            if (f.body->parkedIn) Unpark(*f.body);
+            PlaceBody(*f.body, false);
+        } else {
+            PlaceOwnObject(*f.collider);
+        }
+        f.StillSteps() = 0;
+        return;
+    }
+    int& still = f.StillSteps();
+    if (still >= ParkAfterSteps) return;
+    ++still;
+    if (still == 1) {
+        // Still for a whole step: rest it, so it costs next to nothing until code moves it again.
+        if (f.body) {
+            btRigidBody& body = *f.body->body;
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            if (!f.body->parkedIn) body.setActivationState(ISLAND_SLEEPING);
+        } else {
+            f.collider->object->setActivationState(ISLAND_SLEEPING);
+        }
+    } else if (still == ParkAfterSteps && f.body && !f.body->parkedIn) {
+        Park(*f.body);
+    }
+}
+
 void BulletWorld::Sync() {
     if (listsDirty_) RebuildLists();
     for (BodyRecord* rec : dynamic_) {
         if (ChainVersion(*rec->entry.object) != rec->version) PlaceBody(*rec, true);
     }
-    for (Follower& f : followers_) {
-        if (ChainVersion(*f.object) != f.version) {
-            if (f.body) {
-                if (f.body->parkedIn) Unpark(*f.body);
-                PlaceBody(*f.body, false);
-                f.version = f.body->version;
-            } else {
-                PlaceOwnObject(*f.collider);
-                f.version = f.collider->version;
-            }
-            f.stillSteps = 0;
-            continue;
-        }
-        if (f.stillSteps >= ParkAfterSteps) continue;
-        ++f.stillSteps;
-        if (f.stillSteps == 1) {
-            // Still for a whole step: rest it, so it costs next to nothing until code moves it again.
-            if (f.body) {
-                btRigidBody& body = *f.body->body;
-                body.setLinearVelocity(btVector3(0, 0, 0));
-                body.setAngularVelocity(btVector3(0, 0, 0));
-                body.setInterpolationWorldTransform(body.getWorldTransform());
-                if (!f.body->parkedIn) body.setActivationState(ISLAND_SLEEPING);
-            } else {
-                f.collider->object->setActivationState(ISLAND_SLEEPING);
-            }
-        } else if (f.stillSteps == ParkAfterSteps && f.body && !f.body->parkedIn) {
-            Park(*f.body);
+    for (const Follower& f : polled_) Visit(f);
+    // Followers that came to rest leave the pass, the others keep their order (bodies park in the order
+    // they settle, which keeps each frozen group to one stretch of the stack).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < awake_.size(); ++i) {
+        const Follower f = awake_[i];
+        Visit(f);
+        if (f.object->Parent()) listsDirty_ = true;  // moved under a parent since it was listed
+        if (f.StillSteps() >= ParkAfterSteps) {
+            f.Awake() = false;
+        } else {
+            awake_[kept++] = f;
         }
     }
+    awake_.resize(kept);
 }
 
 void BulletWorld::Step(float deltaTime) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/TransformObserver.h"
 #include "platform/engine/Vector3.h"
 
 namespace Engine {
@@ -47,6 +48,9 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     Entry entry;
     std::uint32_t version = 0;
+    /// While it has its own object: steps it has stood still, and whether the step pass visits it.
+    int stillSteps = 0;
+    bool awake = false;
     /// Child index in the frozen group while its body is parked; -1 otherwise.
     int frozenIndex = -1;
 };
@@ -74,6 +78,9 @@ struct BodyRecord {
     Entry entry;
     Vector3 scale = Vector3::One();
     std::uint32_t version = 0;
+    /// While kinematic: steps it has stood still, and whether the step pass visits it.
+    int stillSteps = 0;
+    bool awake = false;
     btVector3 velocityBeforeStep{0, 0, 0};
     /// Set while the body, long still and kinematic, is out of the world and its shape in this group.
     FrozenGroup* parkedIn = nullptr;
@@ -87,7 +94,7 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-class BulletWorld {
+class BulletWorld final : public TransformObserver {
 public:
     BulletWorld();
     ~BulletWorld();
@@ -126,13 +133,14 @@ public:
     static int LayerOf(const Entry& entry);
 
 private:
-    // What `Sync` walks every step: every object that follows its transform, in one dense array.
+    // An object that follows its transform: a kinematic body, or a collider with its own collision object.
     struct Follower {
-        const GameObject* object = nullptr;
+        GameObject* object = nullptr;
         BodyRecord* body = nullptr;          // a kinematic body, or
         ColliderRecord* collider = nullptr;  // a collider with its own collision object
-        std::uint32_t version = 0;
-        int stillSteps = 0;
+        std::uint32_t& Version() const { return body ? body->version : collider->version; }
+        int& StillSteps() const { return body ? body->stillSteps : collider->stillSteps; }
+        bool& Awake() const { return body ? body->awake : collider->awake; }
     };
 
     struct Contact {
@@ -156,6 +164,10 @@ private:
     void Deliver();
     void RefreshAllProxies();
     void RebuildLists();
+    void Visit(const Follower& follower);
+    void Wake(const Follower& follower);
+    void TransformChanged(Transform& transform) override;
+    void Unobserve(GameObject& object);
     void Park(BodyRecord& record);
     void Unpark(BodyRecord& record);
     BodyRecord* BodyOn(const GameObject& object) const;
@@ -169,7 +181,11 @@ private:
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-    std::vector<Follower> followers_;
+    // What `Sync` walks each step. Followers on root objects are visited only while they are awake: moved
+    // since they came to rest (their transforms report changes) or not at rest yet. A follower under a
+    // parent can move with it unannounced, so those are checked every step.
+    std::vector<Follower> awake_;
+    std::vector<Follower> polled_;
     std::vector<BodyRecord*> dynamic_;
     bool listsDirty_ = true;
     std::array<std::uint32_t, 32> ignored_{};

@@ -358,6 +358,38 @@ TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable)
     EXPECT_LT(Y(rider), -1.0f);
 }
 
+// Long-still kinematic bodies drop out of the step's pass; whatever moves them must still be followed:
+// their own transform, their parent's, or that of a parent they were put under after coming to rest.
+TEST_F(PhysicsTest, LongStillKinematicBodiesFollowEveryWayTheyAreMoved) {
+    GameObject& holder = GameObject::Create("holder");
+    GameObject& child = Box("child", Kind::Kinematic, {0, 0, 0});
+    child.GetTransform().SetParent(&holder.GetTransform());
+    GameObject& adopted = Box("adopted", Kind::Kinematic, {5, 0, 0});
+    GameObject& own = Box("own", Kind::Kinematic, {-5, 0, 0});
+    engine_.Step(60);
+    GameObject& mover = GameObject::Create("mover");
+    adopted.GetTransform().SetParent(&mover.GetTransform());
+    engine_.Step(60);
+
+    holder.GetTransform().SetPosition({0, 3, 0});
+    mover.GetTransform().SetPosition({0, 3, 0});
+    own.GetTransform().SetPosition({-5, 3, 0});
+    engine_.Step();
+    struct Case {
+        GameObject* object;
+        Vector3 at;
+    };
+    for (const Case& c : {Case{&child, {0, 3, 0}}, Case{&adopted, {5, 3, 0}}, Case{&own, {-5, 3, 0}}}) {
+        EXPECT_NEAR(Vector3::Distance(c.object->GetComponent<Rigidbody>()->Position(), c.at), 0.0f, 1e-4f)
+            << c.object->Name();
+    }
+    // And a loose box dropped on each lands on it where it now is.
+    GameObject& probe = Box("probe", Kind::Dynamic, {5, 4.2f, 0});
+    engine_.Step(60);
+    EXPECT_NEAR(Y(probe), 4.0f, 0.05f);
+    EXPECT_EQ(Rec(probe).collisions, std::vector<std::string>{"adopted"});
+}
+
 TEST_F(PhysicsTest, DestroyedBodiesLeaveTheWorldAndTheirHandlesAnswerGone) {
     GameObject& floor = Box("floor", Kind::Static, {0, 0, 0}, {10, 1, 10});
     GameObject& box = Box("box", Kind::Dynamic, {0, 3, 0});
