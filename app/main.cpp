@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         sdl.fullscreen = options.fullscreen;
         sdl.mute = options.mute || screenshot;
         sdl.vsync = !screenshot;
+        // Frame N of a screenshot run is the same moment of play on any machine.
+        if (screenshot) sdl.fixedFrameTime = 1.0f / 60.0f;
         if (const std::string reason = Engine::SdlBackend::NoDisplayReason(); !reason.empty()) {
             std::cerr << "tall-order: " << reason << "; running headless\n";
         } else {

@@ -193,6 +193,7 @@ float SdlBackend::NextFrameDelta() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double delta = static_cast<double>(now - impl_->last) / impl_->frequency;
     impl_->last = now;
+    if (impl_->settings.fixedFrameTime > 0.0f) return impl_->settings.fixedFrameTime;
     return static_cast<float>(delta);
 }
 

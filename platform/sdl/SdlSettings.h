@@ -21,6 +21,10 @@ struct SdlSettings {
     /// 540 x 960 screen keeps its proportions in a bigger window or on a denser display. 0: screen units
     /// are drawable pixels.
     float referenceHeight = 960.0f;
+    /// When above 0, every frame lasts this many seconds of game time whatever the wall clock says, as in
+    /// headless mode: drawn runs that must repeat exactly (tests, screenshots) stay the same on a busy
+    /// machine (unit: s).
+    float fixedFrameTime = 0.0f;
 };
 
 }  // namespace Engine

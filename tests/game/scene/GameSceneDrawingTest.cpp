@@ -56,6 +56,8 @@ protected:
         s.height = 480;
         s.mute = true;
         s.vsync = false;
+        // Game time steps by whole frames, so how busy the machine is changes nothing in the play.
+        s.fixedFrameTime = 1.0f / 60.0f;
         auto backend = std::make_unique<Engine::SdlBackend>(s);
         backend_ = backend.get();
         backend_->SetCaptureFrames(true);
