@@ -1,7 +1,5 @@
 #include "platform/adnet/BannerView.h"
 
-#include "platform/adnet/AdService.h"
-#include "platform/adnet/MediationAdapter.h"
 
 namespace AdNetwork {
 
@@ -9,27 +7,7 @@ std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size
     return std::shared_ptr<BannerView>(new BannerView(std::move(adUnitId), size, position));
 }
 
-void BannerView::LoadAd(const AdRequest&) {
-    if (IsDestroyed()) return;
-    std::weak_ptr<BannerView> weak = weak_from_this();
-    AdService::Instance().Load(AdFormat::Banner, [weak](const std::optional<std::string>& failure) {
-        std::shared_ptr<BannerView> self = weak.lock();
-        if (!self) return;
-        {
-            std::lock_guard lock(self->mutex_);
-            if (self->destroyed_) return;
-            if (!failure) {
-                self->loaded_ = true;
-                self->response_ = ResponseInfo{MediationAdapter::ClassName};
-            }
-        }
-        if (failure) {
-            self->OnAdFailedToLoad.Raise(self.get(), AdFailedToLoadEventArgs{*failure});
-        } else {
-            self->OnAdLoaded.Raise(self.get(), EventArgs{});
-        }
-    });
-}
+void BannerView::LoadAd(const AdRequest&) { StartLoad(AdFormat::Banner, weak_from_this()); }
 
 void BannerView::Show() {
     std::lock_guard lock(mutex_);
@@ -46,12 +24,6 @@ void BannerView::SetPosition(AdPosition position) {
     position_ = position;
 }
 
-void BannerView::Destroy() {
-    std::lock_guard lock(mutex_);
-    destroyed_ = true;
-    loaded_ = false;
-}
-
 AdPosition BannerView::Position() const {
     std::lock_guard lock(mutex_);
     return position_;
@@ -60,16 +32,6 @@ AdPosition BannerView::Position() const {
 bool BannerView::IsVisible() const {
     std::lock_guard lock(mutex_);
     return loaded_ && !hidden_ && !destroyed_;
-}
-
-bool BannerView::IsDestroyed() const {
-    std::lock_guard lock(mutex_);
-    return destroyed_;
-}
-
-std::optional<ResponseInfo> BannerView::GetResponseInfo() const {
-    std::lock_guard lock(mutex_);
-    return response_;
 }
 
 }  // namespace AdNetwork

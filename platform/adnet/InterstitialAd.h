@@ -7,7 +7,7 @@
 
 #include "platform/adnet/AdEvent.h"
 #include "platform/adnet/AdFailedToLoadEventArgs.h"
-#include "platform/adnet/AdObject.h"
+#include "platform/adnet/LoadableAd.h"
 #include "platform/adnet/AdRequest.h"
 #include "platform/adnet/EventArgs.h"
 #include "platform/adnet/ResponseInfo.h"
@@ -16,39 +16,28 @@ namespace AdNetwork {
 
 /// A full-screen advert that the user closes. Load it, show it once, destroy it. Calls from the main
 /// thread; events on the library's worker thread. A destroyed object loads, shows and raises nothing more.
-class InterstitialAd final : public AdObject, public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd final : public LoadableAd, public std::enable_shared_from_this<InterstitialAd> {
 public:
     static std::shared_ptr<InterstitialAd> Create(std::string adUnitId);
 
     void LoadAd(const AdRequest& request);
     /// Shows the loaded advert; ignored when none is loaded.
     void Show();
-    void Destroy();
 
     bool IsLoaded() const;
     /// Shown and not yet closed.
     bool IsShowing() const;
-    bool IsDestroyed() const;
-    const std::string& AdUnitId() const { return adUnitId_; }
-    std::optional<ResponseInfo> GetResponseInfo() const;
     std::string ToString() const override { return "AdNetwork.InterstitialAd"; }
 
-    AdEvent<EventArgs> OnAdLoaded;
-    AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad;
     AdEvent<EventArgs> OnAdClosed;
 
     /// Library use (worker thread): the advert on screen was closed.
     void DeliverClosed();
 
 private:
-    explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+    explicit InterstitialAd(std::string adUnitId) : LoadableAd(std::move(adUnitId)) {}
 
-    const std::string adUnitId_;
-    mutable std::mutex mutex_;
-    bool loaded_ = false;
     bool showing_ = false;
-    bool destroyed_ = false;
-    std::optional<ResponseInfo> response_;
 };
 
 }  // namespace AdNetwork
