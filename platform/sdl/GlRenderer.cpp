@@ -95,14 +95,20 @@ precision mediump float;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uView;
+uniform vec3 uHalf;
 in vec3 vNormal;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLight), 0.0);
-    vec3 h = normalize(uLight + uView);
-    float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, uView), 0.0), 3.0) * 0.12;
+    // Powers by repeated squaring: a software rasteriser pays a log and an exp for each pow().
+    float s2 = max(dot(n, uHalf), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float specular = s8 * s8 * s8 * 0.18;
+    float r = 1.0 - max(dot(n, uView), 0.0);
+    float rim = r * r * r * 0.12;
     vec3 c = uColor.rgb * (0.5 + 0.6 * diffuse) + vec3(specular + rim);
     fragColor = vec4(min(c, vec3(1.0)), uColor.a);
 })";
@@ -172,7 +178,7 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
 struct GlRenderer::Gl {
     GLuint background = 0, mesh = 0, ui = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
-    GLint meshViewProjection = -1, meshColor = -1, meshLight = -1, meshView = -1;
+    GLint meshViewProjection = -1, meshColor = -1, meshLight = -1, meshView = -1, meshHalf = -1;
     GLint uiScreen = -1, uiAtlas = -1, uiEdge = -1;
     GLuint emptyVao = 0;
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
@@ -189,6 +195,7 @@ struct GlRenderer::Gl {
         meshColor = glGetUniformLocation(mesh, "uColor");
         meshLight = glGetUniformLocation(mesh, "uLight");
         meshView = glGetUniformLocation(mesh, "uView");
+        meshHalf = glGetUniformLocation(mesh, "uHalf");
         ui = Link(UiVertexSource, UiFragmentSource);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
@@ -403,6 +410,8 @@ void GlRenderer::End() {
         const Vector3 view = camera_.rotation * Vector3(0, 0, -1);
         glUniform3f(g.meshLight, light.x, light.y, light.z);
         glUniform3f(g.meshView, view.x, view.y, view.z);
+        const Vector3 half = (light + view).Normalized();
+        glUniform3f(g.meshHalf, half.x, half.y, half.z);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         std::size_t start = 0;
