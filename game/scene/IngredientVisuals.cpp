@@ -22,47 +22,21 @@ using Engine::Vector3;
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-struct ProfilePoint {
-    float r, y;
-};
+using ProfilePoint = Engine::Vector2;  // (radius, y)
 
-/// A surface of revolution about y from a profile that runs from the bottom centre out and up to the top
-/// centre; normals point away from the profile's inside.
-std::shared_ptr<const Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segments = 40) {
-    std::vector<Vector3> vertices, normals;
-    std::vector<std::uint32_t> indices;
-    const std::size_t rows = profile.size(), columns = static_cast<std::size_t>(segments) + 1;
-    for (std::size_t i = 0; i < rows; ++i) {
-        const ProfilePoint& a = profile[i == 0 ? 0 : i - 1];
-        const ProfilePoint& b = profile[i + 1 < rows ? i + 1 : i];
-        float nr = b.y - a.y, ny = -(b.r - a.r);
-        const float length = std::sqrt(nr * nr + ny * ny);
-        if (length > 0) {
-            nr /= length;
-            ny /= length;
-        }
-        for (std::size_t j = 0; j < columns; ++j) {
-            const float angle = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
-            vertices.push_back({profile[i].r * std::cos(angle), profile[i].y, profile[i].r * std::sin(angle)});
-            normals.push_back({nr * std::cos(angle), ny, nr * std::sin(angle)});
-        }
-    }
-    for (std::size_t i = 0; i + 1 < rows; ++i) {
-        for (std::size_t j = 0; j + 1 < columns; ++j) {
-            const auto a = static_cast<std::uint32_t>(i * columns + j), b = static_cast<std::uint32_t>((i + 1) * columns + j);
-            indices.insert(indices.end(), {a, b, a + 1, b, b + 1, a + 1});
-        }
-    }
-    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
-}
+// Segments around the round pieces. A software rasteriser pays for every small triangle, and with smooth
+// shading these counts keep the outlines round at the sizes the game shows them.
+constexpr int RoundSegments = 28;  // buns, the egg white, the patty
+constexpr int SliceSegments = 24;  // tomato slices
+constexpr int SmallSegments = 20;  // gherkin slices, the yolk
 
 /// A quarter ellipse from (r0, y0) round to (r1, y1), the corner bulging outwards and up.
 void Round(std::vector<ProfilePoint>& p, ProfilePoint from, ProfilePoint to, int steps, bool outFirst) {
     for (int k = 1; k <= steps; ++k) {
         const float a = 0.5f * Pi * static_cast<float>(k) / static_cast<float>(steps);
         const float s = std::sin(a), c = 1.0f - std::cos(a);
-        p.push_back(outFirst ? ProfilePoint{from.r + (to.r - from.r) * s, from.y + (to.y - from.y) * c}
-                             : ProfilePoint{from.r + (to.r - from.r) * c, from.y + (to.y - from.y) * s});
+        p.push_back(outFirst ? ProfilePoint{from.x + (to.x - from.x) * s, from.y + (to.y - from.y) * c}
+                             : ProfilePoint{from.x + (to.x - from.x) * c, from.y + (to.y - from.y) * s});
     }
 }
 
@@ -73,7 +47,7 @@ std::shared_ptr<const Mesh> TopBun(float radius, float height) {
     Round(p, {radius * 0.9f, bottom}, {radius, bottom + 0.12f * height}, 3, true);
     p.push_back({radius, shoulder});
     Round(p, {radius, shoulder}, {0, top}, 10, false);
-    return Lathe(p);
+    return MeshBuilder::Lathe(p, RoundSegments);
 }
 
 /// A fried egg's white: a soft rim and a low rise in the middle where the yolk sits.
@@ -84,7 +58,7 @@ std::shared_ptr<const Mesh> EggWhite(float radius, float height) {
     p.push_back({radius * 0.95f, rim});
     p.push_back({radius * 0.45f, rim + 0.1f * height});
     Round(p, {radius * 0.45f, rim + 0.1f * height}, {0, 0.5f * height}, 5, false);
-    return Lathe(p);
+    return MeshBuilder::Lathe(p, RoundSegments);
 }
 
 GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<const Mesh> mesh, const Color& color,
@@ -100,12 +74,12 @@ Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; 
 Color Tint(const Color& c, const Color& to, float f) { return Color::Lerp(c, to, f); }
 
 void DressBun(GameObject& visual, float r, float h, const Color& color) {
-    auto bottom = MeshBuilder::Cylinder(r, h, h * 0.4f);
+    auto bottom = MeshBuilder::Cylinder(r, h, h * 0.4f, RoundSegments);
     auto top = TopBun(r, h);
     visual.AddComponent<Engine::MeshRenderer>(bottom, color);
     // Sesame seeds on the dome, spread over the half that faces the camera.
     GameObject& seeds = GameObject::Create("Seeds", visual.GetTransform());
-    auto seed = MeshBuilder::Sphere(r * 0.055f, 8, 4);
+    auto seed = MeshBuilder::Sphere(r * 0.055f, 6, 3);
     const Color seedColor = Color::FromBytes(250, 238, 200);
     const float shoulder = -0.5f * h + 0.3f * h, dome = 0.5f * h - shoulder;
     int n = 0;
@@ -141,26 +115,26 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             break;
         }
         case IngredientType::Patty:
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, 36), color);
+            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments), color);
             // A darker seared top.
-            Part(visual, "Crust", MeshBuilder::Cylinder(r * 0.86f, h * 0.08f, 0, 36), Shade(color, 0.7f), {0, h * 0.47f, 0});
+            Part(visual, "Crust", MeshBuilder::Disc(r * 0.86f, 0, RoundSegments), Shade(color, 0.7f), {0, h * 0.51f, 0});
             break;
         case IngredientType::Egg:
             visual.AddComponent<Engine::MeshRenderer>(EggWhite(r, h), color);
             // The yolk stands a little proud of the white, towards the viewer.
-            Part(visual, "Yolk", MeshBuilder::Dome(r * 0.42f, h * 0.75f, 24, 6), Color::FromBytes(255, 176, 20),
+            Part(visual, "Yolk", MeshBuilder::Dome(r * 0.42f, h * 0.75f, SmallSegments, 6), Color::FromBytes(255, 176, 20),
                  {-0.06f * r, -0.1f * h, -0.22f * r});
             break;
         case IngredientType::Tomato: {
             // Two slices side by side; each shows its lighter flesh on top.
             const float sr = r * 0.6f;
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(sr, h, h * 0.3f, 32), color);
-            GameObject& other = Part(visual, "Slice", MeshBuilder::Cylinder(sr, h * 0.94f, h * 0.3f, 32), Shade(color, 0.95f),
+            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(sr, h, h * 0.3f, SliceSegments), color);
+            GameObject& other = Part(visual, "Slice", MeshBuilder::Cylinder(sr, h * 0.94f, h * 0.3f, SliceSegments), Shade(color, 0.95f),
                                      {r * 0.7f, -0.03f * h, r * 0.12f});
             const Color flesh = Tint(color, Color(1, 0.55f, 0.45f), 0.45f);
-            auto face = MeshBuilder::Cylinder(sr * 0.78f, h * 0.06f, 0, 32);
-            Part(visual, "Flesh", face, flesh, {0, h * 0.48f, 0});
-            Part(other, "Flesh", face, flesh, {0, h * 0.45f, 0});
+            auto face = MeshBuilder::Disc(sr * 0.78f, 0, SliceSegments);
+            Part(visual, "Flesh", face, flesh, {0, h * 0.51f, 0});
+            Part(other, "Flesh", face, flesh, {0, h * 0.48f, 0});
             visual.GetTransform().SetLocalPosition(visual.GetTransform().LocalPosition() + Vector3(-r * 0.35f, 0, 0));
             break;
         }
@@ -187,14 +161,14 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             // Three round slices with pale flesh on their faces.
             const float sr = r * 0.42f;
             const Color flesh = Tint(color, Color(0.75f, 0.9f, 0.45f), 0.55f);
-            auto slice = MeshBuilder::Cylinder(sr, h, h * 0.25f, 28);
-            auto face = MeshBuilder::Cylinder(sr * 0.8f, h * 0.06f, 0, 28);
+            auto slice = MeshBuilder::Cylinder(sr, h, h * 0.25f, SmallSegments);
+            auto face = MeshBuilder::Disc(sr * 0.8f, 0, SmallSegments);
             visual.AddComponent<Engine::MeshRenderer>(slice, color);
-            Part(visual, "Flesh", face, flesh, {0, h * 0.48f, 0});
+            Part(visual, "Flesh", face, flesh, {0, h * 0.51f, 0});
             for (float x : {-1.0f, 1.0f}) {
                 GameObject& s = Part(visual, "Slice", slice, color, {x * r * 0.88f, -0.04f * h, x * -0.1f * r});
                 s.GetTransform().SetLocalScale({1, 0.92f, 1});
-                Part(s, "Flesh", face, flesh, {0, h * 0.48f, 0});
+                Part(s, "Flesh", face, flesh, {0, h * 0.51f, 0});
             }
             break;
         }
@@ -208,12 +182,17 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({40.0f, thickness, 8.0f}), Color::FromBytes(176, 112, 66));
     Part(table, "Edge", MeshBuilder::Box({40.0f, thickness * 0.25f, 0.2f}), Color::FromBytes(150, 92, 52),
          {0, thickness * 0.3f, -4.0f});
-    // A soft round shadow: rings of faint darkness that add up towards the middle.
+    // A soft round shadow: a flat disc, offset towards the back right, away from the light, whose
+    // darkness fades smoothly to nothing at its rim.
+    const ProfilePoint profile[] = {{1.35f * plateRadius, 0}, {1.15f * plateRadius, 0}, {0.95f * plateRadius, 0}, {0, 0}};
+    const float alphas[] = {0.0f, 0.35f, 0.55f, 0.65f};
+    constexpr int segments = 24;
+    const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
+    std::vector<Color> colors;
+    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha));
     GameObject& shadow = GameObject::Create("Shadow");
-    shadow.GetTransform().SetPosition({0, plateBottom + 0.005f, 0});
-    for (int k = 0; k < 5; ++k) {
-        const float radius = plateRadius * (1.35f - 0.12f * static_cast<float>(k));
-        Part(shadow, "Shade", MeshBuilder::Cylinder(radius, 0.004f, 0, 40), Color(0.25f, 0.12f, 0.05f, 0.09f),
-             {0.18f, 0.001f * static_cast<float>(k), 0.12f});
-    }
+    shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
+    shadow.AddComponent<Engine::MeshRenderer>(
+        std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors)),
+        Color(0.25f, 0.12f, 0.05f));
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -60,97 +60,84 @@ GLuint Link(const char* vertex, const char* fragment) {
     return program;
 }
 
-// A full-screen triangle shaded from the bottom colour to the top colour.
+// The background: a full-screen strip of horizontal bands whose corners carry the gradient. A software
+// rasteriser pays for every operation of a fragment shader at each of the half a million pixels, so the
+// shading is done per vertex and the fragments only take the interpolated colour; with this many bands
+// the smooth curve is indistinguishable from one computed per pixel.
+constexpr int BackgroundBands = 24;
 const char* const BackgroundVertex = R"(#version 300 es
-out float vHeight;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+uniform float uBands;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vHeight = p.y * 0.5 + 0.5;
+    float t = float(gl_VertexID >> 1) / uBands;
+    vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, t * 2.0 - 1.0);
+    vColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
     gl_Position = vec4(p, 1.0, 1.0);
 })";
 const char* const BackgroundFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 uBottom;
-uniform vec4 uTop;
-in float vHeight;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
-    fragColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+    fragColor = vColor;
 })";
 
-// Meshes arrive in world space; one light from the upper left, in front of the scene, plus ambient and
-// a faint rim so dark ingredients keep their outline against the background.
-const char* const MeshVertex = R"(#version 300 es
+// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them.
+const char* const MeshVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = aNormal;
+    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
-const char* const MeshFragment = R"(#version 300 es
+const char* const MeshFragmentSource = R"(#version 300 es
 precision mediump float;
-uniform vec4 uColor;
-uniform vec3 uLight;
-uniform vec3 uView;
-uniform vec3 uHalf;
-in vec3 vNormal;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLight), 0.0);
-    // Powers by repeated squaring: a software rasteriser pays a log and an exp for each pow().
-    float s2 = max(dot(n, uHalf), 0.0);
-    s2 *= s2;
-    float s8 = s2 * s2;
-    s8 *= s8;
-    float specular = s8 * s8 * s8 * 0.18;
-    float r = 1.0 - max(dot(n, uView), 0.0);
-    float rim = r * r * r * 0.12;
-    vec3 c = uColor.rgb * (0.5 + 0.6 * diffuse) + vec3(specular + rim);
-    fragColor = vec4(min(c, vec3(1.0)), uColor.a);
+    fragColor = vColor;
 })";
 
-// UI in pixels: solid quads, and text sampled from the distance-field atlas with edges anti-aliased
-// over one screen pixel whatever the font size.
+// UI in pixels. Every quad samples the distance-field atlas and maps the distance to coverage with its
+// own ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the
+// soft shadow, and a flat ramp (always covered) for solid rectangles. One path for all three keeps the
+// fragment work to a texture read and a multiply-add.
 const char* const UiVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aText;
+layout(location = 3) in vec2 aRamp;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vText;
+out vec2 vRamp;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vText = aText;
+    vRamp = aRamp;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 const char* const UiFragmentSource = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uAtlas;
-uniform float uEdge;
 in vec2 vUv;
 in vec4 vColor;
-in float vText;
+in vec2 vRamp;
 out vec4 fragColor;
 void main() {
-    float alpha = 1.0;
-    if (vText > 0.5) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d), 1e-4);
-        alpha = clamp((d - uEdge) / w + 0.5, 0.0, 1.0);
-    } else if (vText < -0.5) {
-        // Shadow: a wider, softer cut of the same field.
-        float d = texture(uAtlas, vUv).r;
-        alpha = smoothstep(uEdge - 0.25, uEdge, d);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    float coverage = clamp(texture(uAtlas, vUv).r * vRamp.x + vRamp.y, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
 })";
+
+/// Colour as four bytes, the way vertex attributes carry it.
+std::array<std::uint8_t, 4> Bytes(float r, float g, float b, float a) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(r), byte(g), byte(b), byte(a)};
+}
 
 using Matrix = std::array<float, 16>;  // column major
 
@@ -177,55 +164,60 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
 
 struct GlRenderer::Gl {
     GLuint background = 0, mesh = 0, ui = 0;
-    GLint backgroundBottom = -1, backgroundTop = -1;
-    GLint meshViewProjection = -1, meshColor = -1, meshLight = -1, meshView = -1, meshHalf = -1;
-    GLint uiScreen = -1, uiAtlas = -1, uiEdge = -1;
+    GLint backgroundBottom = -1, backgroundTop = -1, backgroundBands = -1;
+    GLint meshViewProjection = -1;
+    GLint uiScreen = -1, uiAtlas = -1;
     GLuint emptyVao = 0;
-    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
+    /// Opaque meshes, then see-through ones: a vertex array with its own buffers for each.
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::size_t vboSize = 0, iboSize = 0;
+    };
+    std::array<MeshBuffers, 2> meshes;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint atlas = 0;
-    std::size_t meshVboSize = 0, meshIboSize = 0, uiVboSize = 0;
+    std::size_t uiVboSize = 0;
 
     Gl() {
         background = Link(BackgroundVertex, BackgroundFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
-        mesh = Link(MeshVertex, MeshFragment);
+        backgroundBands = glGetUniformLocation(background, "uBands");
+        mesh = Link(MeshVertexSource, MeshFragmentSource);
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
-        meshColor = glGetUniformLocation(mesh, "uColor");
-        meshLight = glGetUniformLocation(mesh, "uLight");
-        meshView = glGetUniformLocation(mesh, "uView");
-        meshHalf = glGetUniformLocation(mesh, "uHalf");
         ui = Link(UiVertexSource, UiFragmentSource);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
-        uiEdge = glGetUniformLocation(ui, "uEdge");
         glGenVertexArrays(1, &emptyVao);
 
-        glGenVertexArrays(1, &meshVao);
-        glGenBuffers(1, &meshVbo);
-        glGenBuffers(1, &meshIbo);
-        glBindVertexArray(meshVao);
-        glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        for (MeshBuffers& m : meshes) {
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ibo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+            constexpr GLsizei stride = sizeof(MeshVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, x)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        }
 
         glGenVertexArrays(1, &uiVao);
         glGenBuffers(1, &uiVbo);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        const GLsizei stride = sizeof(float) * 9;
+        constexpr GLsizei stride = sizeof(UiVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, scale)));
         glBindVertexArray(0);
     }
     ~Gl() {
@@ -233,10 +225,12 @@ struct GlRenderer::Gl {
         glDeleteProgram(mesh);
         glDeleteProgram(ui);
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteVertexArrays(1, &meshVao);
+        for (MeshBuffers& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
         glDeleteVertexArrays(1, &uiVao);
-        glDeleteBuffers(1, &meshVbo);
-        glDeleteBuffers(1, &meshIbo);
         glDeleteBuffers(1, &uiVbo);
         if (atlas) glDeleteTextures(1, &atlas);
     }
@@ -282,17 +276,27 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     camera_ = camera;
-    items_.clear();
-    worldVertices_.clear();
-    itemIndices_.clear();
+    // One light from the upper left, in front of the scene, turning with the camera.
+    light_ = (camera_.rotation * Vector3(-0.45f, 0.75f, -0.5f)).Normalized();
+    view_ = camera_.rotation * Vector3(0, 0, -1);
+    half_ = (light_ + view_).Normalized();
+    for (MeshBatch& batch : batches_) {
+        batch.vertices.clear();
+        batch.indices.clear();
+    }
     ui_.clear();
 }
 
 void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vector3> normals,
                          std::span<const std::uint32_t> indices, const Vector3& position,
-                         const Quaternion& rotation, const Vector3& scale, const Color& color) {
+                         const Quaternion& rotation, const Vector3& scale, const Color& color,
+                         std::span<const Color> colors) {
     if (positions.empty() || indices.empty() || color.a <= 0.0f) return;
-    const auto first = static_cast<std::uint32_t>(worldVertices_.size() / 6);
+    if (colors.size() != positions.size()) colors = {};
+    const bool seeThrough =
+        color.a < 1.0f || std::any_of(colors.begin(), colors.end(), [](const Color& c) { return c.a < 1.0f; });
+    MeshBatch& batch = batches_[seeThrough ? 1 : 0];
+    const auto first = static_cast<std::uint32_t>(batch.vertices.size());
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                                scale.z != 0 ? 1 / scale.z : 0};
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -300,26 +304,38 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
         // Normals take the inverse scale so squashed shapes still light correctly.
         const Vector3 local = i < normals.size() ? normals[i] : Vector3::Up();
         const Vector3 n = (rotation * Vector3::Scale(inverseScale, local)).Normalized();
-        worldVertices_.insert(worldVertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        // Ambient and diffuse, a highlight (the half-vector cosine to the 24th power, by squaring), and a
+        // faint rim so dark ingredients keep their outline against the background. Lit here, per
+        // vertex: a software rasteriser pays for every shader operation at each covered pixel, and the
+        // shapes have vertices close enough for smooth shading.
+        const float diffuse = std::max(Vector3::Dot(n, light_), 0.0f);
+        float s2 = std::max(Vector3::Dot(n, half_), 0.0f);
+        s2 *= s2;
+        float s8 = s2 * s2;
+        s8 *= s8;
+        const float highlight = s8 * s8 * s8 * 0.18f;
+        const float r = 1.0f - std::max(Vector3::Dot(n, view_), 0.0f);
+        const float lift = highlight + r * r * r * 0.12f, shade = 0.5f + 0.6f * diffuse;
+        const Color c = colors.empty() ? color : color * colors[i];
+        batch.vertices.push_back({p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
     }
-    const auto firstIndex = static_cast<std::uint32_t>(itemIndices_.size());
     const auto count = static_cast<std::uint32_t>(positions.size());
-    for (std::uint32_t index : indices) itemIndices_.push_back(index < count ? index : 0);
-    items_.push_back({color, first, count, firstIndex, static_cast<std::uint32_t>(indices.size())});
+    for (std::uint32_t index : indices) batch.indices.push_back(first + (index < count ? index : 0));
 }
 
 void GlRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                          const Color& c, float text) {
-    const UiVertex a{x0, y0, u0, v1, c.r, c.g, c.b, c.a, text};
-    const UiVertex b{x1, y0, u1, v1, c.r, c.g, c.b, c.a, text};
-    const UiVertex d{x1, y1, u1, v0, c.r, c.g, c.b, c.a, text};
-    const UiVertex e{x0, y1, u0, v0, c.r, c.g, c.b, c.a, text};
+                          const Color& c, float scale, float offset) {
+    const auto color = Bytes(c.r, c.g, c.b, c.a);
+    const UiVertex a{x0, y0, u0, v1, color, scale, offset};
+    const UiVertex b{x1, y0, u1, v1, color, scale, offset};
+    const UiVertex d{x1, y1, u1, v0, color, scale, offset};
+    const UiVertex e{x0, y1, u0, v0, color, scale, offset};
     ui_.insert(ui_.end(), {a, b, d, a, d, e});
 }
 
 void GlRenderer::AddRect(Vector2 min, Vector2 max, const Color& color) {
     if (color.a <= 0.0f) return;
-    PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f);
+    PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f, 1.0f);
 }
 
 void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
@@ -347,101 +363,74 @@ void GlRenderer::AddTextLine(std::string_view line, float fontSize, float x, flo
     atlas_->Layout(line, fontSize, {x, y}, glyphs_);
     const float offset = std::max(1.0f, fontSize * 0.04f);
     const Color shadow{0.15f, 0.08f, 0.02f, color.a * 0.45f};
+    // Coverage ramps over the distance field (0..1 texel values): the outline sharp to one screen pixel,
+    // whose width in field units shrinks as the glyphs grow; the shadow fades in over a quarter of the
+    // field below the outline.
+    const float edge = GlyphAtlas::EdgeValue / 255.0f;
+    const float pixel = std::max(GlyphAtlas::DistanceScale * GlyphAtlas::BakeSize / (fontSize * 255.0f), 1e-4f);
+    const float shadowScale = 4.0f;
     for (const GlyphQuad& q : glyphs_) {
-        PushQuad(q.x0 + offset, q.y0 - offset, q.x1 + offset, q.y1 - offset, q.u0, q.v0, q.u1, q.v1, shadow, -1.0f);
+        PushQuad(q.x0 + offset, q.y0 - offset, q.x1 + offset, q.y1 - offset, q.u0, q.v0, q.u1, q.v1, shadow,
+                 shadowScale, 1.0f - edge * shadowScale);
     }
-    for (const GlyphQuad& q : glyphs_) PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, color, 1.0f);
+    for (const GlyphQuad& q : glyphs_) {
+        PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, color, 1.0f / pixel, 0.5f - edge / pixel);
+    }
 }
 
 void GlRenderer::End() {
     Gl& g = *gl_;
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    glClearColor(camera_.background.r, camera_.background.g, camera_.background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // The background fills what the opaque meshes left (drawn at the far plane behind them, so no pixel
-    // is shaded twice), before the see-through meshes blend over it.
-    bool backgroundDrawn = false;
-    auto drawBackground = [&] {
-        backgroundDrawn = true;
+    // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
+    // depth test: shading a pixel the meshes then cover again costs less than testing each one.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    {
         const Color base = camera_.background;
         const Color top = Color::Lerp(base, Color::White(), 0.5f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(g.background);
         glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
         glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
+        glUniform1f(g.backgroundBands, static_cast<float>(BackgroundBands));
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    };
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (BackgroundBands + 1));
+    }
 
-    // Meshes: group by material colour (opaque first, then see-through ones), one draw call per group.
+    // Opaque meshes in one draw call, then the see-through ones blended over them in the order added.
     meshDrawCalls_ = 0;
-    if (!items_.empty()) {
-        order_.resize(items_.size());
-        std::iota(order_.begin(), order_.end(), 0u);
-        // Ties keep the order of addition (std::stable_sort would allocate each frame).
-        auto key = [&](std::uint32_t i) {
-            const Color& c = items_[i].color;
-            return std::make_tuple(c.a < 1.0f, c.r, c.g, c.b, c.a, i);
-        };
-        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
-        batchVertices_.clear();
-        batchIndices_.clear();
-        for (std::uint32_t i : order_) {
-            const MeshItem& m = items_[i];
-            const auto base = static_cast<std::uint32_t>(batchVertices_.size() / 6);
-            batchVertices_.insert(batchVertices_.end(), worldVertices_.begin() + m.firstVertex * 6,
-                                  worldVertices_.begin() + (m.firstVertex + m.vertexCount) * 6);
-            for (std::uint32_t k = 0; k < m.indexCount; ++k) batchIndices_.push_back(base + itemIndices_[m.firstIndex + k]);
-        }
-        Gl::Upload(GL_ARRAY_BUFFER, g.meshVbo, g.meshVboSize, batchVertices_.data(), batchVertices_.size() * sizeof(float));
-        glBindVertexArray(g.meshVao);
-        Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo, g.meshIboSize, batchIndices_.data(),
-                   batchIndices_.size() * sizeof(std::uint32_t));
-
+    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
+    for (std::size_t k = 0; k < batches_.size(); ++k) {
+        const MeshBatch& batch = batches_[k];
+        if (batch.indices.empty()) continue;
+        const bool seeThrough = k == 1;
+        Gl::MeshBuffers& buffers = g.meshes[k];
+        glBindVertexArray(buffers.vao);
+        Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, batch.vertices.data(),
+                   batch.vertices.size() * sizeof(MeshVertex));
+        Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, buffers.ibo, buffers.iboSize, batch.indices.data(),
+                   batch.indices.size() * sizeof(std::uint32_t));
         glUseProgram(g.mesh);
-        const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
         glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
-        const Vector3 light = (camera_.rotation * Vector3(-0.45f, 0.75f, -0.5f)).Normalized();
-        const Vector3 view = camera_.rotation * Vector3(0, 0, -1);
-        glUniform3f(g.meshLight, light.x, light.y, light.z);
-        glUniform3f(g.meshView, view.x, view.y, view.z);
-        const Vector3 half = (light + view).Normalized();
-        glUniform3f(g.meshHalf, half.x, half.y, half.z);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        std::size_t start = 0;
-        std::uint32_t indexStart = 0;
-        while (start < order_.size()) {
-            const Color c = items_[order_[start]].color;
-            std::size_t end = start;
-            std::uint32_t count = 0;
-            while (end < order_.size() && items_[order_[end]].color == c) count += items_[order_[end++]].indexCount;
-            const bool seeThrough = c.a < 1.0f;
-            if (seeThrough && !backgroundDrawn) {
-                drawBackground();
-                glUseProgram(g.mesh);
-                glBindVertexArray(g.meshVao);
-            }
-            if (seeThrough) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            glUniform4f(g.meshColor, c.r, c.g, c.b, c.a);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(indexStart) * sizeof(std::uint32_t)));
-            ++meshDrawCalls_;
-            indexStart += count;
-            start = end;
+        // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
+        // screen. Faces turned away are never seen and cost the rasteriser nothing.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        if (seeThrough) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
         }
-        glDepthMask(GL_TRUE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_CULL_FACE);
+        ++meshDrawCalls_;
     }
-    if (!backgroundDrawn) drawBackground();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
@@ -452,7 +441,6 @@ void GlRenderer::End() {
         glUseProgram(g.ui);
         glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
         glUniform1i(g.uiAtlas, 0);
-        glUniform1f(g.uiEdge, GlyphAtlas::EdgeValue / 255.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.atlas);
         glEnable(GL_BLEND);
@@ -490,7 +478,7 @@ void GlRenderer::CollectScene(GameObject& object) {
             if (const std::shared_ptr<const Mesh>& mesh = r->GetMesh()) {
                 const Transform& t = object.GetTransform();
                 AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), t.Position(), t.Rotation(), t.LossyScale(),
-                        r->GetColor());
+                        r->GetColor(), mesh->Colors());
             }
         } else if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->IsRootCanvas()) {
             canvases_.push_back(canvas);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,11 +32,12 @@ struct CameraView {
     Color background = Color::FromBytes(250, 214, 165);
 };
 
-/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit by
-/// one directional light plus ambient, batched into one draw call per material colour), then the UI
-/// (coloured rectangles and distance-field text, one draw call). Owned by the window backend; needs its
-/// context current. A frame is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between
-/// frames, so a frame no bigger than the last allocates nothing.
+/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit per
+/// vertex by one directional light plus ambient; one draw call for the opaque ones, one for the
+/// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
+/// distance-field text, one draw call). Owned by the window backend; needs its context current. A frame
+/// is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between frames, so a frame no bigger
+/// than the last allocates nothing.
 class GlRenderer {
 public:
     GlRenderer();
@@ -51,10 +53,12 @@ public:
     void Draw(Runtime& runtime, int width, int height, float uiScale = 1.0f);
 
     void Begin(int width, int height, const CameraView& camera);
-    /// One mesh placed in the world: world = position + rotation * (scale * local). Copies what it needs.
+    /// One mesh placed in the world: world = position + rotation * (scale * local), coloured `color` times
+    /// its vertex colours when it has one per vertex. Drawn see-through when any of those alphas is below
+    /// 1. Copies what it needs.
     void AddMesh(std::span<const Vector3> positions, std::span<const Vector3> normals,
                  std::span<const std::uint32_t> indices, const Vector3& position, const Quaternion& rotation,
-                 const Vector3& scale, const Color& color);
+                 const Vector3& scale, const Color& color, std::span<const Color> colors = {});
     /// A filled screen rectangle (pixels, origin bottom left), drawn in call order with the text.
     void AddRect(Vector2 min, Vector2 max, const Color& color);
     /// Text laid out in the rectangle, one line per '\n': `alignX`/`alignY` 0 left/bottom, 0.5 centre,
@@ -67,26 +71,30 @@ public:
 
     /// The font atlas, or null when no font was found (text is then not drawn).
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
-    /// Draw calls issued for meshes in the last frame.
+    /// Draw calls issued for meshes in the last frame: one for the opaque ones, one for the see-through.
     int MeshDrawCalls() const { return meshDrawCalls_; }
 
 private:
     struct Gl;
-    struct MeshItem {
-        Color color;
-        std::uint32_t firstVertex, vertexCount;  // in `worldVertices_`
-        std::uint32_t firstIndex, indexCount;    // in `itemIndices_`
+    struct MeshVertex {
+        float x, y, z;  // world space
+        std::array<std::uint8_t, 4> color;  // lit
+    };
+    /// Meshes copied in world space, indices already relative to the batch.
+    struct MeshBatch {
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
     };
     struct UiVertex {
         float x, y, u, v;
-        float r, g, b, a;
-        float text;  // 1: sample the distance field; 0: solid
+        std::array<std::uint8_t, 4> color;
+        float scale, offset;  // coverage = distance field * scale + offset
     };
     void CollectScene(GameObject& object);
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                  const Color& c, float text);
+                  const Color& c, float scale, float offset);
 
     std::unique_ptr<Gl> gl_;
     std::unique_ptr<GlyphAtlas> atlas_;
@@ -95,13 +103,10 @@ private:
     int meshDrawCalls_ = 0;
     float uiScale_ = 1.0f;
 
-    // Frame buffers, reused: meshes are copied already in world space.
-    std::vector<MeshItem> items_;
-    std::vector<float> worldVertices_;           // x y z nx ny nz
-    std::vector<std::uint32_t> itemIndices_;    // relative to the item's first vertex
-    std::vector<float> batchVertices_;
-    std::vector<std::uint32_t> batchIndices_;
-    std::vector<std::uint32_t> order_;
+    Vector3 light_, view_, half_;  // unit vectors in world space
+
+    // Frame buffers, reused.
+    std::array<MeshBatch, 2> batches_;  // opaque, see-through
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::uint8_t> readBack_;

@@ -5,10 +5,13 @@
 
 namespace Engine {
 
-Mesh::Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices)
-    : vertices_(std::move(vertices)), normals_(std::move(normals)), indices_(std::move(indices)) {
+Mesh::Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices,
+           std::vector<Color> colors)
+    : vertices_(std::move(vertices)), normals_(std::move(normals)), indices_(std::move(indices)), colors_(std::move(colors)) {
     if (!normals_.empty() && normals_.size() != vertices_.size())
         throw std::invalid_argument("a mesh needs one normal per vertex");
+    if (!colors_.empty() && colors_.size() != vertices_.size())
+        throw std::invalid_argument("a mesh needs one colour per vertex");
     if (indices_.size() % 3 != 0) throw std::invalid_argument("mesh indices must come in threes");
     for (std::uint32_t i : indices_) {
         if (i >= vertices_.size()) throw std::invalid_argument("a mesh index names a missing vertex");

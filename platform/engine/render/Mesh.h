@@ -3,25 +3,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/render/Bounds.h"
 
 namespace Engine {
 
 /// Triangle geometry in plain arrays, ready to hand to a GPU buffer as they are: one position and one
-/// normal per vertex, three indices per triangle, counter-clockwise seen from outside.
+/// normal per vertex (and optionally one colour), three indices per triangle, counter-clockwise seen
+/// from outside.
 ///
 /// Meshes are shared between renderers (`std::shared_ptr<const Mesh>`), so an instantiated copy draws the
 /// same geometry without copying it.
 class Mesh {
 public:
     Mesh() = default;
-    /// `normals` must be empty or as long as `vertices`; indices must name existing vertices and come
-    /// in threes; otherwise std::invalid_argument.
-    Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices);
+    /// `normals` and `colors` must be empty or as long as `vertices`; indices must name existing vertices
+    /// and come in threes; otherwise std::invalid_argument. Vertex colours multiply the renderer's colour
+    /// (a soft shadow: one disc whose alpha fades towards the rim).
+    Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices,
+         std::vector<Color> colors = {});
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }
+    const std::vector<Color>& Colors() const { return colors_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     std::size_t TriangleCount() const { return indices_.size() / 3; }
 
@@ -32,6 +37,7 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Color> colors_;
     Bounds bounds_;
 };
 

@@ -11,30 +11,41 @@ namespace Engine {
 
 namespace {
 
-struct ProfilePoint {
-    float r;
-    float y;
-};
+// Steps of a rounded rim's quarter arc: the rims are small on screen and shaded smoothly.
+constexpr int RimSteps = 2;
 
 void CheckSegments(int segments) {
     if (segments < 3) throw std::invalid_argument("a round mesh needs at least 3 segments");
 }
 
-// A surface of revolution about y: the profile runs from the bottom centre outwards and up to the top,
-// so the normal (dy, -dr) of each step points outwards.
-std::shared_ptr<const Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segments) {
+// A quarter arc of the profile around (cr, cy) from angle `from` to `to` (radians), end points included.
+void Arc(std::vector<Vector2>& profile, float cr, float cy, float radius, float from, float to, int steps) {
+    for (int k = 0; k <= steps; ++k) {
+        const float a = from + (to - from) * static_cast<float>(k) / static_cast<float>(steps);
+        profile.push_back({cr + radius * std::cos(a), cy + radius * std::sin(a)});
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshBuilder::Lathe(std::span<const Vector2> profile, int segments) {
     CheckSegments(segments);
+    if (profile.size() < 2) throw std::invalid_argument("a lathe profile needs at least 2 points");
     const std::size_t rows = profile.size();
     const std::size_t columns = static_cast<std::size_t>(segments) + 1;  // the seam column is doubled
+    // A point within rounding of the axis (the end of an arc at cos(pi/2)) is a pole.
+    float widest = 0;
+    for (const Vector2& p : profile) widest = std::max(widest, std::abs(p.x));
+    auto onAxis = [&](std::size_t i) { return std::abs(profile[i].x) <= widest * 1e-6f; };
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     vertices.reserve(rows * columns);
     normals.reserve(rows * columns);
     for (std::size_t i = 0; i < rows; ++i) {
-        const ProfilePoint& before = profile[i == 0 ? 0 : i - 1];
-        const ProfilePoint& after = profile[i + 1 < rows ? i + 1 : i];
+        const Vector2& before = profile[i == 0 ? 0 : i - 1];
+        const Vector2& after = profile[i + 1 < rows ? i + 1 : i];
         float nr = after.y - before.y;
-        float ny = -(after.r - before.r);
+        float ny = -(after.x - before.x);
         const float length = std::sqrt(nr * nr + ny * ny);
         if (length > 0) {
             nr /= length;
@@ -44,33 +55,34 @@ std::shared_ptr<const Mesh> Lathe(const std::vector<ProfilePoint>& profile, int 
             const float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
             const float c = std::cos(angle);
             const float s = std::sin(angle);
-            vertices.push_back({profile[i].r * c, profile[i].y, profile[i].r * s});
+            const float r = onAxis(i) ? 0.0f : profile[i].x;
+            vertices.push_back({r * c, profile[i].y, r * s});
             normals.push_back({nr * c, ny, nr * s});
         }
     }
     std::vector<std::uint32_t> indices;
     indices.reserve((rows - 1) * (columns - 1) * 6);
     for (std::size_t i = 0; i + 1 < rows; ++i) {
+        // A point repeated for a sharp edge spans no surface; a row on the axis is a single point, so of
+        // each quad touching it only one triangle has an area.
+        if (profile[i].x == profile[i + 1].x && profile[i].y == profile[i + 1].y) continue;
+        const bool poleBelow = onAxis(i), poleAbove = onAxis(i + 1);
         for (std::size_t j = 0; j + 1 < columns; ++j) {
             const auto a = static_cast<std::uint32_t>(i * columns + j);
             const auto b = static_cast<std::uint32_t>((i + 1) * columns + j);
             const auto c = static_cast<std::uint32_t>((i + 1) * columns + j + 1);
             const auto d = static_cast<std::uint32_t>(i * columns + j + 1);
-            indices.insert(indices.end(), {a, b, d, b, c, d});
+            if (!poleBelow) indices.insert(indices.end(), {a, b, d});
+            if (!poleAbove) indices.insert(indices.end(), {b, c, d});
         }
     }
     return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
 }
 
-// A quarter arc of the profile around (cr, cy) from angle `from` to `to` (radians), end points included.
-void Arc(std::vector<ProfilePoint>& profile, float cr, float cy, float radius, float from, float to, int steps) {
-    for (int k = 0; k <= steps; ++k) {
-        const float a = from + (to - from) * static_cast<float>(k) / static_cast<float>(steps);
-        profile.push_back({cr + radius * std::cos(a), cy + radius * std::sin(a)});
-    }
+std::shared_ptr<const Mesh> MeshBuilder::Disc(float outerRadius, float innerRadius, int segments) {
+    const Vector2 profile[] = {{outerRadius, 0}, {std::clamp(innerRadius, 0.0f, outerRadius), 0}};
+    return Lathe(profile, segments);
 }
-
-}  // namespace
 
 std::shared_ptr<const Mesh> MeshBuilder::Box(const Vector3& size) {
     const Vector3 h = size * 0.5f;
@@ -103,11 +115,11 @@ std::shared_ptr<const Mesh> MeshBuilder::Cylinder(float radius, float height, fl
     const float half = height * 0.5f;
     const float rim = std::clamp(rimRadius, 0.0f, std::min(radius, half));
     const float pi = Mathf::Pi;
-    std::vector<ProfilePoint> profile;
+    std::vector<Vector2> profile;
     profile.push_back({0, -half});
     if (rim > 0) {
-        Arc(profile, radius - rim, -half + rim, rim, -pi / 2, 0, 6);
-        Arc(profile, radius - rim, half - rim, rim, 0, pi / 2, 6);
+        Arc(profile, radius - rim, -half + rim, rim, -pi / 2, 0, RimSteps);
+        Arc(profile, radius - rim, half - rim, rim, 0, pi / 2, RimSteps);
     } else {
         // Sharp edges: each corner twice, so the flat faces and the side keep their own normals.
         profile.insert(profile.end(), {{radius, -half}, {radius, -half}, {radius, half}, {radius, half}});
@@ -117,7 +129,7 @@ std::shared_ptr<const Mesh> MeshBuilder::Cylinder(float radius, float height, fl
 }
 
 std::shared_ptr<const Mesh> MeshBuilder::Dome(float radius, float height, int segments, int rings) {
-    std::vector<ProfilePoint> profile;
+    std::vector<Vector2> profile;
     profile.push_back({0, 0});
     profile.push_back({radius, 0});
     const int steps = std::max(rings, 1);
@@ -129,7 +141,7 @@ std::shared_ptr<const Mesh> MeshBuilder::Dome(float radius, float height, int se
 }
 
 std::shared_ptr<const Mesh> MeshBuilder::Sphere(float radius, int segments, int rings) {
-    std::vector<ProfilePoint> profile;
+    std::vector<Vector2> profile;
     const int steps = std::max(rings, 2);
     for (int k = 0; k <= steps; ++k) {
         const float a = -0.5f * Mathf::Pi + Mathf::Pi * static_cast<float>(k) / static_cast<float>(steps);
@@ -172,7 +184,9 @@ std::shared_ptr<const Mesh> MeshBuilder::WavyDisc(float radius, float thickness,
             const std::uint32_t b = (row + 1) * columns + j;
             const std::uint32_t c = (row + 1) * columns + j + 1;
             const std::uint32_t d = row * columns + j + 1;
-            indices.insert(indices.end(), {a, d, b, b, d, c});
+            // The centre rows are single points: of each quad touching one only one triangle has an area.
+            if (row != 0) indices.insert(indices.end(), {a, d, b});
+            if (row != 4) indices.insert(indices.end(), {b, d, c});
         }
     }
     return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
+#include "platform/engine/Vector2.h"
 #include "platform/engine/render/Mesh.h"
 
 namespace Engine {
@@ -10,6 +12,15 @@ namespace Engine {
 /// vertical placement is given per builder. `segments` counts the steps around the y axis (at least 3).
 class MeshBuilder {
 public:
+    /// A surface of revolution about y. `profile` holds (radius, y) points running from the bottom
+    /// upwards; the side to the right of the walk is outside, so a profile from the bottom centre out and
+    /// up to the top centre makes a closed solid. Points on the axis (radius 0) become poles. Normals
+    /// follow the profile's direction at each point (duplicate a point for a sharp edge). Throws
+    /// std::invalid_argument for fewer than 2 points or 3 segments.
+    static std::shared_ptr<const Mesh> Lathe(std::span<const Vector2> profile, int segments = 32);
+    /// A flat ring at y = 0 facing up, from `innerRadius` to `outerRadius` (inner 0: a full disc). For
+    /// faces laid on other shapes and shadows: only its top side is ever drawn.
+    static std::shared_ptr<const Mesh> Disc(float outerRadius, float innerRadius = 0.0f, int segments = 32);
     /// A box of the given full sizes, centred on the origin (slabs: cheese, a thin patty).
     static std::shared_ptr<const Mesh> Box(const Vector3& size);
     /// A cylinder standing on local y, centred on the origin, whose top and bottom edges are rounded with

@@ -5,29 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/engine/render/MeshBuilder.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
-
-// A unit cube centred on the origin, each face with its own normals.
-struct Cube {
-    std::vector<Engine::Vector3> positions, normals;
-    std::vector<std::uint32_t> indices;
-    Cube() {
-        const Engine::Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        for (int a = 0; a < 3; ++a) {
-            for (float sign : {-1.0f, 1.0f}) {
-                const Engine::Vector3 n = axes[a] * sign, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
-                const auto base = static_cast<std::uint32_t>(positions.size());
-                for (auto [s, t] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
-                    positions.push_back((n + u * static_cast<float>(s) + v * static_cast<float>(t)) * 0.5f);
-                    normals.push_back(n);
-                }
-                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            }
-        }
-    }
-};
 
 class GlRendererTest : public ::testing::Test {
 protected:
@@ -43,8 +24,10 @@ protected:
         camera_.orthographicSize = 2.0f;  // 4 units tall, 2 wide
         camera_.background = Engine::Color(0.2f, 0.3f, 0.4f);
     }
-    void Cube(const Engine::Vector3& at, const Engine::Color& color, Engine::Vector3 scale = Engine::Vector3::One()) {
-        renderer_->AddMesh(cube_.positions, cube_.normals, cube_.indices, at, Engine::Quaternion::Identity(), scale, color);
+    void Cube(const Engine::Vector3& at, const Engine::Color& color, Engine::Vector3 scale = Engine::Vector3::One(),
+              std::span<const Engine::Color> vertexColors = {}) {
+        renderer_->AddMesh(cube_->Vertices(), cube_->Normals(), cube_->Indices(), at, Engine::Quaternion::Identity(),
+                           scale, color, vertexColors);
     }
     Engine::FrameImage Frame() {
         renderer_->End();
@@ -56,7 +39,7 @@ protected:
     std::unique_ptr<Engine::SdlBackend> window_;
     std::unique_ptr<Engine::GlRenderer> renderer_;
     Engine::CameraView camera_;
-    struct Cube cube_;
+    std::shared_ptr<const Engine::Mesh> cube_ = Engine::MeshBuilder::Box({1, 1, 1});
 };
 
 bool Reddish(const Engine::Color& c) { return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f; }
@@ -79,11 +62,41 @@ TEST_F(GlRendererTest, MeshesLandWhereTheOrthographicCameraFramesThem) {
     EXPECT_GT(f.Pixel(5, 399).b, 0.6f);
 }
 
-TEST_F(GlRendererTest, DrawCallsAreOnePerMaterialColour) {
+TEST_F(GlRendererTest, OpaqueMeshesShareOneDrawCallSeeThroughOnesASecond) {
     renderer_->Begin(200, 400, camera_);
     for (int i = 0; i < 6; ++i) Cube({0, -1.5f + i * 0.6f, 0}, i % 2 ? Engine::Color(1, 0, 0) : Engine::Color(0, 1, 0), {0.3f, 0.3f, 0.3f});
     Frame();
+    EXPECT_EQ(renderer_->MeshDrawCalls(), 1);
+    renderer_->Begin(200, 400, camera_);
+    Cube({0, 0, 0}, Engine::Color(1, 0, 0));
+    Cube({0, 1, 0}, Engine::Color(0, 0, 1, 0.5f));
+    Frame();
     EXPECT_EQ(renderer_->MeshDrawCalls(), 2);
+}
+
+TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
+    const auto disc = Engine::MeshBuilder::Disc(0.5f, 0, 16);  // faces +y
+    auto add = [&](const Engine::Vector3& at, float tilt) {
+        renderer_->AddMesh(disc->Vertices(), disc->Normals(), disc->Indices(), at, Engine::Quaternion::Euler(tilt, 0, 0),
+                           Engine::Vector3::One(), Engine::Color(0.9f, 0.05f, 0.05f));
+    };
+    renderer_->Begin(200, 400, camera_);
+    add({0, 1, 0}, -90);  // turned towards the camera, which looks along +z
+    add({0, -1, 0}, 90);  // turned away
+    const Engine::FrameImage f = Frame();
+    EXPECT_TRUE(Reddish(f.Pixel(100, 300)));
+    EXPECT_FALSE(Reddish(f.Pixel(100, 100)));
+}
+
+TEST_F(GlRendererTest, VertexColoursTintTheMaterialAndTheirAlphaBlends) {
+    const std::vector<Engine::Color> red(cube_->Vertices().size(), Engine::Color(1, 0, 0));
+    const std::vector<Engine::Color> halfClear(cube_->Vertices().size(), Engine::Color(1, 1, 1, 0.5f));
+    renderer_->Begin(200, 400, camera_);
+    Cube({0, 1, 0}, Engine::Color(0.9f, 0.9f, 0.9f), {1, 1, 1}, red);
+    Cube({0, -1, 0}, Engine::Color(0, 0, 0), {1, 1, 1}, halfClear);  // opaque material, see-through vertices
+    const Engine::FrameImage f = Frame();
+    EXPECT_TRUE(Reddish(f.Pixel(100, 300)));
+    EXPECT_NEAR(f.Pixel(100, 100).b, 0.5f * f.Pixel(5, 100).b, 0.05f);  // half the background beside it
 }
 
 TEST_F(GlRendererTest, NearerMeshesHideFartherOnesAndSeeThroughOnesBlend) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/Camera.h"
@@ -35,6 +36,9 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
         {"sphere", MeshBuilder::Sphere(0.5f, 16, 8), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         // Widest where (1 + 0.1 sin 4a) cos a peaks, near a = 0.23: 1.051.
         {"wavy disc", MeshBuilder::WavyDisc(1.0f, 0.1f, 4, 0.1f, 64), {-1.051f, -0.15f, -1.051f}, {1.051f, 0.15f, 1.051f}},
+        {"disc", MeshBuilder::Disc(1.0f, 0.0f, 16), {-1, 0, -1}, {1, 0, 1}},
+        {"ring", MeshBuilder::Disc(1.0f, 0.5f, 16), {-1, 0, -1}, {1, 0, 1}},
+        {"lathed cone", MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}, {0, 2}}, 16), {-1, 0, -1}, {1, 2, 1}},
     };
     for (const BuilderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,17 +47,21 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
         ExpectNear(m.LocalBounds().Max(), c.max, 2e-3f);
         ASSERT_EQ(m.Normals().size(), m.Vertices().size());
         ASSERT_GT(m.TriangleCount(), 0u);
-        int inward = 0;
+        int inward = 0, degenerate = 0;
         for (std::size_t t = 0; t < m.Indices().size(); t += 3) {
             const Vector3& a = m.Vertices()[m.Indices()[t]];
             const Vector3& b = m.Vertices()[m.Indices()[t + 1]];
             const Vector3& d = m.Vertices()[m.Indices()[t + 2]];
             const Vector3 face = Vector3::Cross(b - a, d - a);
-            if (face.SqrMagnitude() < 1e-12f) continue;  // degenerate at a pole
+            if (face.SqrMagnitude() < 1e-12f) {
+                ++degenerate;  // a wasted triangle: poles must not make any
+                continue;
+            }
             const Vector3 n = m.Normals()[m.Indices()[t]] + m.Normals()[m.Indices()[t + 1]] + m.Normals()[m.Indices()[t + 2]];
             if (Vector3::Dot(face, n) < 0) ++inward;
         }
         EXPECT_EQ(inward, 0);
+        EXPECT_EQ(degenerate, 0);
         for (const Vector3& n : m.Normals()) EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-3f);
     }
 }
@@ -63,6 +71,8 @@ TEST(MeshTest, MalformedArraysAreRefused) {
     EXPECT_THROW(Mesh({{0, 0, 0}}, {}, {0, 0, 1}), std::invalid_argument);
     EXPECT_THROW(Mesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}}, {}), std::invalid_argument);
     EXPECT_THROW(MeshBuilder::Cylinder(1, 1, 0, 2), std::invalid_argument);
+    EXPECT_THROW(MeshBuilder::Lathe(std::vector<Vector2>{{1, 0}}, 8), std::invalid_argument);
+    EXPECT_THROW(Mesh({{0, 0, 0}, {1, 0, 0}}, {}, {}, {Color::White()}), std::invalid_argument);
 }
 
 class RendererTest : public ::testing::Test {
