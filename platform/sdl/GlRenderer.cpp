@@ -246,17 +246,24 @@ struct GlRenderer::Gl {
     }
 };
 
-GlRenderer::GlRenderer() : gl_(std::make_unique<Gl>()) {
-    const std::filesystem::path font = GlyphAtlas::FindDefaultFont();
-    if (font.empty()) {
-        Log::Error("font DejaVu Sans not found (install fonts-dejavu-core); text is not drawn");
-    } else {
-        try {
-            atlas_ = std::make_unique<GlyphAtlas>(font);
-        } catch (const std::exception& e) {
-            Log::Error(std::string(e.what()) + "; text is not drawn");
-        }
+GlRenderer::FontLoad GlRenderer::LoadFont(const std::filesystem::path& fontFile) {
+    FontLoad load;
+    if (fontFile.empty()) {
+        load.error = "font DejaVu Sans not found (install fonts-dejavu-core); text is not drawn";
+        return load;
     }
+    try {
+        load.atlas = std::make_unique<GlyphAtlas>(fontFile);
+    } catch (const std::exception& e) {
+        load.error = std::string(e.what()) + "; text is not drawn";
+    }
+    return load;
+}
+
+GlRenderer::GlRenderer() : GlRenderer(LoadFont(GlyphAtlas::FindDefaultFont())) {}
+
+GlRenderer::GlRenderer(FontLoad font) : gl_(std::make_unique<Gl>()), atlas_(std::move(font.atlas)) {
+    if (!font.error.empty()) Log::Error(font.error);
     if (atlas_) {
         glGenTextures(1, &gl_->atlas);
         glBindTexture(GL_TEXTURE_2D, gl_->atlas);

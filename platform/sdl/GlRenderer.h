@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +42,19 @@ struct CameraView {
 /// than the last allocates nothing.
 class GlRenderer {
 public:
+    /// A font atlas built away from the renderer, or why there is none.
+    struct FontLoad {
+        std::unique_ptr<GlyphAtlas> atlas;
+        std::string error;
+    };
+    /// Builds the atlas of `fontFile` (empty: no font was found). Touches no GL state and logs nothing,
+    /// so it may run on another thread while the window and its context are made.
+    static FontLoad LoadFont(const std::filesystem::path& fontFile);
+
+    /// With the default font, built here.
     GlRenderer();
+    /// With a font loaded beforehand; its error, if any, is logged now.
+    explicit GlRenderer(FontLoad font);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -111,6 +112,10 @@ std::string SdlBackend::NoDisplayReason() {
 }
 
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
+    // The font atlas takes about as long to build as the window and its GL context take to open: build
+    // it meanwhile. The font is looked up here, where the environment is read.
+    std::future<GlRenderer::FontLoad> font =
+        std::async(std::launch::async, &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
     Impl& m = *impl_;
     m.settings = std::move(settings);
     // Touches arrive as finger events; SDL's mouse copies of them would double every tap.
@@ -151,7 +156,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     if (m.settings.vsync) SDL_GL_SetSwapInterval(1);
     m.UpdateDrawableSize();
     m.pending.screenSize = m.ScreenSize();
-    m.renderer = std::make_unique<GlRenderer>();
+    m.renderer = std::make_unique<GlRenderer>(font.get());
 
     if (m.settings.mute) {
         Log::Info("sound is muted");
