@@ -164,6 +164,10 @@ private:
     void Deliver();
     void RefreshAllProxies();
     void RebuildLists();
+    /// Bullet's default pools (4096 contact manifolds and collision algorithms, about 4 MB, every entry
+    /// touched when they are made) are sized for far bigger scenes than ours; past its pool Bullet
+    /// allocates from the heap as it goes.
+    static btDefaultCollisionConstructionInfo PoolSizes();
     void Visit(const Follower& follower);
     void Wake(const Follower& follower);
     void TransformChanged(Transform& transform) override;
@@ -172,7 +176,7 @@ private:
     void Unpark(BodyRecord& record);
     BodyRecord* BodyOn(const GameObject& object) const;
 
-    btDefaultCollisionConfiguration configuration_;
+    btDefaultCollisionConfiguration configuration_{PoolSizes()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
