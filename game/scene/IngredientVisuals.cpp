@@ -46,7 +46,7 @@ std::shared_ptr<const Mesh> TopBun(float radius, float height) {
     std::vector<ProfilePoint> p{{0, bottom}, {radius * 0.9f, bottom}};
     Round(p, {radius * 0.9f, bottom}, {radius, bottom + 0.12f * height}, 3, true);
     p.push_back({radius, shoulder});
-    Round(p, {radius, shoulder}, {0, top}, 10, false);
+    Round(p, {radius, shoulder}, {0, top}, 7, false);
     return MeshBuilder::Lathe(p, RoundSegments);
 }
 
@@ -109,8 +109,8 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         case IngredientType::Lettuce: {
             const float amplitude = 0.08f;
             visual.AddComponent<Engine::MeshRenderer>(
-                MeshBuilder::WavyDisc(r, std::max(h - 2 * amplitude * r, h * 0.3f), 9, amplitude, 72), color);
-            Part(visual, "Leaf", MeshBuilder::WavyDisc(r * 0.92f, h * 0.25f, 7, 0.1f, 56), Tint(color, Color(0.8f, 1, 0.5f), 0.35f),
+                MeshBuilder::WavyDisc(r, std::max(h - 2 * amplitude * r, h * 0.3f), 9, amplitude, 54), color);
+            Part(visual, "Leaf", MeshBuilder::WavyDisc(r * 0.92f, h * 0.25f, 7, 0.1f, 42), Tint(color, Color(0.8f, 1, 0.5f), 0.35f),
                  {0.05f * r, h * 0.05f, 0.04f * r}, Engine::Quaternion::Euler(0, 20, 0));
             break;
         }
