@@ -5,7 +5,8 @@
 //   build/release/bench/WindowBench
 //
 // Targets: game frame within 3x of the empty frame; start-up within 2x and peak memory within 1.25x of
-// the bare program's.
+// the bare program's. The bare program drawing one triangle with one shader shows how much of the
+// memory is the software driver compiling shaders, which any drawing program pays.
 
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
@@ -127,6 +128,9 @@ void Startup(benchmark::State& state, const std::vector<std::string>& args) {
 
 void StartupMinimal(benchmark::State& state) { Startup(state, {MINIMAL_WINDOW_EXECUTABLE}); }
 
+// Not a target: the floor for a program that draws anything at all with a shader.
+void StartupMinimalTriangle(benchmark::State& state) { Startup(state, {MINIMAL_WINDOW_EXECUTABLE, "--triangle"}); }
+
 void StartupGame(benchmark::State& state) {
     const std::filesystem::path data = TempData();
     // The first drawn frame, then quit.
@@ -139,6 +143,7 @@ void StartupGame(benchmark::State& state) {
 // Children first: a child's peak memory counts the parent's pages until it execs, so they start while
 // this process holds no GL context yet.
 BENCHMARK(StartupMinimal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(StartupMinimalTriangle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(StartupGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
