@@ -389,12 +389,9 @@ void GlRenderer::End() {
     Gl& g = *gl_;
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    // The background covers every pixel, yet clearing colour as well tells the driver that nothing of
-    // the last frame is needed, so it drops whatever of it is still queued. The background is drawn
-    // first and without a depth test: shading a pixel the meshes then cover again costs less than
-    // testing each one.
-    glClearColor(camera_.background.r, camera_.background.g, camera_.background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
+    // depth test: shading a pixel the meshes then cover again costs less than testing each one.
+    glClear(GL_DEPTH_BUFFER_BIT);
     {
         const Color base = camera_.background;
         const Color top = Color::Lerp(base, Color::White(), 0.5f);
@@ -459,6 +456,9 @@ void GlRenderer::End() {
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    // Submit the frame now. A window's swap would, but an offscreen surface's swap does nothing at all:
+    // without this the driver would record frame after frame over the last and never draw or free them.
+    glFlush();
 }
 
 void GlRenderer::ReadPixels(FrameImage& into) {

@@ -296,9 +296,6 @@ void SdlBackend::Present(Runtime& runtime) {
         }
     }
     SDL_GL_SwapWindow(m.window);
-    // Swapping an offscreen surface does nothing at all, not even submit the frame: without this the
-    // driver would record frame after frame and never draw (or free) them.
-    glFlush();
     m.FeedAudio();
 }
 
