@@ -20,7 +20,8 @@ std::vector<std::string> AdvertTimeline(const std::string& ads) {
     TestSupport::TempDirectory dir;
     const auto trace = dir.Path() / "trace.jsonl";
     const std::string command = std::string("'") + TALL_ORDER_EXECUTABLE +
-                                "' --headless --autoplay --games 12 --seed 3 --ads " + ads + " --data-dir '" +
+                                "' --headless --autoplay --games 12 --frames 200000 --seed 3 --ads " + ads +
+                                " --data-dir '" +
                                 dir.Path().string() + "' --trace '" + trace.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -33,6 +34,9 @@ std::vector<std::string> AdvertTimeline(const std::string& ads) {
         if (event == "ad" && e["kind"] == "Interstitial") timeline.push_back("ad " + e["phase"].get<std::string>());
         if (event == "timescale") timeline.push_back("timescale " + std::to_string(e["value"].get<int>()));
     }
+    // The frame cap (several times what the games take) turns a bot that never misses into a failure
+    // here instead of a run without end.
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "start"), 12) << "the twelve games did not all start";
     return timeline;
 }
 
