@@ -408,36 +408,32 @@ void GlRenderer::End() {
     // Opaque meshes in one draw call, then the see-through ones blended over them in the order added.
     meshDrawCalls_ = 0;
     const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
+    glUseProgram(g.mesh);
+    glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
+    // screen. Faces turned away are never seen and cost the rasteriser nothing.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     for (std::size_t k = 0; k < batches_.size(); ++k) {
         const MeshBatch& batch = batches_[k];
         if (batch.indices.empty()) continue;
-        const bool seeThrough = k == 1;
         Gl::MeshBuffers& buffers = g.meshes[k];
         glBindVertexArray(buffers.vao);
         Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, batch.vertices.data(),
                    batch.vertices.size() * sizeof(MeshVertex));
         Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, buffers.ibo, buffers.iboSize, batch.indices.data(),
                    batch.indices.size() * sizeof(std::uint32_t));
-        glUseProgram(g.mesh);
-        glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
-        // screen. Faces turned away are never seen and cost the rasteriser nothing.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        if (seeThrough) {
+        if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_CULL_FACE);
         ++meshDrawCalls_;
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
