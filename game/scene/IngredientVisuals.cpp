@@ -46,7 +46,7 @@ std::shared_ptr<const Mesh> TopBun(float radius, float height) {
     std::vector<ProfilePoint> p{{0, bottom}, {radius * 0.9f, bottom}};
     Round(p, {radius * 0.9f, bottom}, {radius, bottom + 0.12f * height}, 3, true);
     p.push_back({radius, shoulder});
-    Round(p, {radius, shoulder}, {0, top}, 7, false);
+    Round(p, {radius, shoulder}, {0, top}, 5, false);
     return MeshBuilder::Lathe(p, RoundSegments);
 }
 
@@ -57,7 +57,7 @@ std::shared_ptr<const Mesh> EggWhite(float radius, float height) {
     Round(p, {radius * 0.85f, bottom}, {radius, bottom + 0.2f * height}, 3, true);
     p.push_back({radius * 0.95f, rim});
     p.push_back({radius * 0.45f, rim + 0.1f * height});
-    Round(p, {radius * 0.45f, rim + 0.1f * height}, {0, 0.5f * height}, 5, false);
+    Round(p, {radius * 0.45f, rim + 0.1f * height}, {0, 0.5f * height}, 3, false);
     return MeshBuilder::Lathe(p, RoundSegments);
 }
 
@@ -79,7 +79,7 @@ void DressBun(GameObject& visual, float r, float h, const Color& color) {
     visual.AddComponent<Engine::MeshRenderer>(bottom, color);
     // Sesame seeds on the dome, spread over the half that faces the camera.
     GameObject& seeds = GameObject::Create("Seeds", visual.GetTransform());
-    auto seed = MeshBuilder::Sphere(r * 0.055f, 6, 3);
+    auto seed = MeshBuilder::Sphere(r * 0.055f, 4, 2);
     const Color seedColor = Color::FromBytes(250, 238, 200);
     const float shoulder = -0.5f * h + 0.3f * h, dome = 0.5f * h - shoulder;
     int n = 0;
@@ -122,7 +122,7 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         case IngredientType::Egg:
             visual.AddComponent<Engine::MeshRenderer>(EggWhite(r, h), color);
             // The yolk stands a little proud of the white, towards the viewer.
-            Part(visual, "Yolk", MeshBuilder::Dome(r * 0.42f, h * 0.75f, SmallSegments, 6), Color::FromBytes(255, 176, 20),
+            Part(visual, "Yolk", MeshBuilder::Dome(r * 0.42f, h * 0.75f, SmallSegments, 4), Color::FromBytes(255, 176, 20),
                  {-0.06f * r, -0.1f * h, -0.22f * r});
             break;
         case IngredientType::Tomato: {

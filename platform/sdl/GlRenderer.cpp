@@ -60,20 +60,17 @@ GLuint Link(const char* vertex, const char* fragment) {
     return program;
 }
 
-// The background: a full-screen strip of horizontal bands whose corners carry the gradient. A software
-// rasteriser pays for every operation of a fragment shader at each of the half a million pixels, so the
-// shading is done per vertex and the fragments only take the interpolated colour; with this many bands
-// the smooth curve is indistinguishable from one computed per pixel.
-constexpr int BackgroundBands = 24;
+// The background: one triangle over the whole screen, the gradient on its corners. A software rasteriser
+// pays for every operation of a fragment shader at each of the half a million pixels, so the fragments
+// only take the interpolated colour; and with no edge crossing the screen every tile is covered whole,
+// which is its quickest path.
 const char* const BackgroundVertex = R"(#version 300 es
 uniform vec4 uBottom;
 uniform vec4 uTop;
-uniform float uBands;
 out vec4 vColor;
 void main() {
-    float t = float(gl_VertexID >> 1) / uBands;
-    vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, t * 2.0 - 1.0);
-    vColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vColor = mix(uBottom, uTop, (p.y + 1.0) * 0.5);
     gl_Position = vec4(p, 1.0, 1.0);
 })";
 const char* const BackgroundFragment = R"(#version 300 es
@@ -164,7 +161,7 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
 
 struct GlRenderer::Gl {
     GLuint background = 0, mesh = 0, ui = 0;
-    GLint backgroundBottom = -1, backgroundTop = -1, backgroundBands = -1;
+    GLint backgroundBottom = -1, backgroundTop = -1;
     GLint meshViewProjection = -1;
     GLint uiScreen = -1, uiAtlas = -1;
     GLuint emptyVao = 0;
@@ -182,7 +179,6 @@ struct GlRenderer::Gl {
         background = Link(BackgroundVertex, BackgroundFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
-        backgroundBands = glGetUniformLocation(background, "uBands");
         mesh = Link(MeshVertexSource, MeshFragmentSource);
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
         ui = Link(UiVertexSource, UiFragmentSource);
@@ -400,9 +396,8 @@ void GlRenderer::End() {
         glUseProgram(g.background);
         glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
         glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
-        glUniform1f(g.backgroundBands, static_cast<float>(BackgroundBands));
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (BackgroundBands + 1));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
     // Opaque meshes in one draw call, then the see-through ones blended over them in the order added.
