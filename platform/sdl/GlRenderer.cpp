@@ -362,20 +362,22 @@ void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vec
 }
 
 void GlRenderer::AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color) {
-    glyphs_.clear();
-    atlas_->Layout(line, fontSize, {x, y}, glyphs_);
     const float offset = std::max(1.0f, fontSize * 0.04f);
     const Color shadow{0.15f, 0.08f, 0.02f, color.a * 0.45f};
     // Coverage ramps over the distance field (0..1 texel values): the outline sharp to one screen pixel,
     // whose width in field units shrinks as the glyphs grow; the shadow fades in over a quarter of the
-    // field below the outline.
+    // field below the outline. Each quad is cut to the field its ramp reads, plus half a pixel.
     const float edge = GlyphAtlas::EdgeValue / 255.0f;
     const float pixel = std::max(GlyphAtlas::DistanceScale * GlyphAtlas::BakeSize / (fontSize * 255.0f), 1e-4f);
     const float shadowScale = 4.0f;
+    const auto toPixels = [](float field) { return field * 255.0f / GlyphAtlas::DistanceScale; };  // baked px
+    glyphs_.clear();
+    atlas_->Layout(line, fontSize, {x + offset, y - offset}, glyphs_, toPixels(1.0f / shadowScale) + 0.5f);
     for (const GlyphQuad& q : glyphs_) {
-        PushQuad(q.x0 + offset, q.y0 - offset, q.x1 + offset, q.y1 - offset, q.u0, q.v0, q.u1, q.v1, shadow,
-                 shadowScale, 1.0f - edge * shadowScale);
+        PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, shadow, shadowScale, 1.0f - edge * shadowScale);
     }
+    glyphs_.clear();
+    atlas_->Layout(line, fontSize, {x, y}, glyphs_, toPixels(0.5f * pixel) + 0.5f);
     for (const GlyphQuad& q : glyphs_) {
         PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, color, 1.0f / pixel, 0.5f - edge / pixel);
     }

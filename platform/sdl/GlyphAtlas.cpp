@@ -21,7 +21,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int Padding = 8;
+constexpr int Padding = GlyphAtlas::FieldReach;
 constexpr int AtlasWidth = 1024;
 // U+FFFD is not in every build of the font; a question mark always is.
 constexpr int ReplacementCode = '?';
@@ -245,15 +245,19 @@ float GlyphAtlas::MeasureWidth(std::string_view text, float fontSize) const {
     return width * fontSize / BakeSize;
 }
 
-void GlyphAtlas::Layout(std::string_view text, float fontSize, Vector2 origin, std::vector<GlyphQuad>& out) const {
+void GlyphAtlas::Layout(std::string_view text, float fontSize, Vector2 origin, std::vector<GlyphQuad>& out,
+                        float margin) const {
     const float k = fontSize / BakeSize;
+    const float inset = std::clamp(static_cast<float>(Padding) - margin, 0.0f, static_cast<float>(Padding));
+    const float du = inset / static_cast<float>(width_), dv = inset / static_cast<float>(height_);
     float pen = origin.x;
     for (std::size_t i = 0; i < text.size();) {
         const Glyph& g = GlyphFor(NextCodepoint(text, i));
         if (g.width > 0) {
-            const float x0 = pen + g.left * k;
-            const float y1 = origin.y + g.top * k;
-            out.push_back({x0, y1 - g.height * k, x0 + g.width * k, y1, g.u0, g.v0, g.u1, g.v1});
+            const float x0 = pen + (g.left + inset) * k;
+            const float y1 = origin.y + (g.top - inset) * k;
+            const float w = (g.width - 2 * inset) * k, h = (g.height - 2 * inset) * k;
+            out.push_back({x0, y1 - h, x0 + w, y1, g.u0 + du, g.v0 + dv, g.u1 - du, g.v1 - dv});
         }
         pen += g.advance * k;
     }

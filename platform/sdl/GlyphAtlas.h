@@ -26,8 +26,10 @@ public:
     static constexpr float BakeSize = 48.0f;
     /// Distance-field value on the glyph outline (0..255).
     static constexpr std::uint8_t EdgeValue = 128;
+    /// How far the field reaches beyond each glyph's outline (unit: px at the baked size).
+    static constexpr int FieldReach = 8;
     /// Distance-field units per pixel of the baked size.
-    static constexpr float DistanceScale = 128.0f / 8.0f;
+    static constexpr float DistanceScale = 128.0f / FieldReach;
 
     /// The default font (DejaVu Sans) in the usual system font folders under $XDG_DATA_DIRS (or
     /// /usr/local/share and /usr/share); empty when it is not installed.
@@ -49,8 +51,11 @@ public:
     /// Advance width of one line of UTF-8 text at `fontSize` (unit: px).
     float MeasureWidth(std::string_view text, float fontSize) const;
     /// Appends the quads of one line of UTF-8 text whose baseline starts at `origin` (pixels, origin
-    /// bottom left). Does not allocate once `out` has room. Spaces produce no quad.
-    void Layout(std::string_view text, float fontSize, Vector2 origin, std::vector<GlyphQuad>& out) const;
+    /// bottom left). Each quad keeps `margin` px (at the baked size, up to FieldReach) of the field around
+    /// the outline: no more than its coverage ramp reads, since every pixel of a quad costs a texture
+    /// read. Does not allocate once `out` has room. Spaces produce no quad.
+    void Layout(std::string_view text, float fontSize, Vector2 origin, std::vector<GlyphQuad>& out,
+                float margin = FieldReach) const;
 
 private:
     struct Glyph {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -63,6 +64,41 @@ TEST_F(GlyphAtlasTest, GlyphsAreInkedInTheAtlas) {
         for (int x = x0; x < x1; ++x) inside += atlas_->Pixels()[static_cast<std::size_t>(y) * atlas_->Width() + x] > Engine::GlyphAtlas::EdgeValue;
     }
     EXPECT_GT(inside, 20);
+}
+
+TEST_F(GlyphAtlasTest, ANarrowerMarginCutsOnlyFieldFarFromTheOutline) {
+    std::vector<Engine::GlyphQuad> full, cut;
+    atlas_->Layout("8", 96, {0, 0}, full);
+    atlas_->Layout("8", 96, {0, 0}, cut, 2.0f);
+    ASSERT_EQ(full.size(), 1u);
+    ASSERT_EQ(cut.size(), 1u);
+    const Engine::GlyphQuad& f = full[0];
+    const Engine::GlyphQuad& c = cut[0];
+    // 6 baked px off every side, twice that on screen at twice the baked size.
+    const float inset = 2.0f * (Engine::GlyphAtlas::FieldReach - 2.0f);
+    EXPECT_NEAR(c.x0 - f.x0, inset, 1e-3f);
+    EXPECT_NEAR(f.x1 - c.x1, inset, 1e-3f);
+    EXPECT_NEAR(c.y0 - f.y0, inset, 1e-3f);
+    EXPECT_NEAR(f.y1 - c.y1, inset, 1e-3f);
+    const float w = static_cast<float>(atlas_->Width()), h = static_cast<float>(atlas_->Height());
+    EXPECT_NEAR((c.u0 - f.u0) * w, inset / 2, 1e-2f);
+    EXPECT_NEAR((f.v1 - c.v1) * h, inset / 2, 1e-2f);
+    // What is cut away lies over 2 px outside the outline: its field is below the edge by that much.
+    const auto column = [&](float u) { return static_cast<int>(std::lround(u * w)); };
+    const auto row = [&](float v) { return static_cast<int>(std::lround(v * h)); };
+    const int fx0 = column(f.u0), fx1 = column(f.u1), cx0 = column(c.u0), cx1 = column(c.u1);
+    const int fy0 = row(f.v0), fy1 = row(f.v1), cy0 = row(c.v0), cy1 = row(c.v1);
+    const int farthest = Engine::GlyphAtlas::EdgeValue - static_cast<int>(2 * Engine::GlyphAtlas::DistanceScale);
+    int outside = 0, tooClose = 0;
+    for (int y = fy0; y < fy1; ++y) {
+        for (int x = fx0; x < fx1; ++x) {
+            if (x >= cx0 && x < cx1 && y >= cy0 && y < cy1) continue;
+            ++outside;
+            tooClose += atlas_->Pixels()[static_cast<std::size_t>(y) * atlas_->Width() + x] > farthest + 4;
+        }
+    }
+    EXPECT_GT(outside, 100);
+    EXPECT_EQ(tooClose, 0);
 }
 
 TEST_F(GlyphAtlasTest, CharactersOutsideTheAtlasShowAsAReplacement) {
