@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/GameBuildList.h"
+#include "platform/adnet/AdService.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -71,16 +72,24 @@ void Click(int x, int y) {
 }
 
 void GameSceneFrame(benchmark::State& state) {
+    // Each frame advances the game by a 60 Hz frame whatever it took to draw, so every run (and every
+    // machine) measures the same frames of the same game.
+    Engine::SdlSettings window = BenchWindow();
+    window.fixedFrameTime = 1.0f / 60.0f;
+    // The game, not an advert over it: with adverts served, every third game would open one that no
+    // one closes.
+    AdNetwork::AdService::Instance().UseProfile("nofill");
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = TempData();
     settings.seed = 3;
-    Engine::Runtime runtime(std::move(settings), std::make_unique<Engine::SdlBackend>(BenchWindow()));
+    Engine::Runtime runtime(std::move(settings), std::make_unique<Engine::SdlBackend>(window));
     runtime.Start();
     long frame = 0;
     auto step = [&] {
-        // A tap now and then: the game starts, ingredients drop and the stack grows or falls.
-        if (++frame % 45 == 0) Click(Width / 2, Height / 2);
+        // A tap now and then where the Play again control shows: the game starts, ingredients drop, the
+        // stack grows or falls, and the next game starts.
+        if (++frame % 45 == 0) Click(Width / 2, Height - 180);
         runtime.RunFrame();
         glFinish();
     };
