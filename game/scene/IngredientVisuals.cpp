@@ -26,9 +26,9 @@ using ProfilePoint = Engine::Vector2;  // (radius, y)
 
 // Segments around the round pieces. A software rasteriser pays for every small triangle, and with smooth
 // shading these counts keep the outlines round at the sizes the game shows them.
-constexpr int RoundSegments = 28;  // buns, the egg white, the patty
-constexpr int SliceSegments = 24;  // tomato slices
-constexpr int SmallSegments = 20;  // gherkin slices, the yolk
+constexpr int RoundSegments = 24;  // buns, the egg white, the patty
+constexpr int SliceSegments = 16;  // tomato slices
+constexpr int SmallSegments = 16;  // gherkin slices, the yolk
 
 /// A quarter ellipse from (r0, y0) round to (r1, y1), the corner bulging outwards and up.
 void Round(std::vector<ProfilePoint>& p, ProfilePoint from, ProfilePoint to, int steps, bool outFirst) {
