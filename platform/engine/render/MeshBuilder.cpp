@@ -12,7 +12,7 @@ namespace Engine {
 namespace {
 
 // Steps of a rounded rim's quarter arc: the rims are small on screen and shaded smoothly.
-constexpr int RimSteps = 2;
+constexpr int RimSteps = 1;
 
 void CheckSegments(int segments) {
     if (segments < 3) throw std::invalid_argument("a round mesh needs at least 3 segments");
