@@ -109,8 +109,8 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         case IngredientType::Lettuce: {
             const float amplitude = 0.08f;
             visual.AddComponent<Engine::MeshRenderer>(
-                MeshBuilder::WavyDisc(r, std::max(h - 2 * amplitude * r, h * 0.3f), 9, amplitude, 72), color);
-            Part(visual, "Leaf", MeshBuilder::WavyDisc(r * 0.92f, h * 0.25f, 7, 0.1f, 56), Tint(color, Color(0.8f, 1, 0.5f), 0.35f),
+                MeshBuilder::WavyDisc(r, std::max(h - 2 * amplitude * r, h * 0.3f), 9, amplitude, 36), color);
+            Part(visual, "Leaf", MeshBuilder::WavyDisc(r * 0.92f, h * 0.25f, 7, 0.1f, 28), Tint(color, Color(0.8f, 1, 0.5f), 0.35f),
                  {0.05f * r, h * 0.05f, 0.04f * r}, Engine::Quaternion::Euler(0, 20, 0));
             break;
         }
