@@ -186,7 +186,7 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     // darkness fades smoothly to nothing at its rim.
     const ProfilePoint profile[] = {{1.35f * plateRadius, 0}, {1.15f * plateRadius, 0}, {0.95f * plateRadius, 0}, {0, 0}};
     const float alphas[] = {0.0f, 0.35f, 0.55f, 0.65f};
-    constexpr int segments = 24;
+    constexpr int segments = 16;
     const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
     std::vector<Color> colors;
     for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha));
