@@ -21,7 +21,6 @@ namespace Engine {
 
 namespace {
 
-constexpr int Padding = GlyphAtlas::FieldReach;
 constexpr int AtlasWidth = 1024;
 // U+FFFD is not in every build of the font; a question mark always is.
 constexpr int ReplacementCode = '?';
@@ -180,7 +179,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
         stbtt_GetCodepointBitmapBox(&font, code, 2 * scale, 2 * scale, &x0, &y0, &x1, &y1);
         if (x1 <= x0 || y1 <= y0) continue;
         // Outline box at 2x, padded, rounded to even so it halves exactly.
-        const int pad2 = 2 * Padding;
+        const int pad2 = 2 * FieldReach;
         const int w2 = ((x1 - x0 + 2 * pad2) + 1) & ~1, h2 = ((y1 - y0 + 2 * pad2) + 1) & ~1;
         builder.coverage.assign(static_cast<std::size_t>(w2) * h2, 0);
         stbtt_MakeCodepointBitmap(&font, builder.coverage.data() + pad2 * w2 + pad2, x1 - x0, y1 - y0, w2, 2 * scale,
@@ -248,7 +247,8 @@ float GlyphAtlas::MeasureWidth(std::string_view text, float fontSize) const {
 void GlyphAtlas::Layout(std::string_view text, float fontSize, Vector2 origin, std::vector<GlyphQuad>& out,
                         float margin) const {
     const float k = fontSize / BakeSize;
-    const float inset = std::clamp(static_cast<float>(Padding) - margin, 0.0f, static_cast<float>(Padding));
+    constexpr auto reach = static_cast<float>(FieldReach);
+    const float inset = std::clamp(reach - margin, 0.0f, reach);
     const float du = inset / static_cast<float>(width_), dv = inset / static_cast<float>(height_);
     float pen = origin.x;
     for (std::size_t i = 0; i < text.size();) {
