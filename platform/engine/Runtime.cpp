@@ -120,7 +120,10 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend) : s
 
 Runtime::~Runtime() {
     RuntimeState& s = *state_;
-    for (auto& [type, module] : s.modules) Lifecycle::Guard([&] { module->OnShutdown(); });
+    for (auto& entry : s.modules) {
+        RuntimeModule& module = *entry.second;
+        Lifecycle::Guard([&] { module.OnShutdown(); });
+    }
     const std::vector<SceneData*> loaded = s.loadedOrder;
     for (SceneData* scene : loaded) Detail::UnloadScene(s, *scene);
     Detail::UnloadScene(s, *s.persistent);
