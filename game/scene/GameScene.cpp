@@ -282,7 +282,12 @@ void GameScene::Build(Engine::Scene&) {
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
     height.stackHeightChangeEvent.AddListener(mover, &TransformMover::SetSpawnHeight);
-    dropper.dropEvent.AddListener(mover, &TransformMover::EndMovement);  // a dropped piece falls freely
+    // A dropped piece falls freely; a press for a piece already let go at the end marker leaves the next
+    // one, which the mover carries by then, on its path.
+    const Ref<TransformMover> moverRef(mover);
+    dropper.ingredientDroppedEvent.AddListener([moverRef](IngredientPhysical& dropped) {
+        if (TransformMover* m = moverRef.Get()) m->EndMovementOf(dropped.GetTransform());
+    });
 
     spawner.ingredientSpawnedEvent.AddListener(speed, &IngredientSpeedController::OnIngredientSpawned);
     spawner.ingredientPhysicalSpawnEvent.AddListener(dropper, &IngredientDropper::OnIngredientSpawned);
