@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/GameBuildList.h"
@@ -162,5 +163,33 @@ TEST_F(StackInPlay, APressAfterAnEndMarkerReleaseDoesNotStopTheNextPiece) {
     EXPECT_EQ(mover_->MovementTransform(), next);
     EXPECT_GT(next->Position().x, startX + 0.3f) << "the next piece hangs on the start marker";
 }
+
+// At the end of a game every stack, however tidy, is blown over: within two seconds every piece but
+// the bottom one has left its place in the column.
+class StackInPlayTopple : public StackInPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StackInPlayTopple, ATidyStackIsBlownOverWithinTwoSeconds) {
+    const int count = GetParam();
+    BuildTidyStack(count);
+    std::vector<Vector3> stood;
+    for (int i = 0; i < count; ++i) {
+        stood.push_back(Piece(i).GetTransform().Position());
+        ASSERT_LT(std::hypot(stood.back().x, stood.back().z), 0.25f) << "not a tidy stack at " << i;
+    }
+    IngredientPhysical& top = Piece(count - 1);
+    top.detectedFallAction.Invoke(top);  // the top piece reports a fall: the game ends
+    ASSERT_TRUE(controller_->IsInEndGame());
+    engine_.StepSeconds(2.0f);
+    for (int i = 1; i < count; ++i) {
+        const Vector3 p = Piece(i).GetTransform().Position();
+        const bool offColumn = std::hypot(p.x - stood[i].x, p.z - stood[i].z) > PieceHalfWidth;
+        const bool offLayer = std::fabs(p.y - stood[i].y) > PieceHeight;
+        EXPECT_TRUE(offColumn || offLayer) << "piece " << i << " of " << count << " still stands at " << p.x << ", " << p.y
+                                           << ", " << p.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, StackInPlayTopple, ::testing::Values(2, 3, 5, 8, 12, 16),
+                         [](const auto& info) { return std::to_string(info.param) + "Pieces"; });
 
 }  // namespace
