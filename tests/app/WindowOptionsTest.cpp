@@ -19,6 +19,10 @@ TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     EXPECT_EQ(defaults.options.width, 540);
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_FALSE(defaults.options.fullscreen);
+
+    const ParseResult largest = ParseOptions({"--width", "8192", "--height", "8192"});
+    ASSERT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.width, 8192);
 }
 
 TEST(WindowOptionsTest, MistakesAreNamed) {
@@ -26,8 +30,10 @@ TEST(WindowOptionsTest, MistakesAreNamed) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--width", "0"}, "option --width needs a whole number from 64 to 16384, not '0'"},
-        {{"--height", "tall"}, "option --height needs a whole number from 64 to 16384, not 'tall'"},
+        {{"--width", "0"}, "option --width needs a whole number from 64 to 8192, not '0'"},
+        {{"--height", "tall"}, "option --height needs a whole number from 64 to 8192, not 'tall'"},
+        {{"--width", "16384"}, "option --width needs a whole number from 64 to 8192, not '16384'"},
+        {{"--height", "8193"}, "option --height needs a whole number from 64 to 8192, not '8193'"},
         {{"--width"}, "option --width needs a value"},
         {{"--screenshot", "a.png"}, "option --screenshot needs --frames N to say which frame"},
         {{"--screenshot", "a.png", "--frames", "2", "--headless"},
