@@ -4,6 +4,9 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
@@ -102,6 +105,30 @@ struct SdlBackend::Impl {
     }
 };
 
+namespace {
+
+/// Keeps Mesa's libraries in the process until it exits. Closing the GL context unloads the driver,
+/// and what the driver still held (a few kilobytes, the same every run) then looks leaked to
+/// LeakSanitizer, failing every drawn run of an instrumented build; loaded, it is reachable from the
+/// driver's own data, so only leaks of ours are reported. Named by library, nothing else is kept.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* mesa : {"/dri/", "libLLVM", "libEGL_mesa", "libgbm", "libglapi"}) {
+                if (std::strstr(name, mesa)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
 std::string SdlBackend::NoDisplayReason() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return {};
@@ -155,6 +182,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_MakeCurrent(m.window, m.context);
     if (m.settings.vsync) SDL_GL_SetSwapInterval(1);
     m.UpdateDrawableSize();
+    KeepGlDriverLoaded();
     // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
     GLint maxRenderbuffer = 0;
     GLint maxViewport[2] = {0, 0};
