@@ -21,7 +21,7 @@ using Engine::Vector3;
 
 constexpr int KindCount = static_cast<int>(IngredientType::Gherkin) + 1;
 constexpr float Spacing = 2.4f;
-constexpr int Width = 7 * 160, Height = 160;
+constexpr int Width = 7 * 240, Height = 240;
 
 struct KindSample {
     IngredientType type;
