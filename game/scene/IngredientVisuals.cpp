@@ -300,24 +300,54 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
     }
 }
 
-void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
-    const float thickness = 0.8f;
-    GameObject& table = GameObject::Create("Table");
-    table.GetTransform().SetPosition({0, plateBottom - thickness * 0.5f, 2.0f});
-    table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({40.0f, thickness, 8.0f}), Color::FromBytes(176, 112, 66));
-    Part(table, "Edge", MeshBuilder::Box({40.0f, thickness * 0.25f, 0.2f}), Color::FromBytes(150, 92, 52),
-         {0, thickness * 0.3f, -4.0f});
-    // A soft round shadow: a flat disc, offset towards the back right, away from the light, whose
-    // darkness fades smoothly to nothing at its rim.
-    const ProfilePoint profile[] = {{1.35f * plateRadius, 0}, {1.15f * plateRadius, 0}, {0.95f * plateRadius, 0}, {0, 0}};
-    const float alphas[] = {0.0f, 0.35f, 0.55f, 0.65f};
-    constexpr int segments = 16;
+std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float darkness, int segments) {
+    // Dark in the middle, fading smoothly to nothing at its rim, so its outline never shows.
+    const ProfilePoint profile[] = {{radius, 0}, {0.8f * radius, 0}, {0.55f * radius, 0}, {0, 0}};
+    const float alphas[] = {0.0f, 0.55f, 0.85f, 1.0f};
     const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
     std::vector<Color> colors;
-    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha));
+    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha * darkness));
+    return std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors));
+}
+
+void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
+    // A wooden table on a terrace: the floor runs back to a low stone wall with the sky above it. Under
+    // the table's front edge the camera, looking down, sees past the legs to the foot of the wall, in the
+    // table's shade; at every window shape the table stands in a place, not in the sky.
+    const float thickness = 0.3f, width = 4.6f, front = -2.1f, back = 3.0f, floorY = -3.4f;
+    const float wallZ = 4.2f, wallTop = -0.3f;
+    const float top = plateBottom, depth = back - front;
+    const Color wood = Color::FromBytes(176, 112, 66), woodDark = Color::FromBytes(120, 72, 40);
+    GameObject& table = GameObject::Create("Table");
+    table.GetTransform().SetPosition({0, top - thickness * 0.5f, 0.5f * (front + back)});
+    table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({width, thickness, depth}), wood);
+    // The apron under the top's front edge and the four legs.
+    Part(table, "Apron", MeshBuilder::Box({width - 0.5f, 0.35f, 0.1f}), woodDark,
+         {0, -thickness * 0.5f - 0.17f, -0.5f * depth + 0.3f});
+    const float legHeight = top - thickness - floorY;
+    auto leg = MeshBuilder::Box({0.26f, legHeight, 0.26f});
+    for (float x : {-1.0f, 1.0f}) {
+        for (float z : {-0.5f * depth + 0.3f, 0.5f * depth - 0.3f}) {
+            Part(table, "Leg", leg, woodDark, {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z});
+        }
+    }
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, floorY - 0.05f, wallZ - 10.0f});
+    floor.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, 0.1f, 20.0f}), Color::FromBytes(200, 164, 128));
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
+    wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}),
+                                            Color::FromBytes(240, 216, 184));
+    Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(252, 246, 236),
+         {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f});
+    // The table's shade on the wall's foot behind it, and the plate's on the table, a little towards
+    // the back right, away from the light.
+    GameObject& underShadow = GameObject::Create("TableShadow");
+    underShadow.GetTransform().SetPosition({0.4f, floorY + 0.9f, wallZ - 0.01f});
+    underShadow.GetTransform().SetRotation(Engine::Quaternion::Euler(-90, 0, 0));
+    underShadow.GetTransform().SetLocalScale({0.62f * width, 1, 1.6f});
+    underShadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.0f, 0.5f, 16), Color(0.2f, 0.12f, 0.05f));
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
-    shadow.AddComponent<Engine::MeshRenderer>(
-        std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors)),
-        Color(0.25f, 0.12f, 0.05f));
+    shadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.35f * plateRadius, 0.65f, 16), Color(0.25f, 0.12f, 0.05f));
 }
