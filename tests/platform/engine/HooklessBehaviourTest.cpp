@@ -53,6 +53,7 @@ TEST(HooklessBehaviourTest, HooksStillRunInTreeOrderAroundBehavioursWithoutThem)
         Engine::GameObject::Create("late").AddComponent<OnlyLateUpdate>();
         Engine::GameObject::Create("b").AddComponent<OnlyUpdate>("b");
     });
+    journal.clear();
     TestSupport::HeadlessEngine engine(std::move(list));
     engine.Step(3);
     EXPECT_THAT(journal, ElementsAre("a.Start", "quiet.Start", "b.Start",                 //

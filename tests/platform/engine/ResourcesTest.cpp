@@ -45,7 +45,8 @@ TEST(ResourcesTest, LoadsDataAssetsAndRefusesEscapesWithAWarning) {
 }
 
 TEST(ResourcesTest, TemplatesAreBuiltOnceAndNeverWake) {
-    static int builds = 0;
+    static int builds;
+    builds = 0;
     Resources::RegisterTemplate("Things/Crate", [](Engine::GameObject& root) {
         ++builds;
         Engine::GameObject::Create("Lid", root.GetTransform());
