@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -129,9 +130,10 @@ TEST(GlyphAtlasFileTest, TheDefaultFontIsSearchedInTheDataDirectories) {
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target) << "x";
     const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
-    setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+    TestSupport::ScopedEnvironment environment;
+    environment.Set("XDG_DATA_DIRS", dirs);
     EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), target);
-    setenv("XDG_DATA_DIRS", (dir.Path() / "none").c_str(), 1);
+    environment.Set("XDG_DATA_DIRS", (dir.Path() / "none").string());
     EXPECT_TRUE(Engine::GlyphAtlas::FindDefaultFont().empty());
 }
 
