@@ -192,10 +192,10 @@ Contents Read(const std::filesystem::path& file) {
     } else if (static_cast<std::uintmax_t>(st.st_size) > PreferenceFile::MaximumSize) {
         c.problem = "it is larger than 1 MB";
     } else {
-        c.raw.resize(PreferenceFile::MaximumSize + 1);
-        std::size_t got = 0;
-        while (got < c.raw.size()) {
-            const ssize_t n = ::read(fd, c.raw.data() + got, c.raw.size() - got);
+        // The file may still grow while it is read: the limit holds for what is read, not for its size.
+        char chunk[16384];
+        while (c.raw.size() <= PreferenceFile::MaximumSize) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 c.state = Contents::State::Unreadable;
@@ -203,11 +203,10 @@ Contents Read(const std::filesystem::path& file) {
                 break;
             }
             if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+            c.raw.append(chunk, static_cast<std::size_t>(n));
         }
-        c.raw.resize(got);
         if (c.state == Contents::State::Read) {
-            if (got > PreferenceFile::MaximumSize) {
+            if (c.raw.size() > PreferenceFile::MaximumSize) {
                 c.problem = "it is larger than 1 MB";
                 c.raw.clear();
             } else {
