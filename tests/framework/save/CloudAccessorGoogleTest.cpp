@@ -34,6 +34,29 @@ TEST(CloudAccessorGoogleTest, ReadsAndWritesPreferenceStorageAndKeepsItAcrossSyn
     EXPECT_EQ(cloud->GetInt("volume"), 0);
 }
 
+// Preference storage keeps bytes, not only UTF-8 text: what was set comes back unchanged after a restart.
+TEST(CloudAccessorGoogleTest, TextThatIsNotUtf8ComesBackByteForByteAfterARestart) {
+    TestSupport::TempDirectory dir;
+    TestSupport::HeadlessEngine::Options options;
+    options.dataDirectory = dir.Path();
+    {
+        TestSupport::HeadlessEngine engine({}, options);
+        engine.Step(1);
+        Keld::Save::CloudAccessorGoogle cloud;
+        cloud.SetString("bad", "\xff\xfe");
+        cloud.SetInt("key\xff", 3);
+        EXPECT_EQ(cloud.GetString("bad"), "\xff\xfe");
+        engine.Runtime().Quit();
+    }
+    TestSupport::LogCapture log;
+    TestSupport::HeadlessEngine engine({}, options);
+    engine.Step(1);
+    Keld::Save::CloudAccessorGoogle cloud;
+    EXPECT_EQ(cloud.GetString("bad"), "\xff\xfe");
+    EXPECT_EQ(cloud.GetInt("key\xff"), 3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
 TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
     auto message = [](auto&& call) -> std::string {
         try {
