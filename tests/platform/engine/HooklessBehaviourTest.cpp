@@ -41,6 +41,7 @@ protected:
 }  // namespace
 
 TEST(HooklessBehaviourTest, HooksStillRunInTreeOrderAroundBehavioursWithoutThem) {
+    journal.clear();  // a repeated run starts afresh
     Engine::Ref<Engine::GameObject> later;
     Engine::BuildList list;
     list.Add("Test", [&](Engine::Scene&) {
