@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -141,7 +142,6 @@ TEST(GlyphAtlasFileTest, TheDefaultFontComesFromFontconfigThenFromTheDataDirecto
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target) << "x";
     const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
-
     struct Case {
         std::filesystem::path config;
         std::string dataDirs;
@@ -151,13 +151,12 @@ TEST(GlyphAtlasFileTest, TheDefaultFontComesFromFontconfigThenFromTheDataDirecto
         {withoutFonts, dirs, target},
         {withoutFonts, (dir.Path() / "none").string(), {}},
     };
+    TestSupport::ScopedEnvironment environment;
     for (const Case& c : cases) {
-        setenv("FONTCONFIG_FILE", c.config.c_str(), 1);
-        setenv("XDG_DATA_DIRS", c.dataDirs.c_str(), 1);
+        environment.Set("FONTCONFIG_FILE", c.config.string());
+        environment.Set("XDG_DATA_DIRS", c.dataDirs);
         EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), c.expected) << c.config << " " << c.dataDirs;
     }
-    unsetenv("FONTCONFIG_FILE");
-    unsetenv("XDG_DATA_DIRS");
 }
 
 }  // namespace

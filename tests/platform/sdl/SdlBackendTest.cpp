@@ -14,6 +14,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Runtime.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -340,18 +341,19 @@ TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
         {nullptr, ":0", true},
         {"offscreen", nullptr, true},
     };
+    TestSupport::ScopedEnvironment environment;
     for (const Case& c : cases) {
         if (c.driver) {
-            setenv("SDL_VIDEODRIVER", c.driver, 1);
+            environment.Set("SDL_VIDEODRIVER", c.driver);
         } else {
-            unsetenv("SDL_VIDEODRIVER");
+            environment.Unset("SDL_VIDEODRIVER");
         }
         if (c.display) {
-            setenv("DISPLAY", c.display, 1);
+            environment.Set("DISPLAY", c.display);
         } else {
-            unsetenv("DISPLAY");
+            environment.Unset("DISPLAY");
         }
-        unsetenv("WAYLAND_DISPLAY");
+        environment.Unset("WAYLAND_DISPLAY");
         EXPECT_EQ(Engine::SdlBackend::NoDisplayReason().empty(), c.available) << (c.driver ? c.driver : "-");
     }
 }
