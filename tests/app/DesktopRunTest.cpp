@@ -56,6 +56,15 @@ TEST(DesktopRunTest, TheConsoleShowsInformationOnlyWhenAskedFor) {
     EXPECT_NE(verbose.err.find("[info] sound is muted"), std::string::npos) << verbose.err;
 }
 
+TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
+    // SDL's own choice of audio driver: on a machine without a sound card, ALSA's, which would print
+    // its search for a card; the game's own line about playing without sound is all that may show.
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame(dir, "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen", "--frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+}
+
 TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames) {
     TestSupport::TempDirectory dir;
     const GameRun run = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seed 3");

@@ -24,7 +24,8 @@
 std::atomic<bool> countAllocations{false};
 std::atomic<int> allocations{0};
 
-void* operator new(std::size_t size) {
+// Not inlined either: a `malloc` seen through it would make every `delete` look mismatched to GCC.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (countAllocations) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
