@@ -15,6 +15,7 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
+#include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MotionPreference::SetReduced(options.reduceMotion);
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
