@@ -29,6 +29,8 @@ bool GameSounds::SoundOn() { return soundOn; }
 
 void GameSounds::SetSoundOn(bool on) { soundOn = on; }
 
+void GameSounds::RestartMusic() { musicDueAt = 0.0f; }
+
 void GameSounds::Play(const std::shared_ptr<const Engine::AudioClip>& clip, float loudness, float pitch) const {
     if (soundOn) Engine::Audio::Play(clip, loudness, pitch);
 }

@@ -38,6 +38,8 @@ public:
     /// The sound switch: off silences every sound and the music, for the whole process.
     static bool SoundOn();
     static void SetSoundOn(bool on);
+    /// Starts the music loop from its beginning at the next frame that plays it (a fresh process).
+    static void RestartMusic();
 
     /// The pitch the landing at `score` points plays at.
     float LandingPitch(int score) const;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -129,10 +130,18 @@ TEST(GlyphAtlasFileTest, TheDefaultFontIsSearchedInTheDataDirectories) {
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target) << "x";
     const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
+    // The search path is the process's: put it back, or every later test in the binary loses its font.
+    const char* old = std::getenv("XDG_DATA_DIRS");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
     EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), target);
     setenv("XDG_DATA_DIRS", (dir.Path() / "none").c_str(), 1);
     EXPECT_TRUE(Engine::GlyphAtlas::FindDefaultFont().empty());
+    if (saved) {
+        setenv("XDG_DATA_DIRS", saved->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_DIRS");
+    }
 }
 
 }  // namespace
