@@ -17,6 +17,7 @@
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
 #include "game/flow/PauseMenu.h"
+#include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MotionPreference::SetReduced(options.reduceMotion);
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;

@@ -48,6 +48,7 @@
 #include "game/ads/AdvertDisplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/StackEffects.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/RuntimePlatform.h"
@@ -217,6 +218,11 @@ void GameScene::Build(Engine::Scene&) {
         visual.SetActive(false);
         ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
     }
+    // Under each landed piece a soft shadow on the piece below, shown by StackEffects at the landing.
+    GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
+    contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 16),
+                                                     Color(0.2f, 0.1f, 0.04f));
+    contactShadow.SetActive(false);
     ingredientSettings.animationComponent =
         Ref<Engine::Animation>(ingredient.AddComponent<Engine::Animation>(PopClip(), PlayOnRequest()));
     ingredientSettings.rigidbody = Ref<Engine::Rigidbody>(rigidbody);
@@ -273,6 +279,8 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
     Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
+    GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
+    Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
     // Play again: a thumb-sized rounded button, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
@@ -360,6 +368,24 @@ void GameScene::Build(Engine::Scene&) {
     score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
     });
+
+    // Feedback: contact shadows, crumbs, the perfect flash, the topple's shake, the sky's drift.
+    StackEffects::Settings effects;
+    effects.camera = Ref<Engine::Camera>(camera);
+    effects.base = Ref<IngredientPhysical>(original);
+    effects.sounds = soundsRef;
+    effects.perfectText = Ref<Engine::Text>(perfectText);
+    for (const KindLook& look : kindLooks) {
+        effects.kindColors[static_cast<std::size_t>(look.type)] = look.color;
+        effects.kindRadii[static_cast<std::size_t>(look.type)] = look.radius;
+    }
+    effects.lowSky = camera.BackgroundColor();
+    StackEffects::CreateEffectObjects(effects);
+    StackEffects& stackEffects = GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
+    spawner.ingredientPhysicalSpawnEvent.AddListener(stackEffects, &StackEffects::OnIngredientSpawned);
+    controller.gameplayPreStartEvent.AddListener(stackEffects, &StackEffects::OnGamePrepared);
+    controller.gameplayStartedEvent.AddListener(stackEffects, &StackEffects::OnGameStarted);
+    controller.gameplayEndEvent.AddListener(stackEffects, &StackEffects::OnGameEnded);
 
     // The end-of-game panel.
     GameOverPanel& panel = GameObject::Create("GameOver").AddComponent<GameOverPanel>(
