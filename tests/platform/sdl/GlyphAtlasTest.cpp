@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -129,6 +130,12 @@ TEST(GlyphAtlasFileTest, TheDefaultFontIsSearchedInTheDataDirectories) {
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target) << "x";
     const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
+    // Put back as found: the other tests of this binary look for the installed font.
+    const char* before = std::getenv("XDG_DATA_DIRS");
+    struct Restore {
+        std::optional<std::string> value;
+        ~Restore() { value ? setenv("XDG_DATA_DIRS", value->c_str(), 1) : unsetenv("XDG_DATA_DIRS"); }
+    } restore{before ? std::optional<std::string>(before) : std::nullopt};
     setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
     EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), target);
     setenv("XDG_DATA_DIRS", (dir.Path() / "none").c_str(), 1);
