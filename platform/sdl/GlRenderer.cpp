@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -499,24 +500,31 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
 }
 
 void GlRenderer::CollectScene(GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
+    // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
+    // an inactive parent's subtree is never entered.
+    if (!object.ActiveSelf()) return;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!c.IsEnabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-            if (const std::shared_ptr<const Mesh>& mesh = r->GetMesh()) {
+        // Both classes are final, so comparing the exact type answers what a cast would, at a fraction
+        // of its cost: this runs for every component of every active object, each frame.
+        const std::type_info& type = typeid(c);
+        if (type == typeid(MeshRenderer)) {
+            const auto& r = static_cast<const MeshRenderer&>(c);
+            if (const std::shared_ptr<const Mesh>& mesh = r.GetMesh()) {
                 const Transform& t = object.GetTransform();
                 const Vector3 position = t.Position(), scale = t.LossyScale();
                 const Quaternion rotation = t.Rotation();
                 // A tall stack is mostly below the view: what the camera cannot see costs nothing.
                 if (InView(mesh->LocalBounds(), position, rotation, scale)) {
-                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale, r->GetColor(),
+                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale, r.GetColor(),
                             mesh->Colors());
                     ++meshesDrawn_;
                 }
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->IsRootCanvas()) {
-            canvases_.push_back(canvas);
+        } else if (type == typeid(Canvas)) {
+            auto& canvas = static_cast<Canvas&>(c);
+            if (canvas.IsRootCanvas()) canvases_.push_back(&canvas);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i));
