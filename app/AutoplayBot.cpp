@@ -14,6 +14,7 @@
 #include "platform/adnet/TestAdvertOverlay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -151,6 +152,8 @@ const Engine::GameObject* AutoplayBot::ShownCompleteButton() {
 
 void AutoplayBot::AfterLateUpdate() {
     if (settings_.driveAdNetwork) DriveAdNetwork();
+    // A player's pause (the pause menu) is the player's to end.
+    if (Engine::Application::IsPaused()) return;
     ++framesSinceTap_;
     if (framesSinceTap_ < tapSpacing) return;
     // An interstitial holds the game until it is closed, as a player would.

@@ -33,6 +33,7 @@ std::string Usage() {
            "  --fullscreen      start in fullscreen (F11 toggles)\n"
            "  --mute            play without sound\n"
            "  --screenshot FILE write frame N (--frames N) as a PNG, then quit; works without a display\n"
+           "  --verbose         show information lines on the console, not only warnings and errors\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -57,6 +58,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.editor = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

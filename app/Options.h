@@ -28,6 +28,8 @@ struct Options {
     bool mute = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Show information lines on the console too, not only warnings and errors.
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };

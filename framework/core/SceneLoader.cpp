@@ -8,6 +8,16 @@
 namespace Keld {
 
 const Engine::StartupInitializer SceneLoader::initializer_{&SceneLoader::Initialize};
+const Engine::ProcessStateReset SceneLoader::resetForTests_{&SceneLoader::ResetForTests};
+
+void SceneLoader::ResetForTests() {
+    BeforeSceneLoadAction.Clear();
+    LoadedFirstValidSceneAction.Clear();
+    LoadedSceneAction.Clear();
+    permissionToLoadSceneGiven_ = true;
+    throwUnauthorizedSceneLoadErrors_ = false;
+    hasLoadedValidScene_ = false;
+}
 
 void SceneLoader::Initialize() {
     permissionToLoadSceneGiven_ = true;

@@ -9,6 +9,7 @@
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/LoadSceneMode.h"
 #include "platform/engine/LoadSceneParameters.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/StartupInitializer.h"
 
@@ -58,6 +59,9 @@ public:
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(std::string_view sceneName,
                                                                   const Engine::LoadSceneParameters& parameters);
 
+    /// Test-only: the state of a process that has not started yet (see Engine::ProcessStateReset).
+    static void ResetForTests();
+
 private:
     static void Initialize();
     static void OnBeforeSceneLoad();
@@ -68,6 +72,7 @@ private:
     static inline bool throwUnauthorizedSceneLoadErrors_ = false;
     static inline bool hasLoadedValidScene_ = false;
     static const Engine::StartupInitializer initializer_;
+    static const Engine::ProcessStateReset resetForTests_;
 };
 
 }  // namespace Keld

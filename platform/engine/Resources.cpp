@@ -83,6 +83,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 void Resources::RegisterTemplate(std::string path, std::function<void(GameObject&)> build) {
+    if (!build) {
+        Templates().erase(path);
+        return;
+    }
     Templates()[std::move(path)] = std::move(build);
 }
 

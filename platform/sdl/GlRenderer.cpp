@@ -348,6 +348,49 @@ void GlRenderer::AddRect(Vector2 min, Vector2 max, const Color& color) {
     PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f, 1.0f);
 }
 
+void GlRenderer::PushVertex(float x, float y, const Color& c) {
+    ui_.push_back({x, y, 0, 0, Bytes(c.r, c.g, c.b, c.a), 0.0f, 1.0f});
+}
+
+void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Color& color) {
+    if (color.a <= 0.0f) return;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(max.x - min.x, max.y - min.y));
+    if (r < 1.0f) {
+        AddRect(min, max, color);
+        return;
+    }
+    // The outline half a pixel inside the edge, corner by corner counter-clockwise; the fill is a fan
+    // over it, and a strip out to half a pixel outside fades to nothing (the edge's antialiasing).
+    constexpr int steps = 6;
+    const float inset = r - 0.5f;
+    const Vector2 centres[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
+    outline_.clear();
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 0.5f * 3.14159265f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
+            outline_.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    const Color clear{color.r, color.g, color.b, 0.0f};
+    const Vector2 mid = (min + max) * 0.5f;
+    const std::size_t n = outline_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vector2 ci = centres[i / (steps + 1)], cj = centres[j / (steps + 1)];
+        const Vector2 a = ci + outline_[i] * inset, b = cj + outline_[j] * inset;
+        const Vector2 ao = ci + outline_[i] * (r + 0.5f), bo = cj + outline_[j] * (r + 0.5f);
+        PushVertex(mid.x, mid.y, color);
+        PushVertex(a.x, a.y, color);
+        PushVertex(b.x, b.y, color);
+        PushVertex(a.x, a.y, color);
+        PushVertex(ao.x, ao.y, clear);
+        PushVertex(bo.x, bo.y, clear);
+        PushVertex(a.x, a.y, color);
+        PushVertex(bo.x, bo.y, clear);
+        PushVertex(b.x, b.y, color);
+    }
+}
+
 void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
                          float alignY, const Color& color) {
     if (!atlas_ || text.empty() || fontSize <= 0 || color.a <= 0.0f) return;
@@ -538,15 +581,23 @@ void GlRenderer::DrawCanvas(GameObject& object) {
         if (!c.IsEnabled()) continue;
         if (auto* image = dynamic_cast<Image*>(&c)) {
             Color color = image->GetColor();
+            Vector2 min = rect->ScreenRect().Min() * uiScale_, max = rect->ScreenRect().Max() * uiScale_;
             if (const Button* button = object.GetComponentInParent<Button>(); button && button->IsEnabled()) {
                 if (!button->Interactable()) {
                     color.a *= 0.5f;
                 } else if (button->IsPressed()) {
+                    // Pressed: darker, and sunk a little into its place.
                     color = Color::Lerp(color, Color::Black(), 0.25f);
+                    const Vector2 inset = (max - min) * 0.03f;
+                    min = min + inset;
+                    max = max - inset;
                 }
             }
-            const Rect r = rect->ScreenRect();
-            AddRect(r.Min() * uiScale_, r.Max() * uiScale_, color);
+            if (image->CornerRadius() > 0) {
+                AddRoundedRect(min, max, image->CornerRadius() * uiScale_, color);
+            } else {
+                AddRect(min, max, color);
+            }
         } else if (auto* text = dynamic_cast<Text*>(&c)) {
             const Rect r = rect->ScreenRect();
             const auto anchor = static_cast<int>(text->Alignment());
