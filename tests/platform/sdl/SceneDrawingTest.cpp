@@ -20,8 +20,10 @@
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
 
-// Counts the allocations made while `countAllocations` is set.
-std::atomic<bool> countAllocations{false};
+// Counts the allocations the drawing thread makes while `countAllocations` is set. Only that thread:
+// the driver's own threads (its shader compiler, its rasteriser) allocate when they please, more so on
+// a busy machine, and what they do is not the renderer's frame.
+thread_local bool countAllocations = false;
 std::atomic<int> allocations{0};
 
 // Not inlined either: a `malloc` seen through it would make every `delete` look mismatched to GCC.
