@@ -11,8 +11,10 @@ namespace Engine {
 /// (see `JsonSerializable`). Stateless; any thread.
 ///
 /// Reading is strict about kinds: a member whose JSON kind does not fit its field (text for a number,
-/// a fraction or an out-of-range number for an integer) is an error, not a silent default. Non-finite
-/// floats have no JSON form and are refused when writing.
+/// a fraction or an out-of-range number for an integer), or a member named twice, is an error, not a
+/// silent default. Numbers are written in plain decimal (see `JsonText`); a float is judged after
+/// rounding, so every float written reads back, FLT_MAX included. Non-finite floats have no JSON form and
+/// are refused when writing.
 class JsonUtility {
 public:
     JsonUtility() = delete;
