@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <limits>
 #include <stdexcept>
@@ -30,7 +31,15 @@ TEST(LightweightJsonSerializerWrapperTest, WritesPlainTexts) {
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::uint8_t{200}), "200");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(0.1f), "0.1");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(-2.5), "-2.5");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(0.0001), "0.0001");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(100000.0f), "100000");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(-FLT_MAX), "-340282350000000000000000000000000000000");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson('x'), "x");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(u'A'), "A");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(U'\u20ac'), "\u20ac");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(L'\u00df'), "\u00df");
+    EXPECT_THROW(LightweightJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xDC00)), std::invalid_argument);
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::string("say \"hi\"")), "say \"hi\"");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(Settings{"t", {1.5f}}), R"({"title":"t","levels":[1.5]})");
 }
@@ -56,8 +65,8 @@ TEST(LightweightJsonSerializerWrapperTest, ReadsFlagsAndNumbersWithZeroForAnythi
         const char* text;
         double value;
     };
-    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5}, {" -0.25 ", -0.25}, {"1e3", 1000}, {"+2", 2},
-                                {"1,5", 0}, {"abc", 0}, {"", 0}, {"+-1", 0}}) {
+    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5}, {" -0.25 ", -0.25}, {"1e3", 1000}, {"1e+05", 100000},
+                                {"+2", 2}, {"1,5", 0}, {"abc", 0}, {"", 0}, {"+-1", 0}, {"0x10", 0}, {"1e999", 0}}) {
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<double>(c.text), c.value) << c.text;
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(c.text), static_cast<float>(c.value)) << c.text;
     }
@@ -85,7 +94,7 @@ TEST(LightweightJsonSerializerWrapperTest, NumbersReadBackExactlyWhateverTheLoca
 TEST(LightweightJsonSerializerWrapperTest, TextAndObjectsPassThrough) {
     const std::string text = "  {not json} \"quoted\" ";
     EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::string>(text), text);
-    const Settings s{"title", {0.5f, 2}};
+    const Settings s{"title", {0.5f, 2, FLT_MAX, -FLT_MAX}};
     EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)), s);
     EXPECT_THROW(LightweightJsonSerializerWrapper::FromJson<Settings>("True"), std::invalid_argument);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -96,6 +98,14 @@ TEST(ReflectionJsonSerializerWrapperTest, RaisesEveryFailureOfReading) {
         {R"({"owner":"x","items":[{"name":"a","count":4294967296,"weight":0}],"totals":{},"favourite":null})", true},
         {R"({"owner":"x","items":[{"name":"a","count":1,"weight":1e39}],"totals":{},"favourite":null})", true},
         {R"({"owner":"x","items":[],"totals":{"a":18446744073709551615},"favourite":null})", true},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":3.4028236e38}],"totals":{},"favourite":null})",
+         true},
+        // Wrong kinds: the package alone would read a flag as 0 or 1.
+        {R"({"owner":"x","items":[{"count":true,"name":"x","weight":0}],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":false}],"totals":{},"favourite":null})", false},
+        // A member named twice; the package alone would keep one of them silently.
+        {R"({"owner":"x","owner":"y","items":[],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[],"totals":{"a":1,"a":2},"favourite":null})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -105,6 +115,7 @@ TEST(ReflectionJsonSerializerWrapperTest, RaisesEveryFailureOfReading) {
             EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<Inventory>(c.json), std::invalid_argument);
         }
     }
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<int>("true"), std::invalid_argument);
     EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<unsigned>("-1"), std::out_of_range);
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<int>("-2147483648"), INT32_MIN);
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<std::int64_t>("-9.0e3"), -9000);
@@ -117,4 +128,47 @@ TEST(ReflectionJsonSerializerWrapperTest, RefusesToWriteWhatWouldNotReadBack) {
     v.items[1].weight = 1;
     v.owner = "\xc3";
     EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(v), std::invalid_argument);
+}
+
+// FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
+TEST(ReflectionJsonSerializerWrapperTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(edge);
+        EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>(ReflectionJsonSerializerWrapper::ToJson(edge)), edge);
+        Inventory v = Sample();
+        v.items[0].weight = edge;
+        v.favourite->weight = -edge;
+        EXPECT_EQ(Serializer::Deserialize<Inventory>(Serializer::Serialize(v)), v);
+        EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(v), v);
+    }
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>("3.4028235e+38"), FLT_MAX);
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<Item>(R"({"name":"a","count":1,"weight":3.4028234e38})").weight,
+              FLT_MAX);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, NumbersArePlainDecimal) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(0.0001), "0.0001");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(100000.0f), "100000.0");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<double>{1e21, -1.5e-7, 2}),
+              "[1000000000000000000000.0,-0.00000015,2.0]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<std::int64_t>{-9'000'000'000, 0}), "[-9000000000,0]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<double>("2.0"), 2.0);
+}
+
+// The character types are characters; the byte types stay numbers.
+TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(u'A'), R"("A")");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson('x'), R"("x")");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(U'\u20ac'), "\"\u20ac\"");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<char16_t>{u'h', u'\u00e9'}), "[\"h\",\"\u00e9\"]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::uint8_t{65}), "65");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char16_t>(R"("A")"), u'A');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char32_t>("\"\U0001F354\""), U'\U0001F354');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<wchar_t>("\"\u00df\""), L'\u00df');
+
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xD800)), std::invalid_argument);
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char32_t>(0x110000)), std::invalid_argument);
+    for (const char* text : {"65", R"("")", R"("AB")", "\"\U0001F354\""}) {
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument) << text;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -99,6 +100,9 @@ TEST(JsonUtilityTest, RefusesTextThatDoesNotFitTheFields) {
         {R"({"small":-2147483649})", true},
         {R"({"big":9223372036854775808})", true},
         {R"({"ratio":1e300})", true},
+        {R"({"ratio":3.4028236e38})", true},
+        {R"({"small":1,"small":2})", false},
+        {R"({"main":{"name":"a","name":"b"}})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -120,4 +124,31 @@ TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
     r.precise = 0;
     r.text = std::string(1, '\xff');
     EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
+}
+
+// FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
+TEST(JsonUtilityTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN}) {
+        Record r;
+        r.ratio = edge;
+        r.position = {edge, -edge, edge};
+        EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(Engine::JsonUtility::ToJson(r)), r) << edge;
+    }
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(R"({"ratio":3.4028235e+38})").ratio, FLT_MAX);
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(R"({"ratio":-3.4028235e+38})").ratio, -FLT_MAX);
+}
+
+TEST(JsonUtilityTest, NumbersArePlainDecimal) {
+    Record r;
+    r.ratio = 100000.0f;
+    r.precise = 0.0001;
+    r.big = -5;
+    r.position = {1e-5f, 1e20f, -0.0f};
+    const std::string json = Engine::JsonUtility::ToJson(r);
+    EXPECT_NE(json.find(R"("ratio":100000.0,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("precise":0.0001,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("big":-5,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("position":{"x":0.00001,"y":100000000000000000000.0,"z":-0.0})"), std::string::npos)
+        << json;
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
 }
