@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -91,6 +92,11 @@ private:
                                     found + ".");
     }
 };
+
+/// Shared pointers, with the run-time class of a polymorphic object; defined in ReflectionJsonFacet.h,
+/// which the wrappers include.
+template <class T>
+struct CheckedJsonSerializer<std::shared_ptr<T>, void>;
 
 /// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,

@@ -167,6 +167,18 @@ private:
 
 }  // namespace
 
+const JsonFieldsFacet* JsonUtility::RunTimeFields(TypeId runTime, TypeId declared) {
+    if (runTime == declared) return nullptr;
+    const TypeInfo* info = TypeRegistry::Find(runTime);
+    const JsonFieldsFacet* facet = info ? info->Facet<JsonFieldsFacet>() : nullptr;
+    if (!facet) {
+        throw std::invalid_argument("JSON cannot write or read an object of run-time type " +
+                                    TypeRegistry::FullName(runTime) + " as " + TypeRegistry::FullName(declared) +
+                                    ": its fields are not registered (JsonFieldsFacet).");
+    }
+    return facet;
+}
+
 std::string JsonUtility::WriteWith(Visitor visitor) {
     Json root = Json::object();
     TreeWriter writer(root);

@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/engine/reflection/TypeRegistry.h"
+
 namespace {
 
 struct Settings {
@@ -18,6 +20,23 @@ struct Settings {
     }
     bool operator==(const Settings&) const = default;
 };
+
+struct Piece {
+    virtual ~Piece() = default;
+    std::string kind;
+    void SerializeFields(Engine::JsonFields& f) { f.Field("kind", kind); }
+};
+struct WeighedPiece : Piece {
+    float weight = 0;
+    void SerializeFields(Engine::JsonFields& f) {
+        Piece::SerializeFields(f);
+        f.Field("weight", weight);
+    }
+};
+
+const auto weighedPieceRegistration = Engine::TypeRegistration<WeighedPiece>("tests_framework_save")
+                                          .Extends<Piece>()
+                                          .With(Engine::JsonFieldsFacet::Of<WeighedPiece>());
 
 using Save::LightweightJsonSerializerWrapper;
 
@@ -114,4 +133,12 @@ TEST(LightweightJsonSerializerWrapperTest, OtherPrimitiveTypesAreRefusedByName) 
     EXPECT_EQ(message(std::uint8_t{}), prefix + "Byte");
     EXPECT_EQ(message(std::uint32_t{}), prefix + "UInt32");
     EXPECT_EQ(message(char{}), prefix + "Char");
+}
+
+TEST(LightweightJsonSerializerWrapperTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
+    WeighedPiece piece;
+    piece.kind = "Patty";
+    piece.weight = 1.5f;
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(static_cast<const Piece&>(piece)),
+              R"({"kind":"Patty","weight":1.5})");
 }

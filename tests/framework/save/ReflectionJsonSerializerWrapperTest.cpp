@@ -6,11 +6,14 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <typeinfo>
 #include <optional>
 #include <stdexcept>
 
 #include "framework/save/CopyHelper.h"
 #include "framework/save/Serializer.h"
+#include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
 
@@ -50,6 +53,39 @@ void from_json(const Keld::Save::Json& j, Inventory& v) {
 
 Inventory Sample() {
     return {"keld", {{"bun", 2, 0.5f}, {"patty", 1, 1.25f}}, {{"gold", 9'000'000'000LL}}, Item{"egg", 1, 0.1f}};
+}
+
+// A small class tree: Circle is registered with its mapping, Square is not.
+struct Shape {
+    virtual ~Shape() = default;
+    std::string name;
+};
+struct Circle : Shape {
+    float radius = 0;
+};
+struct Square : Shape {
+    float side = 0;
+};
+
+void to_json(Keld::Save::Json& j, const Shape& s) { j = {{"name", s.name}}; }
+void from_json(const Keld::Save::Json& j, Shape& s) { j.at("name").get_to(s.name); }
+void to_json(Keld::Save::Json& j, const Circle& c) { j = {{"name", c.name}, {"radius", c.radius}}; }
+void from_json(const Keld::Save::Json& j, Circle& c) {
+    j.at("name").get_to(c.name);
+    j.at("radius").get_to(c.radius);
+}
+
+const auto shapeRegistration = Engine::TypeRegistration<Shape>("tests_framework_save")
+                                   .With(Keld::Save::ReflectionJsonFacet::Of<Shape>());
+const auto circleRegistration = Engine::TypeRegistration<Circle>("tests_framework_save")
+                                    .Extends<Shape>()
+                                    .With(Keld::Save::ReflectionJsonFacet::Of<Circle>());
+
+Circle MakeCircle() {
+    Circle c;
+    c.name = "wheel";
+    c.radius = 2.5f;
+    return c;
 }
 
 using Keld::Save::ReflectionJsonSerializerWrapper;
@@ -171,4 +207,56 @@ TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
     for (const char* text : {"65", R"("")", R"("AB")", "\"\U0001F354\""}) {
         EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument) << text;
     }
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, TheRunTimeTypeIsWrittenNotTheStaticOne) {
+    const Circle circle = MakeCircle();
+    const Shape& asShape = circle;
+    EXPECT_EQ(Serializer::Serialize(asShape), R"({"name":"wheel","radius":2.5})");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(asShape), R"({"name":"wheel","radius":2.5})");
+    Shape plain;
+    plain.name = "blob";
+    EXPECT_EQ(Serializer::Serialize(plain), R"({"name":"blob"})");
+
+    // A class without a registered mapping is refused rather than written as its base.
+    Square square;
+    square.side = 1;
+    EXPECT_THROW(Serializer::Serialize(static_cast<const Shape&>(square)), std::invalid_argument);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, ADeepCopyBehindABasePointerKeepsTheClass) {
+    const std::shared_ptr<Shape> source = std::make_shared<Circle>(MakeCircle());
+    const std::shared_ptr<Shape> copy = Keld::Helper::CopyHelper::DeepCopy(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    const auto* circle = dynamic_cast<const Circle*>(copy.get());
+    ASSERT_NE(circle, nullptr) << "the copy is a Circle again";
+    EXPECT_EQ(circle->name, "wheel");
+    EXPECT_EQ(circle->radius, 2.5f);
+
+    auto plain = std::make_shared<Shape>();
+    plain->name = "blob";
+    const std::vector<std::shared_ptr<Shape>> shapes{source, plain, nullptr};
+    const auto copies = Keld::Helper::CopyHelper::DeepCopy(shapes);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_NE(dynamic_cast<const Circle*>(copies[0].get()), nullptr);
+    EXPECT_EQ(typeid(*copies[1]), typeid(Shape));
+    EXPECT_EQ(copies[1]->name, "blob");
+    EXPECT_EQ(copies[2], nullptr);
+
+    EXPECT_THROW(Serializer::Serialize(std::shared_ptr<Shape>(std::make_shared<Square>())), std::invalid_argument);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, ABasePointerIsReadOnlyAsARegisteredDerivedClass) {
+    const std::string circleName = Engine::TypeRegistry::FullName(Engine::TypeOf<Circle>());
+    const std::string shapeName = Engine::TypeRegistry::FullName(Engine::TypeOf<Shape>());
+    const std::string json = R"({"$type":")" + circleName + R"(","name":"w","radius":1.0})";
+    EXPECT_EQ(Serializer::Serialize(Serializer::Deserialize<std::shared_ptr<Shape>>(json)), json);
+    for (const char* text : {R"({"name":"w","radius":1.0})", R"({"$type":"NoSuchClass","name":"w"})",
+                             R"({"$type":7,"name":"w"})", R"(["x"])"}) {
+        EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Shape>>(text), std::invalid_argument) << text;
+    }
+    // Registered, but not derived from the pointer's class.
+    EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Circle>>(R"({"$type":")" + shapeName + R"(","name":"w"})"),
+                 std::invalid_argument);
 }

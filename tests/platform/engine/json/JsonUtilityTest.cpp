@@ -1,4 +1,5 @@
 #include "platform/engine/json/JsonUtility.h"
+#include "platform/engine/reflection/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,26 @@ struct Record {
     }
     bool operator==(const Record&) const = default;
 };
+
+// A small class tree: Tagged is registered with its fields, Untagged is not.
+struct Base {
+    virtual ~Base() = default;
+    std::string name;
+    void SerializeFields(Engine::JsonFields& f) { f.Field("name", name); }
+};
+struct Tagged : Base {
+    std::int32_t tag = 0;
+    void SerializeFields(Engine::JsonFields& f) {
+        Base::SerializeFields(f);
+        f.Field("tag", tag);
+    }
+};
+struct Untagged : Base {
+    float extra = 0;
+};
+
+const auto taggedRegistration = Engine::TypeRegistration<Tagged>("tests_platform_engine_json")
+                                    .With(Engine::JsonFieldsFacet::Of<Tagged>());
 
 }  // namespace
 
@@ -151,4 +172,20 @@ TEST(JsonUtilityTest, NumbersArePlainDecimal) {
     EXPECT_NE(json.find(R"("position":{"x":0.00001,"y":100000000000000000000.0,"z":-0.0})"), std::string::npos)
         << json;
     EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
+}
+
+TEST(JsonUtilityTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
+    Tagged tagged;
+    tagged.name = "t";
+    tagged.tag = 7;
+    Base& asBase = tagged;
+    EXPECT_EQ(Engine::JsonUtility::ToJson(asBase), R"({"name":"t","tag":7})");
+    Engine::JsonUtility::FromJsonOverwrite(R"({"name":"u","tag":9})", asBase);
+    EXPECT_EQ(tagged.name, "u");
+    EXPECT_EQ(tagged.tag, 9);
+
+    Untagged untagged;
+    EXPECT_THROW(Engine::JsonUtility::ToJson(static_cast<const Base&>(untagged)), std::invalid_argument);
+    EXPECT_THROW(Engine::JsonUtility::FromJsonOverwrite("{}", static_cast<Base&>(untagged)), std::invalid_argument);
+    EXPECT_EQ(Engine::JsonUtility::ToJson(Base{}), R"({"name":""})");
 }
