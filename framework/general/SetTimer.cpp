@@ -1,17 +1,15 @@
 #include "framework/general/SetTimer.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Ref.h"
 
 namespace Keld::General {
 
 std::string SetTimer::DefaultName(float duration) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, duration);
-    return "Timer " + std::string(buf, result.ptr) + "s";
+    return "Timer " + Engine::NumberText::Format(duration) + "s";
 }
 
 SetTimer& SetTimer::CreateTimerInScene(std::optional<std::string> name, bool keepAcrossSceneLoads) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -133,7 +134,15 @@ TEST_F(SetTimerTest, StartTimerNamesItsObjectAndDestroysItAfterFiring) {
     const struct {
         float duration;
         const char* name;
-    } cases[] = {{1.0f, "Timer 1s"}, {0.5f, "Timer 0.5s"}, {10.0f, "Timer 10s"}, {0.1f, "Timer 0.1s"}};
+    } cases[] = {{1.0f, "Timer 1s"},
+                 {0.5f, "Timer 0.5s"},
+                 {10.0f, "Timer 10s"},
+                 {0.1f, "Timer 0.1s"},
+                 {100000.0f, "Timer 100000s"},
+                 {0.0001f, "Timer 0.0001s"},
+                 {-2.0f, "Timer -2s"},
+                 {std::numeric_limits<float>::quiet_NaN(), "Timer NaNs"},
+                 {std::numeric_limits<float>::infinity(), "Timer Infinitys"}};
     for (const auto& c : cases) EXPECT_EQ(SetTimer::DefaultName(c.duration), c.name);
 
     int fired = 0;
