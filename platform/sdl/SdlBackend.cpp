@@ -40,8 +40,8 @@ std::runtime_error OpenError(const std::string& what) {
     return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
-// Frames whose interval tells whether the swap waits for the display, and how many of them must come
-// quicker than the refresh for the swap to count as not waiting.
+// A round of frames whose intervals tell whether the swap waits for the display, and how many of them
+// must come well within the refresh for the swap to count as not waiting.
 constexpr int PacingProbeFrames = 30;
 constexpr int PacingFastFrames = 20;
 
@@ -144,7 +144,9 @@ struct SdlBackend::Impl {
     void PaceFrame() {
         if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
         double now = Seconds();
-        if (!pacing && probedFrames < PacingProbeFrames) {
+        // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
+        // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
+        if (!pacing) {
             if (lastSwap >= 0.0) {
                 ++probedFrames;
                 if (now - lastSwap < refreshPeriod * 0.7) ++fastFrames;
@@ -152,6 +154,8 @@ struct SdlBackend::Impl {
                     pacing = true;
                     Log::Info("the display does not pace frames; pacing them at " +
                               std::to_string(static_cast<int>(1.0 / refreshPeriod + 0.5)) + " Hz");
+                } else if (probedFrames == PacingProbeFrames) {
+                    probedFrames = fastFrames = 0;
                 }
             }
             lastSwap = now;
