@@ -46,6 +46,8 @@ void GameTrace::BeforeUpdate() {
     }
 }
 
+bool GameTrace::Finish() { return !writer_ || writer_->Flush(); }
+
 void GameTrace::OnShutdown() {
     if (writer_) writer_->Flush();
 }

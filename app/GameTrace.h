@@ -23,6 +23,9 @@ public:
     /// Starts tracing into `writer`.
     void Attach(std::unique_ptr<TraceWriter> writer);
 
+    /// Flushes the trace; answers false when any write to it failed (the error has been logged).
+    bool Finish();
+
     void BeforeUpdate() override;
     void OnShutdown() override;
 

@@ -1,10 +1,29 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
 
-TraceWriter::TraceWriter(const std::filesystem::path& file) : out_(file, std::ios::out | std::ios::trunc) {}
+TraceWriter::TraceWriter(const std::filesystem::path& file) : file_(file), out_(file, std::ios::out | std::ios::trunc) {}
+
+void TraceWriter::CheckStream() {
+    if (failed_ || out_.good()) return;
+    failed_ = true;
+    const int error = errno;
+    Engine::Log::Error("Cannot write the trace file " + file_.string() + (error ? ": " + std::string(std::strerror(error)) : "") +
+                       "; tracing stops");
+}
+
+bool TraceWriter::Flush() {
+    if (failed_) return false;
+    errno = 0;
+    out_.flush();
+    CheckStream();
+    return !failed_;
+}
 
 std::string TraceWriter::Quote(std::string_view text) {
     std::string q;
@@ -65,5 +84,8 @@ void TraceWriter::Write(long frame, float time, std::string_view event, std::ini
             f.value);
     }
     line_ += "}\n";
+    if (failed_) return;
+    errno = 0;
     out_ << line_;
+    CheckStream();
 }

@@ -270,6 +270,20 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
+    if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
+        const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
+                             std::to_string(largest) + " on either side)");
+    }
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 

@@ -126,3 +126,11 @@ TEST(AutoplayEndToEndTest, AStoredBestThatIsNotBeatenStays) {
     for (const Game& g : Games(run.out)) EXPECT_EQ(g.best, 100000);
     EXPECT_EQ(ReadJson(dir.Path() / "prefs.json")["values"]["HighScoreSaveDataKey"]["int"], 100000);
 }
+
+TEST(AutoplayEndToEndTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 7 --data-dir '" + dir.Path().string() +
+                                "' --trace /dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Games(run.out).size(), 2u);  // the games themselves go on
+}
