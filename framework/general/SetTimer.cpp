@@ -25,8 +25,15 @@ void SetTimer::StartTimer(float duration, std::function<void()> onComplete, std:
     timer.SetTimerDuration(duration);
     Engine::Ref<SetTimer> self(timer);
     timer.TimerCompleteAction.Add([self, onComplete = std::move(onComplete)] {
+        // The object goes after the callback, also when the callback throws: its error still reaches
+        // the engine (which logs it), and the timer, which can never fire again, does not stay behind.
+        struct DestroyAfterwards {
+            const Engine::Ref<SetTimer>& timer;
+            ~DestroyAfterwards() {
+                if (SetTimer* t = timer.Get()) Engine::Destroy(t->GetGameObject());
+            }
+        } destroyAfterwards{self};
         onComplete();
-        if (SetTimer* t = self.Get()) Engine::Destroy(t->GetGameObject());
     });
     timer.ActivateTimer(true);
 }

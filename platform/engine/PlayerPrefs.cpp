@@ -8,25 +8,30 @@ namespace Engine {
 namespace {
 PreferenceFile& Store() { return *Runtime::Current().State().prefs; }
 
+// A value stored with another type than asked for reads as the default, and the store hears of it (it
+// warns, and keeps the file's copy of the value).
 template <class T>
-const T* Typed(std::string_view key) {
+const T* Typed(std::string_view key, std::string_view typeName) {
     const PreferenceFile::Value* v = Store().Find(key);
-    return v ? std::get_if<T>(v) : nullptr;
+    if (!v) return nullptr;
+    const T* typed = std::get_if<T>(v);
+    if (!typed) Store().NoteWrongType(key, typeName);
+    return typed;
 }
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    const int* v = Typed<int>(key);
+    const int* v = Typed<int>(key, "an integer");
     return v ? *v : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    const float* v = Typed<float>(key);
+    const float* v = Typed<float>(key, "a float");
     return v ? *v : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const std::string* v = Typed<std::string>(key);
+    const std::string* v = Typed<std::string>(key, "a text");
     return v ? *v : std::string(defaultValue);
 }
 

@@ -2,11 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -37,6 +40,38 @@ std::runtime_error OpenError(const std::string& what) {
     return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
+// A round of frames whose intervals tell whether the swap waits for the display, and how many of them
+// must come well within the refresh for the swap to count as not waiting.
+constexpr int PacingProbeFrames = 30;
+constexpr int PacingFastFrames = 20;
+
+// ALSA prints its own complaints to standard error when there is no sound card ("ALSA lib ... cannot find
+// card '0'"). SDL loads the library at run time; give it a handler that says nothing before SDL does, so
+// the game's own one line is all the player sees.
+extern "C" void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+    // Kept loaded: the handler must stay in place for as long as SDL uses the library.
+}
+
+/// The tap and pause meaning of a key; false when the key means neither.
+bool MapKey(SDL_Keycode key, InputState& p) {
+    switch (key) {
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_UP: p.tapKeyDown = true; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: p.pauseKeyDown = true; return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -44,6 +79,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
+    bool controllersOpen = false;
+    std::vector<SDL_GameController*> controllers;
     std::unique_ptr<GlRenderer> renderer;
     AudioMixer mixer;
     std::vector<float> mixBuffer = std::vector<float>(MixBufferSamples);
@@ -63,6 +100,14 @@ struct SdlBackend::Impl {
     int drawableWidth = 0;
     int drawableHeight = 0;
     long framesDrawn = 0;
+
+    // Pacing: the refresh period, whether frames are paced by the clock, the probe of the first frames.
+    double refreshPeriod = 1.0 / 60.0;
+    bool pacing = false;
+    int probedFrames = 0;
+    int fastFrames = 0;
+    double lastSwap = -1.0;
+    double nextFrameAt = 0.0;
 
     std::filesystem::path screenshotFile;
     long screenshotFrame = 0;
@@ -90,6 +135,56 @@ struct SdlBackend::Impl {
     Vector2 FingerToScreen(float x, float y) const {
         const Vector2 size = ScreenSize();
         return {x * size.x, (1.0f - y) * size.y};
+    }
+
+    double Seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; }
+
+    /// Called after each swap. Where the swap does not wait for the display, sleeps until the next
+    /// refresh is due, so the frame rate is the display's, not as many frames as the machine can draw.
+    void PaceFrame() {
+        if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
+        double now = Seconds();
+        // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
+        // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
+        if (!pacing) {
+            if (lastSwap >= 0.0) {
+                ++probedFrames;
+                if (now - lastSwap < refreshPeriod * 0.7) ++fastFrames;
+                if (fastFrames >= PacingFastFrames) {
+                    pacing = true;
+                    Log::Info("the display does not pace frames; pacing them at " +
+                              std::to_string(static_cast<int>(1.0 / refreshPeriod + 0.5)) + " Hz");
+                } else if (probedFrames == PacingProbeFrames) {
+                    probedFrames = fastFrames = 0;
+                }
+            }
+            lastSwap = now;
+        }
+        if (!pacing) return;
+        // A frame that came late starts the timeline afresh rather than hurrying the next ones.
+        if (nextFrameAt < now - refreshPeriod) nextFrameAt = now;
+        nextFrameAt += refreshPeriod;
+        if (nextFrameAt > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt - now));
+    }
+
+    void OpenController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        if (std::find(controllers.begin(), controllers.end(), c) != controllers.end()) {
+            SDL_GameControllerClose(c);  // open already: SDL counted a second reference
+            return;
+        }
+        controllers.push_back(c);
+        Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+    }
+
+    void CloseController(SDL_JoystickID instance) {
+        SDL_GameController* c = SDL_GameControllerFromInstanceID(instance);
+        const auto it = std::find(controllers.begin(), controllers.end(), c);
+        if (!c || it == controllers.end()) return;
+        controllers.erase(it);
+        SDL_GameControllerClose(c);
     }
 
     void FeedAudio() {
@@ -128,8 +223,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
@@ -137,6 +232,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) {
         // Not every driver offers multisampling; edges are then a little rougher.
+        if (m.settings.multisample) Log::Info(std::string("no multisampling: ") + SDL_GetError());
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
@@ -153,15 +249,35 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         }
     }
     SDL_GL_MakeCurrent(m.window, m.context);
-    if (m.settings.vsync) SDL_GL_SetSwapInterval(1);
+    if (!m.settings.icon.Empty()) {
+        FrameImage& icon = m.settings.icon;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                       icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(m.window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m.window), 0), &mode) == 0 && mode.refresh_rate > 0) {
+        m.refreshPeriod = 1.0 / mode.refresh_rate;
+    }
+    // A driver that refuses the swap interval will not wait either: pace from the first frame.
+    if (m.settings.vsync && SDL_GL_SetSwapInterval(1) != 0) m.pacing = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        // Controllers present at start arrive as connection events too.
+        m.controllersOpen = true;
+    } else {
+        Log::Info(std::string("no game controllers: ") + SDL_GetError());
+    }
     m.UpdateDrawableSize();
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 
+    if (!m.settings.mute) QuietAlsa();
     if (m.settings.mute) {
         Log::Info("sound is muted");
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no audio available, playing without sound: ") + SDL_GetError());
+        Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
     } else {
         SDL_AudioSpec want{};
         want.freq = AudioClip::SampleRate;
@@ -171,7 +287,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         SDL_AudioSpec have{};
         m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!m.audio) {
-            Log::Info(std::string("no audio device, playing without sound: ") + SDL_GetError());
+            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             SDL_PauseAudioDevice(m.audio, 0);
@@ -188,6 +304,8 @@ SdlBackend::~SdlBackend() {
         SDL_CloseAudioDevice(m.audio);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    for (SDL_GameController* c : m.controllers) SDL_GameControllerClose(c);
+    if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     m.renderer.reset();  // its GL objects need the context
     SDL_GL_DeleteContext(m.context);
     SDL_DestroyWindow(m.window);
@@ -228,8 +346,14 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) m.quit = true;
                 if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+                MapKey(e.key.keysym.sym, p);
+                break;
+            case SDL_CONTROLLERDEVICEADDED: m.OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: m.CloseController(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) p.tapKeyDown = true;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) p.pauseKeyDown = true;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) p.pointer = m.ToScreen(e.motion.x, e.motion.y);
@@ -297,6 +421,7 @@ void SdlBackend::Present(Runtime& runtime) {
     }
     SDL_GL_SwapWindow(m.window);
     m.FeedAudio();
+    m.PaceFrame();
 }
 
 void SdlBackend::SetClipboardText(const std::string& text) {
@@ -342,6 +467,13 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlBackend::HasAudio() const { return impl_->audio != 0; }
+bool SdlBackend::IsPacingFrames() const { return impl_->pacing; }
+int SdlBackend::Multisamples() const {
+    int samples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) return 0;
+    return samples;
+}
+int SdlBackend::ControllerCount() const { return static_cast<int>(impl_->controllers.size()); }
 long SdlBackend::FramesDrawn() const { return impl_->framesDrawn; }
 
 }  // namespace Engine
