@@ -240,8 +240,10 @@ TEST(ReflectionJsonSerializerWrapperTest, ADeepCopyBehindABasePointerKeepsTheCla
     const auto copies = Keld::Helper::CopyHelper::DeepCopy(shapes);
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_NE(dynamic_cast<const Circle*>(copies[0].get()), nullptr);
-    EXPECT_EQ(typeid(*copies[1]), typeid(Shape));
-    EXPECT_EQ(copies[1]->name, "blob");
+    ASSERT_NE(copies[1], nullptr);
+    const Shape& second = *copies[1];
+    EXPECT_EQ(typeid(second), typeid(Shape));
+    EXPECT_EQ(second.name, "blob");
     EXPECT_EQ(copies[2], nullptr);
 
     EXPECT_THROW(Serializer::Serialize(std::shared_ptr<Shape>(std::make_shared<Square>())), std::invalid_argument);
