@@ -25,6 +25,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
@@ -48,6 +49,7 @@
 #include "game/ads/AdvertDisplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
@@ -265,7 +267,7 @@ void GameScene::Build(Engine::Scene&) {
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
     Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
-    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 140}, {400, 120}));
+    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
     const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
                           Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
@@ -281,6 +283,16 @@ void GameScene::Build(Engine::Scene&) {
     Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
     GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
     Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
+    // The sound switch, where a tap drops nothing: under the start prompt and under the end-of-game panel.
+    std::vector<Ref<Engine::Text>> soundLabels;
+    std::vector<Ref<Engine::Button>> soundButtons;
+    for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
+        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
+        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
+        soundButtons.emplace_back(button.AddComponent<Engine::Button>());
+        soundLabels.emplace_back(Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
+                                       "Sound on", 28, Color::FromBytes(255, 214, 120)));
+    }
     // Play again: a thumb-sized rounded button, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
@@ -386,6 +398,10 @@ void GameScene::Build(Engine::Scene&) {
     controller.gameplayPreStartEvent.AddListener(stackEffects, &StackEffects::OnGamePrepared);
     controller.gameplayStartedEvent.AddListener(stackEffects, &StackEffects::OnGameStarted);
     controller.gameplayEndEvent.AddListener(stackEffects, &StackEffects::OnGameEnded);
+
+    SoundSwitch& soundSwitch = GameObject::Create("SoundSwitch").AddComponent<SoundSwitch>();
+    soundSwitch.labels = soundLabels;
+    for (const Ref<Engine::Button>& button : soundButtons) button->OnClick.AddListener(soundSwitch, &SoundSwitch::OnToggle);
 
     // The end-of-game panel.
     GameOverPanel& panel = GameObject::Create("GameOver").AddComponent<GameOverPanel>(

@@ -82,6 +82,8 @@ void StackEffects::Awake() {
 }
 
 void StackEffects::OnIngredientSpawned(IngredientPhysical& ingredient) {
+    // A copy of the bottom bun comes with its shadow showing: hidden until the piece lands.
+    if (GameObject* shadow = ContactShadowOf(ingredient)) shadow->SetActive(false);
     if (!playing_) return;
     const Engine::Ref<StackEffects> self(this);
     ingredient.landedOnStackEvent.Add([self](IngredientPhysical& landed) {

@@ -177,13 +177,15 @@ protected:
             }
         }
         const float below = std::max(textBox.y - 8, panel.y + 4);
-        for (float x = panel.x + 16; x < panel.x + panel.width - 16; x += 2) {
+        // The middle of the panel's width: clear of its rounded ends.
+        const float from = panel.x + 0.3f * panel.width, to = panel.x + 0.7f * panel.width;
+        for (float x = from; x < to; x += 2) {
             const Color c = PixelAtScreen(x, below);
             if (Luminance(c) < Luminance(ground)) ground = c;
         }
         // The lightest pixel behind the text is the worst case: take the panel's lightest, too.
         Color lightGround = ground;
-        for (float x = panel.x + 16; x < panel.x + panel.width - 16; x += 2) {
+        for (float x = from; x < to; x += 2) {
             const Color c = PixelAtScreen(x, below);
             if (Luminance(c) > Luminance(lightGround)) lightGround = c;
         }
@@ -256,6 +258,13 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     const Color bare = PixelAt(plateAt + Vector3(2.05f, -0.06f, -1.6f));
     EXPECT_GT(bare.r, bare.b + 0.2f) << "the bare table is wood";
     EXPECT_LT(Luminance(shaded), 0.8f * Luminance(bare));
+
+    // The tutorial's prompt, once it shows over the held first piece, reads on its panel.
+    GameObject* prompt = Find("TapToDrop");
+    for (int frame = 0; frame < 600 && !prompt->ActiveInHierarchy(); ++frame) runtime_->RunFrame();
+    ASSERT_TRUE(prompt->ActiveInHierarchy());
+    runtime_->RunFrame();
+    EXPECT_GE(TextContrast(RectOf("TapToDropText"), RectOf("TapToDrop")), 4.5f);
 
     // After several landings the stack stands taller on screen: every landed piece is drawn, the top
     // one well above the bun.
