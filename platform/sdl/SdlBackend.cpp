@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +207,19 @@ std::string SdlBackend::NoDisplayReason() {
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 }
 
+namespace {
+
+/// Whether the context draws on the processor (Mesa's llvmpipe or softpipe) rather than a graphics chip.
+bool SoftwareRenderer(SDL_Window* window, SDL_GLContext context) {
+    if (SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
     // it meanwhile. The font is looked up here, where the environment is read.
@@ -230,9 +244,17 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
     m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
+    if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
+        // A software rasteriser shades and stores every sample: four samples cost the frame about four
+        // times over. Its edges stay a little rougher instead.
+        Log::Info("no multisampling on a software renderer");
+        SDL_GL_DeleteContext(m.context);
+        m.context = nullptr;
+        SDL_ClearError();
+    }
     if (!m.context) {
         // Not every driver offers multisampling; edges are then a little rougher.
-        if (m.settings.multisample) Log::Info(std::string("no multisampling: ") + SDL_GetError());
+        if (m.settings.multisample && *SDL_GetError()) Log::Info(std::string("no multisampling: ") + SDL_GetError());
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);

@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <memory>
 
@@ -272,7 +275,10 @@ TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) 
 }
 
 TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
-    EXPECT_EQ(backend_->Multisamples(), 4);
+    // A software rasteriser pays for every sample, so there it is left off even when asked for.
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    EXPECT_EQ(backend_->Multisamples(), software ? 0 : 4) << renderer;
     runtime_.reset();
     settings_.multisample = false;
     SetUp();
