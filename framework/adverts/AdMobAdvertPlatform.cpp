@@ -1,7 +1,7 @@
 #include "framework/adverts/AdMobAdvertPlatform.h"
 
 #include "framework/adverts/AdvertActivity.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "framework/core/SceneLoader.h"

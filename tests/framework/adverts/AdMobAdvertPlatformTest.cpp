@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/adverts/AdMobAdvertPlatform.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "platform/adnet/AdService.h"
@@ -234,7 +234,7 @@ TEST_F(AdMobAdvertPlatformTest, AfterAFailedRewardedDisplayTheNextDisplayFindsOn
     try {
         adapter->DisplayAd(AdType::VideoReward, {}, {}, {}, {}, std::nullopt);
         FAIL() << "no error";
-    } catch (const InvalidOperationError& e) {
+    } catch (const Keld::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Ad of type: VideoReward: is already being displayed");
     }
     EXPECT_FALSE(adapter->HasAdOfType(AdType::VideoReward, std::nullopt));
@@ -315,7 +315,7 @@ TEST_F(AdMobAdvertPlatformTest, MisuseRaisesTheFixedErrors) {
         } catch (const NotImplementedError& e) {
             EXPECT_TRUE(c.notImplemented);
             EXPECT_EQ(e.what(), c.message);
-        } catch (const InvalidOperationError& e) {
+        } catch (const Keld::InvalidOperationError& e) {
             EXPECT_FALSE(c.notImplemented);
             EXPECT_EQ(e.what(), c.message);
         }

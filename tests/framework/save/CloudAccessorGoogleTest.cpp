@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/core/InvalidOperationError.h"
 #include "framework/save/KeychainAccess.h"
 #include "framework/save/RemoteUserSerializedData.h"
 #include "framework/save/SaveOrderSettings.h"
@@ -58,11 +59,14 @@ TEST(CloudAccessorGoogleTest, TextThatIsNotUtf8ComesBackByteForByteAfterARestart
 }
 
 TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
+    // The framework's invalid-operation error, the one the adverts raise too.
     auto message = [](auto&& call) -> std::string {
         try {
             call();
-        } catch (const std::logic_error& e) {
+        } catch (const Keld::InvalidOperationError& e) {
             return e.what();
+        } catch (const std::exception& e) {
+            return std::string("another error: ") + e.what();
         }
         return "no error";
     };
