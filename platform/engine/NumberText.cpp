@@ -243,7 +243,13 @@ bool NumberText::UsesLibraryConversions() { return false; }
 
 double NumberText::WidenAsText(float value) {
     double widened = value;
-    if (std::isfinite(value)) Parse(Format(value), widened);
+    if (!std::isfinite(value)) return widened;
+    Parse(Format(value), widened);
+    // Rounding twice (text to double, double to float) can fail where rounding once does not: when the
+    // double lands exactly halfway between two floats, the tie may go to the neighbour (7.038531e-26 is
+    // one). One step towards the float puts it back on the float's side; its text is longer, but exact.
+    float back = 0;
+    if (NarrowToFloat(widened, back) && back != value) widened = std::nextafter(widened, static_cast<double>(value));
     return widened;
 }
 

@@ -65,7 +65,9 @@ public:
     static bool ParsePortable(std::string_view text, float& value);
 
     /// The double that a float's text reads as: 0.1f gives 0.1, not 0.100000001490116. A float kept as
-    /// this double in a JSON tree prints as the float does, and `NarrowToFloat` takes it back exactly.
+    /// this double in a JSON tree prints as the float does, and `NarrowToFloat` takes it back exactly. (In
+    /// the rare case where that double lies exactly halfway between two floats, it is the next double
+    /// towards the float instead, which prints with more digits but still reads back.)
     static double WidenAsText(float value);
     /// The float nearest `value`, judged after rounding: a double a little above FLT_MAX (such as
     /// 3.4028235e38, FLT_MAX's own shortest text) rounds to FLT_MAX and fits. False, and `result`

@@ -168,7 +168,8 @@ TEST(ReflectionJsonSerializerWrapperTest, RefusesToWriteWhatWouldNotReadBack) {
 
 // FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
 TEST(ReflectionJsonSerializerWrapperTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
-    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min()}) {
+    // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), 0x1.5c87fap-84f}) {
         SCOPED_TRACE(edge);
         EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>(ReflectionJsonSerializerWrapper::ToJson(edge)), edge);
         Inventory v = Sample();

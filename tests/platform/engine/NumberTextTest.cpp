@@ -150,6 +150,13 @@ TEST(NumberTextTest, FloatsCrossADoubleAndComeBack) {
     EXPECT_EQ(NumberText::WidenAsText(0.1f), 0.1);
     EXPECT_EQ(NumberText::WidenAsText(FLT_MAX), 3.4028235e38);
     EXPECT_GT(NumberText::WidenAsText(FLT_MAX), static_cast<double>(FLT_MAX));
+    // Its text, 7.038531e-26, reads as the double exactly halfway to the next float up, where narrowing
+    // would tie away from it.
+    for (const float halfway : {0x1.5c87fap-84f, -0x1.5c87fap-84f}) {
+        float back = 0;
+        ASSERT_TRUE(NumberText::NarrowToFloat(NumberText::WidenAsText(halfway), back));
+        EXPECT_EQ(back, halfway);
+    }
 
     const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);  // rounds up to infinity from here
     const struct {

@@ -149,7 +149,8 @@ TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
 
 // FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
 TEST(JsonUtilityTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
-    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN}) {
+    // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN, 0x1.5c87fap-84f}) {
         Record r;
         r.ratio = edge;
         r.position = {edge, -edge, edge};
