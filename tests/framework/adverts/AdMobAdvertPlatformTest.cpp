@@ -257,6 +257,25 @@ TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestM
     EXPECT_EQ(adapter->GetCurrentAdProviderName(AdType::Interstitial), std::string());
 }
 
+TEST_F(AdMobAdvertPlatformTest, ALoadThatEndsOnTheInterstitialOnScreenLeavesWithItsClose) {
+    Load(AdType::Interstitial);
+    // A second load of the same object, still under way when that object goes on screen.
+    adapter->RequestAd(AdType::Interstitial, calls.Named("loaded again"), calls.Error("failed"), std::nullopt);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    ASSERT_TRUE(net.FinishLoad(AdFormat::Interstitial));
+    EXPECT_TRUE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
+    ASSERT_TRUE(net.CloseInterstitial());
+    Deliver();
+    // The close destroyed the object that load filled: nothing is loaded, so nothing is shown in vain.
+    EXPECT_FALSE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
+    EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Interstitial, std::nullopt));
+    Load(AdType::Interstitial);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    ASSERT_TRUE(net.CloseInterstitial());
+    Deliver();
+    EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "loaded again", "closed", "loaded", "closed"}));
+}
+
 TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThenShows) {
     Load(AdType::Interstitial);
     adapter->RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("failed"), {},
