@@ -3,7 +3,7 @@
 #
 #   bin/tall-order                                  the game
 #   share/tall-order/                               its resources (found from bin/ at run time)
-#   share/applications/<id>.desktop                 the menu entry
+#   share/applications/tall-order.desktop           the menu entry
 #   share/icons/hicolor/{64x64,128x128,256x256,scalable}/apps/tall-order.{png,svg}
 #   share/metainfo/<id>.metainfo.xml                AppStream metadata for software centres
 #
@@ -20,8 +20,9 @@ set(TALL_ORDER_SCREENSHOT_URL "${TALL_ORDER_PROJECT_URL}/raw/main/docs" CACHE ST
 install(TARGETS tall-order RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tall-order
         PATTERN README.md EXCLUDE)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${TALL_ORDER_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Named after the executable: the window's class (X11) and app id (Wayland) are its name, which is how
+# the desktop pairs the window with this entry and its icon.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tall-order.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${TALL_ORDER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${TALL_ORDER_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${TALL_ORDER_APP_ID}.metainfo.xml @ONLY)

@@ -49,7 +49,7 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefix) {
 
     const auto share = prefix / "share";
     EXPECT_TRUE(std::filesystem::is_regular_file(share / "tall-order/Keld/AdvertSettings.json"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(share / "applications/org.tallorder.TallOrder.desktop"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(share / "applications/tall-order.desktop"));
     EXPECT_TRUE(std::filesystem::is_regular_file(share / "icons/hicolor/scalable/apps/tall-order.svg"));
     for (const int size : {64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
