@@ -24,7 +24,7 @@ using Engine::Vector3;
 constexpr int CrumbCount = 16;
 constexpr int CrumbsPerLanding = 8;
 constexpr float CrumbLife = 0.45f;      // s
-constexpr float CrumbSize = 0.07f;      // world units
+constexpr float CrumbSize = 0.1f;       // world units
 constexpr float Gravity = 9.0f;         // world units / s^2
 constexpr float FlashLife = 0.4f;       // s
 constexpr float ShakeLife = 0.4f;       // s
