@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -218,6 +219,20 @@ bool SoftwareRenderer(SDL_Window* window, SDL_GLContext context) {
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 }
 
+/// Whether the system has no graphics device a driver could draw with, so any GL context is a software
+/// one. Linux lists its drawing devices as render nodes under /dev/dri; elsewhere this cannot tell.
+bool NoGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
@@ -237,6 +252,12 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Opening a context is a good part of start-up: where it can only be a software one, do not open a
+    // multisampled one first only to find that out (see below).
+    if (m.settings.multisample && NoGraphicsDevice()) {
+        Log::Info("no multisampling on a software renderer");
+        m.settings.multisample = false;
+    }
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
