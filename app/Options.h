@@ -29,8 +29,12 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool mute = false;
+    /// No camera shake and no drifting sky.
+    bool reduceMotion = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Show information lines on the console too, not only warnings and errors.
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };

@@ -1,11 +1,11 @@
 #include "app/TraceWriter.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 
 TraceWriter::TraceWriter(const std::filesystem::path& file) : file_(file), out_(file, std::ios::out | std::ios::trunc) {}
 
@@ -53,9 +53,7 @@ std::string TraceWriter::Quote(std::string_view text) {
 
 std::string TraceWriter::Number(float value) {
     if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    return Engine::NumberText::Format(value);
 }
 
 void TraceWriter::Write(long frame, float time, std::string_view event, std::initializer_list<Field> fields) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/AppIcon.h"
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
@@ -16,6 +17,8 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
+#include "game/flow/PauseMenu.h"
+#include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -30,7 +33,9 @@ int main(int argc, char** argv) {
         std::cerr << "tall-order: " << parsed.error << "\n" << Usage();
         return 2;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
+    // Information lines are for developers; players see warnings and errors.
+    Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
     if (options.help) {
         std::cout << Usage();
         return 0;
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MotionPreference::SetReduced(options.reduceMotion);
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
@@ -60,8 +66,19 @@ int main(int argc, char** argv) {
         sdl.vsync = !screenshot;
         // Frame N of a screenshot run is the same moment of play on any machine.
         if (screenshot) sdl.fixedFrameTime = 1.0f / 60.0f;
+        sdl.icon = AppIcon::Paint(64);
+        // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
+        // plays a few games headless instead, and the line says how to see the game.
+        const bool showInstead = !options.frames && !options.games;
+        const char* instead = showInstead ? "; running headless, the bot plays three games" : "; running headless";
+        const char* hint = "; to see the game here, try SDL_VIDEODRIVER=offscreen with --screenshot FILE --frames N, "
+                           "or the browser build";
         if (const std::string reason = Engine::SdlBackend::NoDisplayReason(); !reason.empty()) {
-            std::cerr << "tall-order: " << reason << "; running headless\n";
+            std::cerr << "tall-order: " << reason << hint << instead << "\n";
+            if (showInstead) {
+                options.autoplay = true;
+                options.games = 3;
+            }
         } else {
             try {
                 auto sdlBackend = std::make_unique<Engine::SdlBackend>(sdl);
@@ -75,7 +92,11 @@ int main(int argc, char** argv) {
                     std::cerr << "tall-order: " << e.what() << "\n";
                     return 1;
                 }
-                std::cerr << "tall-order: " << e.what() << "; running headless\n";
+                std::cerr << "tall-order: " << e.what() << instead << "\n";
+                if (showInstead) {
+                    options.autoplay = true;
+                    options.games = 3;
+                }
             }
         }
         if (window && screenshot) window->ScheduleScreenshot(options.screenshot, *options.frames);
@@ -131,6 +152,12 @@ int main(int argc, char** argv) {
     // the window, so they replace SDL's own handlers).
     Engine::QuitSignals::Install();
     runtime->Start();
+    // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
+    if (window) {
+        PauseMenu::Settings pause;
+        pause.pauseOnFocusLoss = !options.autoplay;
+        PauseMenu::Create(pause);
+    }
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;

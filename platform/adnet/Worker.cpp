@@ -44,6 +44,14 @@ bool Worker::RunAndWait(std::function<void()> task, double timeoutSeconds) {
     return finished.wait_for(std::chrono::duration<double>(timeoutSeconds)) == std::future_status::ready;
 }
 
+void Worker::DropPendingForTests() {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_ = {};
+    }
+    RunAndWait([] {});
+}
+
 bool Worker::IsWorkerThread() const { return runningWorker == this; }
 
 void Worker::Loop() {

@@ -16,9 +16,11 @@ namespace Engine {
 /// SDL_VIDEODRIVER=offscreen, for screenshots without a display), the real clock, mouse and touch
 /// input, the system clipboard and sound.
 ///
-/// Window events: closing the window or Esc requests quit; losing focus or minimising reports the
-/// pause notice (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
-/// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. The screen
+/// Window events: closing the window requests quit; losing focus or minimising reports the pause notice
+/// (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
+/// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. Space,
+/// Return and Up are tap keys, Esc is the pause key; a game controller (opened when it is plugged in,
+/// at any time) gives its A button as a tap key and Start as the pause key. The screen
 /// size and pointer positions are in screen units, origin bottom left: drawable pixels (high-DPI aware)
 /// scaled so the screen is `SdlSettings::referenceHeight` units tall.
 /// One instance at a time; main thread only.
@@ -66,6 +68,12 @@ public:
     void SetFullscreen(bool fullscreen);
     /// Whether an audio device is open.
     bool HasAudio() const;
+    /// Whether frames are paced by the clock because the swap does not wait for the display.
+    bool IsPacingFrames() const;
+    /// Samples per pixel of the window's surface (0: no multisampling).
+    int Multisamples() const;
+    /// Game controllers connected and open.
+    int ControllerCount() const;
     /// Frames drawn so far.
     long FramesDrawn() const;
 

@@ -87,11 +87,14 @@ class QuitSignalEndToEndTest : public ::testing::TestWithParam<Case> {};
 TEST_P(QuitSignalEndToEndTest, AStopFromOutsideQuitsCleanlyAndSaves) {
     const Case& c = GetParam();
     TestSupport::TempDirectory dir;
-    std::vector<std::string> args{"--autoplay", "--games", "1000000", "--data-dir", dir.Path().string()};
+    // --verbose: the stop is told at the information level, which the console shows only on request.
+    std::vector<std::string> args{"--autoplay", "--verbose", "--games", "1000000", "--data-dir", dir.Path().string()};
     if (!c.window) args.insert(args.begin(), "--headless");
     if (c.window) args.insert(args.end(), {"--mute", "--width", "135", "--height", "240"});
     const StoppedRun run = RunAndStop(args, c.signal, dir.Path() / "stderr.txt", c.window);
-    if (c.window) ASSERT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
+    if (c.window) {
+        ASSERT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
+    }
 
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
     EXPECT_EQ(WEXITSTATUS(run.status), 128 + c.signal);

@@ -28,6 +28,7 @@ TEST(TraceWriterTest, OneObjectPerLineWithFrameTimeAndEventFirst) {
 
 TEST(TraceWriterTest, NonFiniteNumbersAndControlCharactersStayValidJson) {
     EXPECT_EQ(TraceWriter::Number(1.0f / 0.0f), "null");
+    EXPECT_EQ(TraceWriter::Number(0.00001f), "0.00001") << "numbers are plain decimal, never an exponent";
     EXPECT_EQ(TraceWriter::Quote(std::string_view("\x01", 1)), "\"\\u0001\"");
 }
 

@@ -6,12 +6,13 @@ namespace {
 
 TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     const ParseResult r = ParseOptions({"--width", "720", "--height", "1280", "--fullscreen", "--mute",
-                                        "--screenshot", "out.png", "--frames", "30"});
+                                        "--reduce-motion", "--screenshot", "out.png", "--frames", "30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.mute);
+    EXPECT_TRUE(r.options.reduceMotion);
     EXPECT_EQ(r.options.screenshot, "out.png");
     EXPECT_EQ(r.options.frames, 30);
 
@@ -19,6 +20,7 @@ TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     EXPECT_EQ(defaults.options.width, 540);
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_FALSE(defaults.options.fullscreen);
+    EXPECT_FALSE(defaults.options.reduceMotion);
 
     const ParseResult largest = ParseOptions({"--width", "8192", "--height", "8192"});
     ASSERT_EQ(largest.error, "");

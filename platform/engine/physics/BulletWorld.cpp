@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <LinearMath/btQuickprof.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Collider.h"
@@ -107,7 +109,17 @@ btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
     return info;
 }
 
+namespace {
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+}  // namespace
+
 BulletWorld::BulletWorld() {
+    // The library is built with its profiler on: every solver stage enters a named zone and reads the
+    // clock, each step. Nothing here reads those timings, so the zones do nothing (the simulation is
+    // the same to the bit).
+    btSetCustomEnterProfileZoneFunc(&NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->setGravity(gravity_);
     // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.

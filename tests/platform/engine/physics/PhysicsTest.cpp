@@ -231,7 +231,7 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffLinearlyToZeroAtTheRadius) {
     const Case cases[] = {{0.0f, 2.0f}, {0.5f, 1.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {3.0f, 0.0f}};
     std::vector<Rigidbody*> bodies;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        GameObject& o = GameObject::Create("b" + std::to_string(i));
+        GameObject& o = GameObject::Create(std::string("b").append(std::to_string(i)));
         o.GetTransform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
         o.AddComponent<SphereCollider>(Sphere(0.1f));
         bodies.push_back(&o.AddComponent<Rigidbody>());
