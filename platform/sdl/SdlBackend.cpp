@@ -223,31 +223,56 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the surface is settled: a software rasteriser's window is opened a second time.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
-    m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (m.window) m.context = SDL_GL_CreateContext(m.window);
-    if (!m.context) {
-        // Not every driver offers multisampling; edges are then a little rougher.
-        if (m.settings.multisample) Log::Info(std::string("no multisampling: ") + SDL_GetError());
-        if (m.window) SDL_DestroyWindow(m.window);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    std::string failed;  // what could not be opened, last time
+    const auto open = [&](bool multisample) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
         m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!m.window) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            throw OpenError("window");
+            failed = "window";
+            return false;
         }
         m.context = SDL_GL_CreateContext(m.window);
         if (!m.context) {
+            failed = "OpenGL ES 3.0 context";
             SDL_DestroyWindow(m.window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            throw OpenError("OpenGL ES 3.0 context");
+            m.window = nullptr;
+            return false;
+        }
+        return true;
+    };
+    bool opened = false;
+    if (m.settings.multisample) {
+        opened = open(true);
+        if (!opened) {
+            // Not every driver offers multisampling; edges are then a little rougher.
+            Log::Info(std::string("no multisampling: ") + SDL_GetError());
+        } else if (!m.settings.multisampleInSoftware) {
+            // A software rasteriser draws every sample on the processor: 4x costs it about three times
+            // the drawing time, more than smoother edges are worth.
+            SDL_GL_MakeCurrent(m.window, m.context);
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("swrast") != std::string::npos) {
+                Log::Info("no multisampling on the software rasteriser " + name);
+                SDL_GL_DeleteContext(m.context);
+                SDL_DestroyWindow(m.window);
+                m.context = nullptr;
+                m.window = nullptr;
+                opened = false;
+            }
         }
     }
+    if (!opened && !open(false)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw OpenError(failed);
+    }
+    SDL_ShowWindow(m.window);
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!m.settings.icon.Empty()) {
         FrameImage& icon = m.settings.icon;

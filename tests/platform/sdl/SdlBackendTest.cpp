@@ -271,13 +271,22 @@ TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) 
     EXPECT_FALSE(backend_->IsPacingFrames());
 }
 
-TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
-    EXPECT_EQ(backend_->Multisamples(), 4);
-    runtime_.reset();
-    settings_.multisample = false;
-    SetUp();
-    EXPECT_EQ(backend_->Multisamples(), 0);
-    EXPECT_FALSE(backend_->DrawableSize().x == 0);
+TEST_F(SdlBackendTest, MultisamplingIsAskedForButNotOnASoftwareRasteriser) {
+    // The test machine draws with Mesa's llvmpipe, on the processor.
+    struct Case {
+        bool multisample;
+        bool inSoftware;
+        int samples;
+    } cases[] = {{true, true, 4}, {true, false, 0}, {false, true, 0}};
+    for (const Case& c : cases) {
+        runtime_.reset();
+        settings_.multisample = c.multisample;
+        settings_.multisampleInSoftware = c.inSoftware;
+        SetUp();
+        EXPECT_EQ(backend_->Multisamples(), c.samples) << c.multisample << c.inSoftware;
+        Frame();
+        EXPECT_EQ(backend_->DrawableSize(), Engine::Vector2(540, 960));
+    }
 }
 
 TEST_F(SdlBackendTest, F11TogglesFullscreen) {
