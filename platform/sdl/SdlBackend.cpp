@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +208,33 @@ std::string SdlBackend::NoDisplayReason() {
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 }
 
+namespace {
+
+/// Whether the context draws on the processor (Mesa's llvmpipe or softpipe) rather than a graphics chip.
+bool SoftwareRenderer(SDL_Window* window, SDL_GLContext context) {
+    if (SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+/// Whether the system has no graphics device a driver could draw with, so any GL context is a software
+/// one. Linux lists its drawing devices as render nodes under /dev/dri; elsewhere this cannot tell.
+bool NoGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
     // it meanwhile. The font is looked up here, where the environment is read.
@@ -223,56 +252,45 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Hidden until the surface is settled: a software rasteriser's window is opened a second time.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    // Opening a context is a good part of start-up: where it can only be a software one, do not open a
+    // multisampled one first only to find that out (see below).
+    if (m.settings.multisample && NoGraphicsDevice()) {
+        Log::Info("no multisampling on a software renderer");
+        m.settings.multisample = false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
-    std::string failed;  // what could not be opened, last time
-    const auto open = [&](bool multisample) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (m.window) m.context = SDL_GL_CreateContext(m.window);
+    if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
+        // A software rasteriser shades and stores every sample: four samples cost the frame about four
+        // times over. Its edges stay a little rougher instead.
+        Log::Info("no multisampling on a software renderer");
+        SDL_GL_DeleteContext(m.context);
+        m.context = nullptr;
+        SDL_ClearError();
+    }
+    if (!m.context) {
+        // Not every driver offers multisampling; edges are then a little rougher.
+        if (m.settings.multisample && *SDL_GetError()) Log::Info(std::string("no multisampling: ") + SDL_GetError());
+        if (m.window) SDL_DestroyWindow(m.window);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!m.window) {
-            failed = "window";
-            return false;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw OpenError("window");
         }
         m.context = SDL_GL_CreateContext(m.window);
         if (!m.context) {
-            failed = "OpenGL ES 3.0 context";
             SDL_DestroyWindow(m.window);
-            m.window = nullptr;
-            return false;
-        }
-        return true;
-    };
-    bool opened = false;
-    if (m.settings.multisample) {
-        opened = open(true);
-        if (!opened) {
-            // Not every driver offers multisampling; edges are then a little rougher.
-            Log::Info(std::string("no multisampling: ") + SDL_GetError());
-        } else if (!m.settings.multisampleInSoftware) {
-            // A software rasteriser draws every sample on the processor: 4x costs it about three times
-            // the drawing time, more than smoother edges are worth.
-            SDL_GL_MakeCurrent(m.window, m.context);
-            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const std::string name = renderer ? renderer : "";
-            if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                name.find("swrast") != std::string::npos) {
-                Log::Info("no multisampling on the software rasteriser " + name);
-                SDL_GL_DeleteContext(m.context);
-                SDL_DestroyWindow(m.window);
-                m.context = nullptr;
-                m.window = nullptr;
-                opened = false;
-            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw OpenError("OpenGL ES 3.0 context");
         }
     }
-    if (!opened && !open(false)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw OpenError(failed);
-    }
-    SDL_ShowWindow(m.window);
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!m.settings.icon.Empty()) {
         FrameImage& icon = m.settings.icon;
@@ -295,6 +313,20 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
+    if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
+        const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
+                             std::to_string(largest) + " on either side)");
+    }
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 

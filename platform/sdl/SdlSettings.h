@@ -20,10 +20,8 @@ struct SdlSettings {
     /// the game never spins. Off: frames follow one another as fast as they are drawn.
     bool vsync = true;
     /// Ask for 4x multisampled edges; a driver that refuses gets a window without, and so does a software
-    /// rasteriser (Mesa's llvmpipe), where the samples would cost the processor about three times the
-    /// drawing time, unless `multisampleInSoftware`.
+    /// rasteriser (Mesa's llvmpipe), where every sample costs the processor.
     bool multisample = true;
-    bool multisampleInSoftware = false;
     /// The window's icon (empty: the desktop's default).
     FrameImage icon;
     std::string title = "Tall Order";

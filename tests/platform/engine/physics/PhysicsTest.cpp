@@ -296,6 +296,25 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndCarriesALooseBody) {
     EXPECT_NEAR(Y(crate), 2.5f, 0.1f);
 }
 
+// What a held body touches while code holds it begins again once it is released, so that a body which
+// was touched while held still learns of the contact as a simulated body; holding a body again does not.
+TEST_F(PhysicsTest, ReleasingAHeldBodyBeginsItsContactsAgain) {
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& below = Box("below", Kind::Dynamic, {0, 0.5f, 0});
+    GameObject& held = Box("held", Kind::Kinematic, {0, 1.49f, 0});  // resting on the loose box below
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions, std::vector<std::string>{"below"});
+
+    held.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions, (std::vector<std::string>{"below", "below"}));
+    EXPECT_EQ(Rec(below).collisions, (std::vector<std::string>{"floor", "held", "held"}));
+
+    held.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions.size(), 2u);
+}
+
 TEST_F(PhysicsTest, FrozenBodyHoldsStillUnderImpactAndMovesOnceThawed) {
     Box("floor", Kind::Static, {0, -0.5f, 0}, {10, 1, 10});
     GameObject& base = Box("base", Kind::Dynamic, {0, 0.5f, 0});
