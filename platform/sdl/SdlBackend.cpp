@@ -63,16 +63,16 @@ void QuietAlsa() {
     // Kept loaded: the handler must stay in place for as long as SDL uses the library.
 }
 
-/// The tap and pause meaning of a key; false when the key means neither.
-bool MapKey(SDL_Keycode key, InputState& p) {
+/// Records what a key that went down means: a tap, the pause, or nothing.
+void MapKey(SDL_Keycode key, InputState& p) {
     switch (key) {
         case SDLK_SPACE:
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_UP: p.tapKeyDown = true; return true;
+        case SDLK_UP: p.tapKeyDown = true; break;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: p.pauseKeyDown = true; return true;
-        default: return false;
+        case SDLK_AC_BACK: p.pauseKeyDown = true; break;
+        default: break;
     }
 }
 
@@ -105,7 +105,7 @@ struct SdlBackend::Impl {
     int drawableHeight = 0;
     long framesDrawn = 0;
 
-    // Pacing: the refresh period, whether frames are paced by the clock, the probe of the first frames.
+    // Pacing: the refresh period (unit: s), whether frames are paced by the clock, the current probe round.
     double refreshPeriod = 1.0 / 60.0;
     bool pacing = false;
     int probedFrames = 0;
@@ -147,7 +147,7 @@ struct SdlBackend::Impl {
     /// refresh is due, so the frame rate is the display's, not as many frames as the machine can draw.
     void PaceFrame() {
         if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
-        double now = Seconds();
+        const double now = Seconds();
         // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
         // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
         if (!pacing) {

@@ -32,9 +32,11 @@ public:
     PauseListener(const PauseListener&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
     std::vector<bool> heard;
+    int quits = 0;
 
 protected:
     void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
 };
 
 Engine::BuildList OneScene() {
@@ -147,6 +149,16 @@ TEST_F(PauseMenuTest, SoundToggleIsKeptAndQuitEndsTheProgram) {
     EXPECT_FALSE(engine->Runtime().QuitRequested());
     Press(PauseMenu::QuitButton);
     EXPECT_TRUE(engine->Runtime().QuitRequested());
+}
+
+TEST_F(PauseMenuTest, ClosingTheWindowWhilePausedQuitsAtOnceWithTheQuitNotice) {
+    CreateMenu();
+    engine->Backend().PressPauseKey();
+    engine->Step(1);
+    ASSERT_TRUE(menu->IsOpen());
+    engine->Backend().SimulateQuit();
+    EXPECT_EQ(engine->Runtime().Run(100), 1);
+    EXPECT_EQ(listener->quits, 1);
 }
 
 TEST_F(PauseMenuTest, AStoredSoundChoiceIsAppliedAtStart) {
