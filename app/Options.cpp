@@ -113,8 +113,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return result;
             int n = 0;
-            if (!ParseNumber<int>(v, n, 64, 16384)) {
-                result.error = "option " + a + " needs a whole number from 64 to 16384, not '" + v + "'";
+            if (!ParseNumber<int>(v, n, 64, MaxWindowSide)) {
+                result.error = "option " + a + " needs a whole number from 64 to " + std::to_string(MaxWindowSide) +
+                               ", not '" + v + "'";
                 return result;
             }
             (a == "--width" ? o.width : o.height) = n;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+/// The largest window side that --width and --height take (unit: points); the GL driver may allow less.
+inline constexpr int MaxWindowSide = 8192;
+
 /// The command line of tall-order.
 struct Options {
     bool headless = false;

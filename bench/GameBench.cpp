@@ -37,7 +37,13 @@ namespace {
 class DataDirectory {
 public:
     DataDirectory() {
-        path_ = std::filesystem::temp_directory_path() / ("tall-order-bench-" + std::to_string(::getpid()));
+        // In memory where the system has such a place: the preferences are synced to disk at each game's
+        // end, and on a shared machine that wait is the disk's, not the game's.
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+        path_ = base / ("tall-order-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -11,7 +11,7 @@
 // the drawn frame (the cost per frame between N = 600 and N = 1800, game seconds 10 to 30 of seeded
 // play), start-up (N = 1) and peak memory (N = 1800), the fastest of five runs of each, and the ratios.
 // Targets: frame within 2.0x of the pass (2.4x on 2 cores), start-up within 1.4x, peak memory within
-// 1.2x.
+// 1.2x. WINDOWBENCH_GAME=path runs another build of the game in its place.
 //
 // In process, with wall time (the work is in the driver's threads, not in this one): the empty frame
 // (clear and swap), the full-screen pass frame, a frame of seeded play, and a frame with a stack of 50
@@ -281,13 +281,16 @@ struct Fastest {
 };
 
 void DrawnRun(benchmark::State& state) {
+    // Another build of the game may stand in, to compare two builds in the same conditions.
+    const char* other = std::getenv("WINDOWBENCH_GAME");
+    const std::string executable = other && *other ? other : TALL_ORDER_EXECUTABLE;
     const std::filesystem::path dir = TempData();
     const std::string shot = (dir / "shot.png").string();
     const std::string passShot = (dir / "shot.ppm").string();
     auto game = [&](long frames) {
         const std::filesystem::path data = dir / "data";
         std::filesystem::remove_all(data);  // each run from a first launch
-        return RunChild({TALL_ORDER_EXECUTABLE, "--mute", "--autoplay", "--seed", "5", "--screenshot", shot, "--frames",
+        return RunChild({executable, "--mute", "--autoplay", "--seed", "5", "--screenshot", shot, "--frames",
                          std::to_string(frames), "--data-dir", data.string()});
     };
     auto pass = [&](long frames) {

@@ -14,7 +14,9 @@
 // - Stabilizer buffer 10: only the top nine pieces can sway; lower ones are frozen in place.
 // - Fall window 5 and detector offset 7: a piece among the top four that drops onto the detector ends
 //   the game; the detector sits at the landing height of the piece seven from the top.
-// - Toppler force 350 every 10 places: how hard the stack is blown over at the end.
+// - Toppler force 900 every 2 places: blows every stack over at the end, from two pieces up, a tidy one
+//   too. Pieces that touch are pushed up together, so a short stack needs a hard kick to come apart;
+//   with a sparser spacing a stack shorter than the spacing would get no explosion at all.
 // - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
 //   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
 
@@ -333,7 +335,7 @@ void GameScene::Build(Engine::Scene&) {
                                                IngredientSpeedController::Settings{1.8f, 0.3f, 5.0f, 4});
     StackStabilizer& stabilizer = GameObject::Create("StackStabilizer", g).AddComponent<StackStabilizer>(10);
     StackToppler& toppler =
-        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{350.0f, 10});
+        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{900.0f, 2});
     FallDetectionController& fall = GameObject::Create("FallDetection", g).AddComponent<FallDetectionController>(
         FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
     StackHeightBroadcaster& height = GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
@@ -343,7 +345,12 @@ void GameScene::Build(Engine::Scene&) {
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
     height.stackHeightChangeEvent.AddListener(mover, &TransformMover::SetSpawnHeight);
-    dropper.dropEvent.AddListener(mover, &TransformMover::EndMovement);  // a dropped piece falls freely
+    // A dropped piece falls freely; a press for a piece already let go at the end marker leaves the next
+    // one, which the mover carries by then, on its path.
+    const Ref<TransformMover> moverRef(mover);
+    dropper.ingredientDroppedEvent.AddListener([moverRef](IngredientPhysical& dropped) {
+        if (TransformMover* m = moverRef.Get()) m->EndMovementOf(dropped.GetTransform());
+    });
 
     spawner.ingredientSpawnedEvent.AddListener(speed, &IngredientSpeedController::OnIngredientSpawned);
     spawner.ingredientPhysicalSpawnEvent.AddListener(dropper, &IngredientDropper::OnIngredientSpawned);

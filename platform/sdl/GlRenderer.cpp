@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -283,6 +284,12 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     light_ = (camera_.rotation * Vector3(-0.45f, 0.75f, -0.5f)).Normalized();
     view_ = camera_.rotation * Vector3(0, 0, -1);
     half_ = (light_ + view_).Normalized();
+    cameraRight_ = camera_.rotation * Vector3::Right();
+    cameraUp_ = camera_.rotation * Vector3::Up();
+    cameraForward_ = camera_.rotation * Vector3::Forward();
+    viewHalfHeight_ = std::max(camera_.orthographicSize, 1e-4f);
+    viewHalfWidth_ = viewHalfHeight_ * static_cast<float>(width_) / static_cast<float>(height_);
+    meshesDrawn_ = 0;
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -515,19 +522,52 @@ void GlRenderer::ReadPixels(FrameImage& into) {
     for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
 }
 
+bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
+                        const Vector3& scale) const {
+    // The local box, placed, is a box turned by `rotation`; seen along each of the camera's axes it
+    // reaches the centre's distance plus the sum of its turned half-sizes. The orthographic view is a
+    // box too, so one test per axis decides. A sliver of margin keeps rounding from dropping a mesh
+    // that only touches the edge.
+    const Vector3 centre = position + rotation * Vector3::Scale(scale, local.center) - camera_.position;
+    const Vector3 ex = rotation * Vector3(std::abs(scale.x) * local.extents.x, 0, 0);
+    const Vector3 ey = rotation * Vector3(0, std::abs(scale.y) * local.extents.y, 0);
+    const Vector3 ez = rotation * Vector3(0, 0, std::abs(scale.z) * local.extents.z);
+    auto reach = [&](const Vector3& axis) {
+        return std::abs(Vector3::Dot(axis, ex)) + std::abs(Vector3::Dot(axis, ey)) + std::abs(Vector3::Dot(axis, ez)) +
+               1e-3f;
+    };
+    if (std::abs(Vector3::Dot(cameraUp_, centre)) > viewHalfHeight_ + reach(cameraUp_)) return false;
+    if (std::abs(Vector3::Dot(cameraRight_, centre)) > viewHalfWidth_ + reach(cameraRight_)) return false;
+    const float depth = Vector3::Dot(cameraForward_, centre), depthReach = reach(cameraForward_);
+    return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
+}
+
 void GlRenderer::CollectScene(GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
+    // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
+    // an inactive parent's subtree is never entered.
+    if (!object.ActiveSelf()) return;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!c.IsEnabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-            if (const std::shared_ptr<const Mesh>& mesh = r->GetMesh()) {
+        // Both classes are final, so comparing the exact type answers what a cast would, at a fraction
+        // of its cost: this runs for every component of every active object, each frame.
+        const std::type_info& type = typeid(c);
+        if (type == typeid(MeshRenderer)) {
+            const auto& r = static_cast<const MeshRenderer&>(c);
+            if (const std::shared_ptr<const Mesh>& mesh = r.GetMesh()) {
                 const Transform& t = object.GetTransform();
-                AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), t.Position(), t.Rotation(), t.LossyScale(),
-                        r->GetColor(), mesh->Colors());
+                const Vector3 position = t.Position(), scale = t.LossyScale();
+                const Quaternion rotation = t.Rotation();
+                // A tall stack is mostly below the view: what the camera cannot see costs nothing.
+                if (InView(mesh->LocalBounds(), position, rotation, scale)) {
+                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale, r.GetColor(),
+                            mesh->Colors());
+                    ++meshesDrawn_;
+                }
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->IsRootCanvas()) {
-            canvases_.push_back(canvas);
+        } else if (type == typeid(Canvas)) {
+            auto& canvas = static_cast<Canvas&>(c);
+            if (canvas.IsRootCanvas()) canvases_.push_back(&canvas);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i));

@@ -13,6 +13,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/render/Bounds.h"
 #include "platform/sdl/FrameImage.h"
 #include "platform/sdl/GlyphAtlas.h"
 
@@ -90,6 +91,8 @@ public:
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
     /// Draw calls issued for meshes in the last frame: one for the opaque ones, one for the see-through.
     int MeshDrawCalls() const { return meshDrawCalls_; }
+    /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
+    int MeshesDrawn() const { return meshesDrawn_; }
 
 private:
     struct Gl;
@@ -108,6 +111,8 @@ private:
         float scale, offset;  // coverage = distance field * scale + offset
     };
     void CollectScene(GameObject& object);
+    /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
+    bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushVertex(float x, float y, const Color& c);
@@ -119,6 +124,9 @@ private:
     int width_ = 0, height_ = 0;
     CameraView camera_;
     int meshDrawCalls_ = 0;
+    int meshesDrawn_ = 0;
+    Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
+    float viewHalfWidth_ = 0, viewHalfHeight_ = 0;
     float uiScale_ = 1.0f;
 
     Vector3 light_, view_, half_;  // unit vectors in world space

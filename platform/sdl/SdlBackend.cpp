@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,8 +42,8 @@ std::runtime_error OpenError(const std::string& what) {
     return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
-// Frames whose interval tells whether the swap waits for the display, and how many of them must come
-// quicker than the refresh for the swap to count as not waiting.
+// A round of frames whose intervals tell whether the swap waits for the display, and how many of them
+// must come well within the refresh for the swap to count as not waiting.
 constexpr int PacingProbeFrames = 30;
 constexpr int PacingFastFrames = 20;
 
@@ -144,7 +146,9 @@ struct SdlBackend::Impl {
     void PaceFrame() {
         if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
         double now = Seconds();
-        if (!pacing && probedFrames < PacingProbeFrames) {
+        // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
+        // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
+        if (!pacing) {
             if (lastSwap >= 0.0) {
                 ++probedFrames;
                 if (now - lastSwap < refreshPeriod * 0.7) ++fastFrames;
@@ -152,6 +156,8 @@ struct SdlBackend::Impl {
                     pacing = true;
                     Log::Info("the display does not pace frames; pacing them at " +
                               std::to_string(static_cast<int>(1.0 / refreshPeriod + 0.5)) + " Hz");
+                } else if (probedFrames == PacingProbeFrames) {
+                    probedFrames = fastFrames = 0;
                 }
             }
             lastSwap = now;
@@ -202,6 +208,33 @@ std::string SdlBackend::NoDisplayReason() {
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 }
 
+namespace {
+
+/// Whether the context draws on the processor (Mesa's llvmpipe or softpipe) rather than a graphics chip.
+bool SoftwareRenderer(SDL_Window* window, SDL_GLContext context) {
+    if (SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+/// Whether the system has no graphics device a driver could draw with, so any GL context is a software
+/// one. Linux lists its drawing devices as render nodes under /dev/dri; elsewhere this cannot tell.
+bool NoGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
     // it meanwhile. The font is looked up here, where the environment is read.
@@ -219,6 +252,12 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Opening a context is a good part of start-up: where it can only be a software one, do not open a
+    // multisampled one first only to find that out (see below).
+    if (m.settings.multisample && NoGraphicsDevice()) {
+        Log::Info("no multisampling on a software renderer");
+        m.settings.multisample = false;
+    }
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -226,9 +265,17 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
     m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
+    if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
+        // A software rasteriser shades and stores every sample: four samples cost the frame about four
+        // times over. Its edges stay a little rougher instead.
+        Log::Info("no multisampling on a software renderer");
+        SDL_GL_DeleteContext(m.context);
+        m.context = nullptr;
+        SDL_ClearError();
+    }
     if (!m.context) {
         // Not every driver offers multisampling; edges are then a little rougher.
-        if (m.settings.multisample) Log::Info(std::string("no multisampling: ") + SDL_GetError());
+        if (m.settings.multisample && *SDL_GetError()) Log::Info(std::string("no multisampling: ") + SDL_GetError());
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
@@ -266,6 +313,20 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
+    if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
+        const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
+                             std::to_string(largest) + " on either side)");
+    }
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 

@@ -21,6 +21,10 @@ TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_FALSE(defaults.options.fullscreen);
     EXPECT_FALSE(defaults.options.reduceMotion);
+
+    const ParseResult largest = ParseOptions({"--width", "8192", "--height", "8192"});
+    ASSERT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.width, 8192);
 }
 
 TEST(WindowOptionsTest, MistakesAreNamed) {
@@ -28,8 +32,10 @@ TEST(WindowOptionsTest, MistakesAreNamed) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--width", "0"}, "option --width needs a whole number from 64 to 16384, not '0'"},
-        {{"--height", "tall"}, "option --height needs a whole number from 64 to 16384, not 'tall'"},
+        {{"--width", "0"}, "option --width needs a whole number from 64 to 8192, not '0'"},
+        {{"--height", "tall"}, "option --height needs a whole number from 64 to 8192, not 'tall'"},
+        {{"--width", "16384"}, "option --width needs a whole number from 64 to 8192, not '16384'"},
+        {{"--height", "8193"}, "option --height needs a whole number from 64 to 8192, not '8193'"},
         {{"--width"}, "option --width needs a value"},
         {{"--screenshot", "a.png"}, "option --screenshot needs --frames N to say which frame"},
         {{"--screenshot", "a.png", "--frames", "2", "--headless"},

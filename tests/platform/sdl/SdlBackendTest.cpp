@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <memory>
 
@@ -257,18 +260,25 @@ TEST_F(SdlBackendTest, AGamepadPluggedInWhileRunningIsOpenedAndItsButtonsTap) {
 }
 
 TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) {
-    // The offscreen driver's swap returns at once, as on a virtual display.
-    for (int i = 0; i < 40 && !backend_->IsPacingFrames(); ++i) Frame();
+    // The offscreen driver's swap returns at once, as on a virtual display. A small window draws quickly
+    // even on a busy machine, where a frame slower than the refresh would need no pacing.
+    runtime_.reset();
+    settings_.width = settings_.height = 64;
+    SetUp();
+    for (int i = 0; i < 300 && !backend_->IsPacingFrames(); ++i) Frame();
     EXPECT_TRUE(backend_->IsPacingFrames());
     runtime_.reset();
     settings_.vsync = false;
     SetUp();
-    for (int i = 0; i < 40; ++i) Frame();
+    for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(backend_->IsPacingFrames());
 }
 
 TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
-    EXPECT_EQ(backend_->Multisamples(), 4);
+    // A software rasteriser pays for every sample, so there it is left off even when asked for.
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    EXPECT_EQ(backend_->Multisamples(), software ? 0 : 4) << renderer;
     runtime_.reset();
     settings_.multisample = false;
     SetUp();
