@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "app/AppIcon.h"
 #include "app/AutoplayBot.h"
@@ -17,10 +18,12 @@
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
 #include "game/flow/PauseMenu.h"
+#include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MotionPreference::SetReduced(options.reduceMotion);
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
                 auto sdlBackend = std::make_unique<Engine::SdlBackend>(sdl);
                 window = sdlBackend.get();
                 backend = std::move(sdlBackend);
+            } catch (const Engine::SdlBackend::WindowTooLarge& e) {
+                std::cerr << "tall-order: options --width and --height: " << e.what() << "\n" << Usage();
+                return 2;
             } catch (const std::runtime_error& e) {
                 if (screenshot) {
                     std::cerr << "tall-order: " << e.what() << "\n";
@@ -141,6 +148,9 @@ int main(int argc, char** argv) {
         }
         runtime->GetModule<AutoplayBot>().Attach(std::move(tap), bot);
     }
+    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, in every mode (installed after
+    // the window, so they replace SDL's own handlers).
+    Engine::QuitSignals::Install();
     runtime->Start();
     // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
     if (window) {
@@ -153,6 +163,14 @@ int main(int argc, char** argv) {
     std::optional<long> limit = options.frames;
     if (!limit && !window && !options.games) limit = 600;
     runtime->Run(limit);
+    const bool traced = runtime->GetModule<GameTrace>().Finish();
+    if (const int signal = Engine::QuitSignals::Received()) {
+        // The quit notice has gone out and the preferences are saved; the status still tells a caller
+        // that the run was stopped from outside, as a shell expects of a signal.
+        Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
+        return 128 + signal;
+    }
+    if (!traced) return 1;
     if (window && !options.screenshot.empty() && !window->ScreenshotWritten()) return 1;
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "framework/adverts/AdMobAdvertPlatform.h"
 
 #include "framework/adverts/AdvertActivity.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "framework/core/SceneLoader.h"
@@ -434,12 +434,19 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
 
 void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed, ErrorCallback onFail) {
     std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
-    // Forgets `ad`: off screen, out of the cache if it is still there, destroyed. Either thread.
+    // Forgets `shown`: off screen, destroyed, and out of the cache if it is still there. The loaded and
+    // requested sets speak of the cached object; when that is the one going, a load that ended on it
+    // while it was on screen, or one still under way (a destroyed object stays silent), goes with it.
+    // Either thread.
     auto retire = [this](const std::shared_ptr<AdNetwork::InterstitialAd>& shown) {
         {
             std::lock_guard lock(mutex_);
             if (shownInterstitialAd_ == shown) shownInterstitialAd_.reset();
-            if (cachedInterstitialAd_ == shown) cachedInterstitialAd_.reset();
+            if (cachedInterstitialAd_ == shown) {
+                cachedInterstitialAd_.reset();
+                adLoadedMap_.erase(AdType::Interstitial);
+                adRequestedMap_.erase(AdType::Interstitial);
+            }
         }
         shown->Destroy();
     };

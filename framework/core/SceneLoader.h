@@ -67,8 +67,10 @@ private:
     static void OnBeforeSceneLoad();
     static void OnActiveSceneChanged(Engine::Scene previous, Engine::Scene next);
 
-    // Given at class set-up so that the scene the engine loads on launch, without this class, passes.
-    static inline bool permissionToLoadSceneGiven_ = true;
+    // Changes of the active scene still expected: one per load through this class whose change has not
+    // come yet, so that several loads of one frame each pass. One at class set-up, so that the scene the
+    // engine loads on launch, without this class, passes.
+    static inline int permissionsToLoadSceneGiven_ = 1;
     static inline bool throwUnauthorizedSceneLoadErrors_ = false;
     static inline bool hasLoadedValidScene_ = false;
     static const Engine::StartupInitializer initializer_;

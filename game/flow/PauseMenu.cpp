@@ -60,7 +60,11 @@ PauseMenu& PauseMenu::Create(Settings settings) {
     overlay.AddComponent<Engine::Canvas>(settings.sortOrder);
     // The dimmed game shows through; the backdrop takes every tap meant for the game below.
     overlay.AddComponent<Engine::Image>(Color(0.02f, 0.03f, 0.06f, 0.62f));
-    Label(overlay, "Title", "Paused", 72, Centred(230.0f, 480.0f, 100.0f));
+    // A panel under the menu keeps the game's own titles from showing through the words.
+    GameObject& panel = GameObject::Create("Panel", overlay.GetTransform());
+    panel.AddComponent<Engine::RectTransform>(Centred(60.0f, 440.0f, 600.0f));
+    panel.AddComponent<Engine::Image>(Color(0.06f, 0.07f, 0.11f, 0.92f));
+    Label(overlay, "Title", "Paused", 72, Centred(250.0f, 400.0f, 100.0f));
     AddButton(overlay, ResumeButton, "Resume", 70.0f, Color::FromBytes(46, 160, 67))
         .OnClick.AddListener(menu, &PauseMenu::Resume);
     AddButton(overlay, SoundButton, "", -45.0f, Color::FromBytes(70, 96, 140), &menu.soundText_)

@@ -14,7 +14,9 @@
 // - Stabilizer buffer 10: only the top nine pieces can sway; lower ones are frozen in place.
 // - Fall window 5 and detector offset 7: a piece among the top four that drops onto the detector ends
 //   the game; the detector sits at the landing height of the piece seven from the top.
-// - Toppler force 350 every 10 places: how hard the stack is blown over at the end.
+// - Toppler force 900 every 2 places: blows every stack over at the end, from two pieces up, a tidy one
+//   too. Pieces that touch are pushed up together, so a short stack needs a hard kick to come apart;
+//   with a sparser spacing a stack shorter than the spacing would get no explosion at all.
 // - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
 //   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
 
@@ -23,6 +25,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
@@ -46,6 +49,8 @@
 #include "game/ads/AdvertDisplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
+#include "game/scene/StackEffects.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/RuntimePlatform.h"
@@ -215,6 +220,11 @@ void GameScene::Build(Engine::Scene&) {
         visual.SetActive(false);
         ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
     }
+    // Under each landed piece a soft shadow on the piece below, shown by StackEffects at the landing.
+    GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
+    contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 16),
+                                                     Color(0.2f, 0.1f, 0.04f));
+    contactShadow.SetActive(false);
     ingredientSettings.animationComponent =
         Ref<Engine::Animation>(ingredient.AddComponent<Engine::Animation>(PopClip(), PlayOnRequest()));
     ingredientSettings.rigidbody = Ref<Engine::Rigidbody>(rigidbody);
@@ -257,7 +267,7 @@ void GameScene::Build(Engine::Scene&) {
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
     Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
-    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 140}, {400, 120}));
+    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
     const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
                           Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
@@ -271,6 +281,18 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
     Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
+    GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
+    Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
+    // The sound switch, where a tap drops nothing: under the start prompt and under the end-of-game panel.
+    std::vector<Ref<Engine::Text>> soundLabels;
+    std::vector<Ref<Engine::Button>> soundButtons;
+    for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
+        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
+        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
+        soundButtons.emplace_back(button.AddComponent<Engine::Button>());
+        soundLabels.emplace_back(Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
+                                       "Sound on", 28, Color::FromBytes(255, 214, 120)));
+    }
     // Play again: a thumb-sized rounded button, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
@@ -313,7 +335,7 @@ void GameScene::Build(Engine::Scene&) {
                                                IngredientSpeedController::Settings{1.8f, 0.3f, 5.0f, 4});
     StackStabilizer& stabilizer = GameObject::Create("StackStabilizer", g).AddComponent<StackStabilizer>(10);
     StackToppler& toppler =
-        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{350.0f, 10});
+        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{900.0f, 2});
     FallDetectionController& fall = GameObject::Create("FallDetection", g).AddComponent<FallDetectionController>(
         FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
     StackHeightBroadcaster& height = GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
@@ -323,7 +345,12 @@ void GameScene::Build(Engine::Scene&) {
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
     height.stackHeightChangeEvent.AddListener(mover, &TransformMover::SetSpawnHeight);
-    dropper.dropEvent.AddListener(mover, &TransformMover::EndMovement);  // a dropped piece falls freely
+    // A dropped piece falls freely; a press for a piece already let go at the end marker leaves the next
+    // one, which the mover carries by then, on its path.
+    const Ref<TransformMover> moverRef(mover);
+    dropper.ingredientDroppedEvent.AddListener([moverRef](IngredientPhysical& dropped) {
+        if (TransformMover* m = moverRef.Get()) m->EndMovementOf(dropped.GetTransform());
+    });
 
     spawner.ingredientSpawnedEvent.AddListener(speed, &IngredientSpeedController::OnIngredientSpawned);
     spawner.ingredientPhysicalSpawnEvent.AddListener(dropper, &IngredientDropper::OnIngredientSpawned);
@@ -353,6 +380,28 @@ void GameScene::Build(Engine::Scene&) {
     score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
     });
+
+    // Feedback: contact shadows, crumbs, the perfect flash, the topple's shake, the sky's drift.
+    StackEffects::Settings effects;
+    effects.camera = Ref<Engine::Camera>(camera);
+    effects.base = Ref<IngredientPhysical>(original);
+    effects.sounds = soundsRef;
+    effects.perfectText = Ref<Engine::Text>(perfectText);
+    for (const KindLook& look : kindLooks) {
+        effects.kindColors[static_cast<std::size_t>(look.type)] = look.color;
+        effects.kindRadii[static_cast<std::size_t>(look.type)] = look.radius;
+    }
+    effects.lowSky = camera.BackgroundColor();
+    StackEffects::CreateEffectObjects(effects);
+    StackEffects& stackEffects = GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
+    spawner.ingredientPhysicalSpawnEvent.AddListener(stackEffects, &StackEffects::OnIngredientSpawned);
+    controller.gameplayPreStartEvent.AddListener(stackEffects, &StackEffects::OnGamePrepared);
+    controller.gameplayStartedEvent.AddListener(stackEffects, &StackEffects::OnGameStarted);
+    controller.gameplayEndEvent.AddListener(stackEffects, &StackEffects::OnGameEnded);
+
+    SoundSwitch& soundSwitch = GameObject::Create("SoundSwitch").AddComponent<SoundSwitch>();
+    soundSwitch.labels = soundLabels;
+    for (const Ref<Engine::Button>& button : soundButtons) button->OnClick.AddListener(soundSwitch, &SoundSwitch::OnToggle);
 
     // The end-of-game panel.
     GameOverPanel& panel = GameObject::Create("GameOver").AddComponent<GameOverPanel>(

@@ -337,8 +337,8 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     GameObject& wall = GameObject::Create("Wall");
     wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
     wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}),
-                                            Color::FromBytes(240, 216, 184));
-    Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(252, 246, 236),
+                                            Color::FromBytes(210, 220, 190));
+    Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(150, 166, 136),
          {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f});
     // The table's shade on the wall's foot behind it, and the plate's on the table, a little towards
     // the back right, away from the light.

@@ -6,7 +6,13 @@
 namespace Engine {
 
 namespace {
-PreferenceFile& Store() { return *Runtime::Current().State().prefs; }
+// Every use first takes in what another instance on the same data directory wrote (a cheap check, at
+// most once a frame), so a value is read, compared and changed on the latest view.
+PreferenceFile& Store() {
+    auto& state = Runtime::Current().State();
+    state.prefs->Refresh(static_cast<std::uint64_t>(state.frameCount));
+    return *state.prefs;
+}
 
 // A value stored with another type than asked for reads as the default, and the store hears of it (it
 // warns, and keeps the file's copy of the value).

@@ -93,6 +93,7 @@ const char* TypeName(const PreferenceFile::Value& v) {
 struct Contents {
     enum class State { Missing, Read, Unreadable } state = State::Missing;
     Map values;
+    std::optional<PreferenceFile::Identity> identity;
     std::string raw;
     // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries.
     std::string problem;
@@ -102,6 +103,15 @@ struct Contents {
 
     bool Damaged() const { return state == State::Read && (!problem.empty() || !badKeys.empty()); }
 };
+
+PreferenceFile::Identity IdentityOf(const struct stat& st) {
+    PreferenceFile::Identity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.size = static_cast<std::int64_t>(st.st_size);
+    return id;
+}
 
 std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool hexText) {
     if (!entry.is_object() || entry.size() != 1) return std::nullopt;
@@ -192,10 +202,11 @@ Contents Read(const std::filesystem::path& file) {
     } else if (static_cast<std::uintmax_t>(st.st_size) > PreferenceFile::MaximumSize) {
         c.problem = "it is larger than 1 MB";
     } else {
-        c.raw.resize(PreferenceFile::MaximumSize + 1);
-        std::size_t got = 0;
-        while (got < c.raw.size()) {
-            const ssize_t n = ::read(fd, c.raw.data() + got, c.raw.size() - got);
+        c.identity = IdentityOf(st);
+        // The file may still grow while it is read: the limit holds for what is read, not for its size.
+        char chunk[16384];
+        while (c.raw.size() <= PreferenceFile::MaximumSize) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 c.state = Contents::State::Unreadable;
@@ -203,11 +214,10 @@ Contents Read(const std::filesystem::path& file) {
                 break;
             }
             if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+            c.raw.append(chunk, static_cast<std::size_t>(n));
         }
-        c.raw.resize(got);
         if (c.state == Contents::State::Read) {
-            if (got > PreferenceFile::MaximumSize) {
+            if (c.raw.size() > PreferenceFile::MaximumSize) {
                 c.problem = "it is larger than 1 MB";
                 c.raw.clear();
             } else {
@@ -375,6 +385,8 @@ void PreferenceFile::Load() {
     synced_.clear();
     changed_.clear();
     wrongTypeWarned_.clear();
+    seen_.reset();
+    refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
     blocked_ = false;
 
     // Setting a damaged file aside must not race another instance renaming a sound one in; without a
@@ -398,6 +410,7 @@ void PreferenceFile::Load() {
     values_ = c.values;
     if (!c.Damaged()) {
         synced_ = std::move(c.values);
+        seen_ = c.identity;
         return;
     }
     if (!SetAside(file_, c)) {
@@ -463,6 +476,11 @@ bool PreferenceFile::Write() {
     if (fd < 0) return Fail(Errno(errno));
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
+    struct stat written {};
+    if (ok && ::fstat(fd, &written) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
@@ -476,11 +494,41 @@ bool PreferenceFile::Write() {
         return Fail(Errno(error));
     }
     SyncDirectory(dir);
+    seen_ = IdentityOf(written);
     synced_ = merged;
     values_ = std::move(merged);
     changed_.clear();
     failureReported_ = false;
     return true;
+}
+
+void PreferenceFile::Refresh(std::uint64_t tick) {
+    if (tick == refreshedAt_ || blocked_) return;
+    refreshedAt_ = tick;
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (seen_ && *seen_ == IdentityOf(st)) return;
+    Contents c = Read(file_);
+    if (c.state != Contents::State::Read || c.Damaged()) return;
+    Adopt(std::move(c.values));
+    seen_ = c.identity;
+}
+
+void PreferenceFile::Adopt(Map disk) {
+    std::set<std::string, std::less<>> keys;
+    for (const auto& [key, value] : disk) keys.insert(key);
+    for (const auto& [key, value] : synced_) keys.insert(key);
+    for (const std::string& key : keys) {
+        if (Same(disk, synced_, key)) continue;
+        // Another instance wrote this key: its value is newer than a change made on the older view.
+        changed_.erase(key);
+        if (const auto theirs = disk.find(key); theirs != disk.end()) {
+            values_.insert_or_assign(key, theirs->second);
+        } else {
+            values_.erase(key);
+        }
+    }
+    synced_ = std::move(disk);
 }
 
 const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {

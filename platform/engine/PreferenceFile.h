@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,7 +22,7 @@ namespace Engine {
 /// while it reads the file's current contents, puts on top only the keys this store changed since it
 /// last read or wrote the file, and renames the result in. A key that another instance wrote in the
 /// meantime keeps the other's value: a change made on an older view never undoes a newer one. After a
-/// write the store holds exactly what it wrote.
+/// write the store holds exactly what it wrote, and `Refresh` takes in what others wrote since.
 ///
 /// Only a missing file is "no file yet". A file that cannot be read (no permission, an I/O error) gives
 /// defaults with a warning and is never overwritten in that run. A file that is not a regular file, is
@@ -42,6 +45,12 @@ public:
     /// written. Returns false when it was not written.
     bool Write();
 
+    /// Takes in what other instances wrote to the file since this store last read or wrote it, at most
+    /// once per `tick` (the engine passes its frame count): a cheap check of the file's identity, and a
+    /// read only when it changed. A key the file changed wins over this store's own change of it, as in
+    /// `Write`. A file that is missing, unreadable or damaged is left to the next write.
+    void Refresh(std::uint64_t tick);
+
     const Value* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Erase(std::string_view key);
@@ -55,10 +64,20 @@ public:
     bool IsDirty() const { return !changed_.empty(); }
     const std::filesystem::path& File() const { return file_; }
 
+    /// Which file a path named when it was last looked at: a rename, a rewrite or a growth changes it.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t size = -1;
+        bool operator==(const Identity&) const = default;
+    };
+
 private:
     using Map = std::map<std::string, Value, std::less<>>;
 
     bool Fail(const std::string& reason);
+    void Adopt(Map disk);
 
     std::filesystem::path file_;
     /// What the program sees.
@@ -68,6 +87,9 @@ private:
     /// Keys set or erased since then.
     std::set<std::string, std::less<>> changed_;
     std::set<std::string, std::less<>> wrongTypeWarned_;
+    /// The file as this store last read or wrote it; none when there was none.
+    std::optional<Identity> seen_;
+    std::uint64_t refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
     /// The file could not be read, or a damaged one could not be moved: it is not overwritten this run.
     bool blocked_ = false;
     bool failureReported_ = false;

@@ -1,3 +1,4 @@
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 
 #include <unistd.h>
@@ -271,7 +272,7 @@ void Runtime::RunFrame() {
 
 long Runtime::Run(std::optional<long> maxFrames) {
     long frames = 0;
-    while (!state_->quitRequested && (!maxFrames || frames < *maxFrames)) {
+    while (!state_->quitRequested && QuitSignals::Received() == 0 && (!maxFrames || frames < *maxFrames)) {
         RunFrame();
         ++frames;
     }

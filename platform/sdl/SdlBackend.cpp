@@ -42,8 +42,8 @@ std::runtime_error OpenError(const std::string& what) {
     return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
-// Frames whose interval tells whether the swap waits for the display, and how many of them must come
-// quicker than the refresh for the swap to count as not waiting.
+// A round of frames whose intervals tell whether the swap waits for the display, and how many of them
+// must come well within the refresh for the swap to count as not waiting.
 constexpr int PacingProbeFrames = 30;
 constexpr int PacingFastFrames = 20;
 
@@ -146,7 +146,9 @@ struct SdlBackend::Impl {
     void PaceFrame() {
         if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
         double now = Seconds();
-        if (!pacing && probedFrames < PacingProbeFrames) {
+        // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
+        // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
+        if (!pacing) {
             if (lastSwap >= 0.0) {
                 ++probedFrames;
                 if (now - lastSwap < refreshPeriod * 0.7) ++fastFrames;
@@ -154,6 +156,8 @@ struct SdlBackend::Impl {
                     pacing = true;
                     Log::Info("the display does not pace frames; pacing them at " +
                               std::to_string(static_cast<int>(1.0 / refreshPeriod + 0.5)) + " Hz");
+                } else if (probedFrames == PacingProbeFrames) {
+                    probedFrames = fastFrames = 0;
                 }
             }
             lastSwap = now;
@@ -309,6 +313,20 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
+    if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
+        const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
+                             std::to_string(largest) + " on either side)");
+    }
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,8 +26,15 @@ namespace Engine {
 /// One instance at a time; main thread only.
 class SdlBackend final : public Backend {
 public:
+    /// The window asked for is larger, in drawable pixels, than the GL driver can draw into.
+    class WindowTooLarge : public std::length_error {
+    public:
+        using std::length_error::length_error;
+    };
+
     /// Opens the window; throws std::runtime_error("cannot open the window: <reason>") when SDL or GL
-    /// cannot start. No audio device (or `mute`) is not an error: sounds are dropped.
+    /// cannot start, and `WindowTooLarge` when the window is larger than the driver's largest drawing
+    /// surface. No audio device (or `mute`) is not an error: sounds are dropped.
     explicit SdlBackend(SdlSettings settings = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

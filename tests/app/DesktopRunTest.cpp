@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -44,7 +44,11 @@ GameRun RunGame(const TestSupport::TempDirectory& dir, const std::string& env, c
     return run;
 }
 
-const std::string Offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+// A window draws through Mesa, whose shader compiler leaks and frees with a mismatched deallocator: in
+// a build with the address sanitizer those two checks are off for the runs with a window, as they are
+// for the drawing tests (no effect in other builds).
+const std::string Drawing = "ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0";
+const std::string Offscreen = Drawing + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
 
 TEST(DesktopRunTest, TheConsoleShowsInformationOnlyWhenAskedFor) {
     TestSupport::TempDirectory dir;
@@ -56,12 +60,26 @@ TEST(DesktopRunTest, TheConsoleShowsInformationOnlyWhenAskedFor) {
     EXPECT_NE(verbose.err.find("[info] sound is muted"), std::string::npos) << verbose.err;
 }
 
+TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
+    // SDL's own choice of audio driver: on a machine without a sound card, ALSA's, which would print
+    // its search for a card; the game's own line about playing without sound is all that may show.
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame(dir, "env -u SDL_AUDIODRIVER " + Drawing + " SDL_VIDEODRIVER=offscreen", "--frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+}
+
 TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames) {
     TestSupport::TempDirectory dir;
     const GameRun run = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seed 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::regex line(R"(game (\d+) score (\d+) best (\d+)\n)");
-    const auto games = std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), line), std::sregex_iterator());
+    int games = 0;
+    std::istringstream out(run.out);
+    for (std::string l; std::getline(out, l);) {
+        int n = 0, score = 0, best = 0;
+        char rest = 0;
+        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 && n == games + 1) ++games;
+    }
     EXPECT_EQ(games, 3) << run.out;
     std::string hint;
     for (std::size_t start = 0; start < run.err.size();) {
@@ -93,7 +111,7 @@ TEST(DesktopRunTest, AutoplayInAWindowIsHeardOnTheAudioDevice) {
         SCOPED_TRACE(mute ? "muted" : "with sound");
         TestSupport::TempDirectory dir;
         const auto audio = dir.Path() / "audio.raw";
-        const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+        const std::string env = Drawing + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
                                 audio.string() + "'";
         // The bot's first drop comes about two seconds in; 300 frames at the display's pace is five.
         const GameRun run = RunGame(dir, env, std::string("--autoplay --seed 5 --frames 300") + (mute ? " --mute" : ""));

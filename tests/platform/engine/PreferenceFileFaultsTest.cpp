@@ -164,13 +164,19 @@ TEST(PreferenceFileFaultsTest, AnUnwritableDirectoryIsReportedOnceAndPlayGoesOn)
             PlayerPrefs::SetInt("HighScoreSaveDataKey", 9);
             PlayerPrefs::Save();
             EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 9);
+            if (dataDir == fileInTheWay) {
+                // The retries go on quietly, and the first that can write does.
+                EXPECT_EQ(ReadFile(fileInTheWay), "not a directory");
+                std::filesystem::remove(fileInTheWay);
+                engine.StepSeconds(5.0f);
+                EXPECT_EQ(nlohmann::json::parse(ReadFile(fileInTheWay / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"], 9);
+            }
             engine.Runtime().Quit();
         }
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_EQ(log.Count(LogLevel::Error, (dataDir / "prefs.json").string()), 1);
         EXPECT_EQ(log.Count(LogLevel::Error, "directory could not be made: "), 1);
     }
-    EXPECT_EQ(ReadFile(fileInTheWay), "not a directory");
 }
 
 // Past the file size limit a write must fail like any other (it used to end the process by SIGXFSZ),

@@ -91,4 +91,46 @@ TEST(PreferenceFileSharingTest, InstancesOnOneDirectoryNeverLowerTheBestOrUndoEa
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Two stores on one file, as two instances would have: each takes in what the other wrote. A key the
+// other wrote wins over a change still waiting on the older view; the rest of that change waits on.
+TEST(PreferenceFileSharingTest, ARefreshTakesInWhatAnotherInstanceWrote) {
+    using Value = PreferenceFile::Value;
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    PreferenceFile a(file);
+    PreferenceFile b(file);
+    a.Load();
+    b.Load();
+    b.Set("HighScoreSaveDataKey", 20);
+    b.Set("gone", 1);
+    ASSERT_TRUE(b.Write());
+    a.Refresh(1);
+    ASSERT_NE(a.Find("HighScoreSaveDataKey"), nullptr);
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(20));
+    EXPECT_FALSE(a.IsDirty());
+
+    a.Set("HighScoreSaveDataKey", 11);  // raised on a view that is about to be old
+    a.Set("mine", 5);
+    b.Set("HighScoreSaveDataKey", 25);
+    b.Erase("gone");
+    ASSERT_TRUE(b.Write());
+    a.Refresh(1);  // once per tick: nothing yet
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(11));
+    a.Refresh(2);
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(25));
+    EXPECT_EQ(a.Find("gone"), nullptr);
+    EXPECT_EQ(*a.Find("mine"), Value(5));
+    EXPECT_TRUE(a.IsDirty());
+    ASSERT_TRUE(a.Write());
+
+    b.Refresh(3);
+    EXPECT_EQ(*b.Find("mine"), Value(5));
+    EXPECT_EQ(*b.Find("HighScoreSaveDataKey"), Value(25));
+    // Its own write changes nothing for a store: a refresh after it keeps a new change waiting.
+    a.Set("mine", 6);
+    a.Refresh(4);
+    EXPECT_EQ(*a.Find("mine"), Value(6));
+    EXPECT_TRUE(a.IsDirty());
+}
+
 }  // namespace

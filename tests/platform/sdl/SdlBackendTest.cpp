@@ -260,13 +260,17 @@ TEST_F(SdlBackendTest, AGamepadPluggedInWhileRunningIsOpenedAndItsButtonsTap) {
 }
 
 TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) {
-    // The offscreen driver's swap returns at once, as on a virtual display.
-    for (int i = 0; i < 40 && !backend_->IsPacingFrames(); ++i) Frame();
+    // The offscreen driver's swap returns at once, as on a virtual display. A small window draws quickly
+    // even on a busy machine, where a frame slower than the refresh would need no pacing.
+    runtime_.reset();
+    settings_.width = settings_.height = 64;
+    SetUp();
+    for (int i = 0; i < 300 && !backend_->IsPacingFrames(); ++i) Frame();
     EXPECT_TRUE(backend_->IsPacingFrames());
     runtime_.reset();
     settings_.vsync = false;
     SetUp();
-    for (int i = 0; i < 40; ++i) Frame();
+    for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(backend_->IsPacingFrames());
 }
 
