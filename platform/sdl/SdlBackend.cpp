@@ -113,9 +113,10 @@ std::string SdlBackend::NoDisplayReason() {
 
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
-    // it meanwhile. The font is looked up here, where the environment is read.
-    std::future<GlRenderer::FontLoad> font =
-        std::async(std::launch::async, &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
+    // it meanwhile. The font is looked up here, where the environment is read. Where there are no
+    // threads (the browser build) the load is deferred to `get`.
+    std::future<GlRenderer::FontLoad> font = std::async(std::launch::async | std::launch::deferred,
+                                                        &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
     Impl& m = *impl_;
     m.settings = std::move(settings);
     // Touches arrive as finger events; SDL's mouse copies of them would double every tap.
