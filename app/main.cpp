@@ -1,5 +1,6 @@
-// tall-order: the game's executable. Parses the command line, creates the engine on the chosen backend
-// and runs the game's build list until the player quits.
+// tall-order: the game's executable. Parses the command line (a page's query string in the browser),
+// creates the engine on the chosen backend and runs the game's build list until the player quits.
+// What differs in a browser (who drives the frames, how the program ends) is the host's part.
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +20,16 @@
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Runtime.h"
+#include "platform/host/Host.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
-    const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::string argumentError;
+    const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
+    const ParseResult parsed = argumentError.empty() ? ParseOptions(arguments) : ParseResult{{}, argumentError};
     if (!parsed.error.empty()) {
-        std::cerr << "tall-order: " << parsed.error << "\n" << Usage();
+        Engine::Host::ReportError(parsed.error);
+        std::cerr << Usage();
         return 2;
     }
     const Options& options = parsed.options;
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
+    settings.resourceDirectory = Engine::Host::ResourceDirectory();
     settings.editor = options.editor;
     settings.seed = options.seed;
 
@@ -55,8 +61,9 @@ int main(int argc, char** argv) {
         sdl.fullscreen = options.fullscreen;
         sdl.mute = options.mute || screenshot;
         sdl.vsync = !screenshot;
-        // Frame N of a screenshot run is the same moment of play on any machine.
-        if (screenshot) sdl.fixedFrameTime = 1.0f / 60.0f;
+        // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
+        // machine and in any browser.
+        if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
         if (const std::string reason = Engine::SdlBackend::NoDisplayReason(); !reason.empty()) {
             std::cerr << "tall-order: " << reason << "; running headless\n";
         } else {
@@ -66,10 +73,10 @@ int main(int argc, char** argv) {
                 backend = std::move(sdlBackend);
             } catch (const std::runtime_error& e) {
                 if (screenshot) {
-                    std::cerr << "tall-order: " << e.what() << "\n";
+                    Engine::Host::ReportError(e.what());
                     return 1;
                 }
-                std::cerr << "tall-order: " << e.what() << "; running headless\n";
+                Engine::Host::ReportError(std::string(e.what()) + "; running headless");
             }
         }
         if (window && screenshot) window->ScheduleScreenshot(options.screenshot, *options.frames);
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
     if (!options.traceFile.empty()) {
         trace = std::make_unique<TraceWriter>(options.traceFile);
         if (!trace->IsOpen()) {
-            std::cerr << "tall-order: cannot write the trace file " << options.traceFile << "\n";
+            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string());
             return 1;
         }
     }
@@ -109,9 +116,9 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = options.seed ? *options.seed : std::random_device{}();
-        if (headless && options.seed) {
-            // A seeded headless run must not hang on when the network's thread answers: the bot serves
-            // the network's outcomes itself, frame by frame, with the chosen profile's fill rate.
+        if (options.seed) {
+            // A seeded run must not hang on when the network's thread answers: the bot serves the
+            // network's outcomes itself, frame by frame, with the chosen profile's fill rate.
             AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();
             bot.fillRate = serving.FillRate;
             bot.failureMessage = serving.FailureMessage;
@@ -121,12 +128,11 @@ int main(int argc, char** argv) {
         }
         runtime->GetModule<AutoplayBot>().Attach(std::move(tap), bot);
     }
-    runtime->Start();
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
     if (!limit && !window && !options.games) limit = 600;
-    runtime->Run(limit);
-    if (window && !options.screenshot.empty() && !window->ScreenshotWritten()) return 1;
-    return 0;
+    const bool screenshot = window && !options.screenshot.empty();
+    return Engine::Host::Run(std::move(runtime), limit,
+                             [window, screenshot] { return screenshot && !window->ScreenshotWritten() ? 1 : 0; });
 }

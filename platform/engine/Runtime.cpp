@@ -180,6 +180,7 @@ void Runtime::RunFrame() {
     s.time += s.deltaTime;
 
     if (events.pauseChanged) {
+        Log::Info(events.paused ? "application paused" : "application resumed");
         for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, events.paused);
         if (events.paused && s.prefs->IsDirty()) s.prefs->Write();
     }

@@ -1,0 +1,25 @@
+#include <iostream>
+
+#include "platform/engine/Runtime.h"
+#include "platform/host/Host.h"
+
+namespace Engine::Host {
+
+std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
+    error.clear();
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::filesystem::path ResourceDirectory() { return {}; }
+
+void ReportError(const std::string& message) { std::cerr << "tall-order: " << message << "\n"; }
+
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<int()> finished) {
+    runtime->Start();
+    runtime->Run(maxFrames);
+    const int status = finished();
+    runtime.reset();
+    return status;
+}
+
+}  // namespace Engine::Host
