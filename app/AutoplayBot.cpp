@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include "app/SceneObjects.h"
+#include "framework/adverts/DummyAd.h"
 #include "framework/adverts/DummyAdTemplate.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
@@ -13,6 +14,7 @@
 #include "platform/adnet/TestAdvertOverlay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -117,8 +119,39 @@ void AutoplayBot::DriveAdNetwork() {
     if (heldFrames_ == advertFrames) network.CloseInterstitial();
 }
 
+const Engine::GameObject* AutoplayBot::ShownCompleteButton() {
+    const Engine::Scene scene = Engine::SceneManager::GetActiveScene();
+    roots_.clear();
+    scene.GetRootGameObjects(roots_);
+    // Roots keep their order and new ones go at the end: walk back from the end to the last root seen.
+    // A new scene, or a last root since destroyed or moved, means looking at all of them once.
+    std::size_t firstNew = 0;
+    if (scene == watchedScene_) {
+        if (const Engine::GameObject* last = lastRootSeen_.Get()) {
+            firstNew = roots_.size();
+            while (firstNew > 0 && roots_[firstNew - 1] != last) --firstNew;
+        }
+    } else {
+        placeholder_.Reset();
+    }
+    watchedScene_ = scene;
+    lastRootSeen_ = Engine::Ref<Engine::GameObject>(roots_.empty() ? nullptr : roots_.back());
+    for (std::size_t i = firstNew; i < roots_.size(); ++i) {
+        if (roots_[i]->GetComponent<Keld::Adverts::DummyAd>()) placeholder_ = Engine::Ref<Engine::GameObject>(roots_[i]);
+    }
+    const Engine::GameObject* shown = placeholder_.Get();
+    if (!shown || shown->IsDestroyPending() || !shown->ActiveInHierarchy()) return nullptr;
+    for (std::size_t i = 0; i < shown->ChildCount(); ++i) {
+        const Engine::GameObject& child = shown->ChildAt(i);
+        if (child.Name() == Keld::Adverts::DummyAdTemplate::CompleteButton) return &child;
+    }
+    return nullptr;
+}
+
 void AutoplayBot::AfterLateUpdate() {
     if (settings_.driveAdNetwork) DriveAdNetwork();
+    // A player's pause (the pause menu) is the player's to end.
+    if (Engine::Application::IsPaused()) return;
     ++framesSinceTap_;
     if (framesSinceTap_ < tapSpacing) return;
     // An interstitial holds the game until it is closed, as a player would.
@@ -129,8 +162,7 @@ void AutoplayBot::AfterLateUpdate() {
         }
     }
     // In the editor the placeholder advert stands in for the network's; the bot watches it to the end.
-    if (const Engine::GameObject* complete = Keld::Adverts::DummyAdTemplate::FindShownButton(
-            Keld::Adverts::DummyAdTemplate::CompleteButton)) {
+    if (const Engine::GameObject* complete = ShownCompleteButton()) {
         TapCentreOf(*complete);
         return;
     }

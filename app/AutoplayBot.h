@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/RandomGenerator.h"
@@ -59,6 +60,7 @@ private:
     void TapCentreOf(const Engine::GameObject& control);
     void PlayDrop();
     void DriveAdNetwork();
+    const Engine::GameObject* ShownCompleteButton();
     float TopOfStackX() const;
 
     TapAction tap_;
@@ -71,6 +73,13 @@ private:
     Engine::Ref<IngredientDropper> dropper_;
     Engine::Ref<IngredientSpawner> spawner_;
     Engine::Ref<Engine::GameObject> restartControl_;
+
+    // The placeholder advert is a root object added at the end of the active scene's roots when it
+    // shows; the bot looks only at roots added since its last look, never the whole scene each frame.
+    Engine::Scene watchedScene_;
+    Engine::Ref<Engine::GameObject> lastRootSeen_;
+    Engine::Ref<Engine::GameObject> placeholder_;
+    std::vector<Engine::GameObject*> roots_;
 
     int framesSinceTap_ = 1000;
     Engine::Ref<Engine::Transform> aimedAt_;  // the piece the current aim belongs to

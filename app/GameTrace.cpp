@@ -32,6 +32,12 @@ void GameTrace::Write(std::string_view event, std::initializer_list<TraceWriter:
     if (writer_) writer_->Write(Engine::Time::FrameCount(), Engine::Time::CurrentTime(), event, fields);
 }
 
+void GameTrace::WriteFall(bool endedGame) {
+    const std::int64_t index = *pendingFall_;
+    pendingFall_.reset();
+    Write("fall", {{"index", index}, {"endedGame", endedGame}});
+}
+
 void GameTrace::BeforeUpdate() {
     const float scale = Engine::Time::TimeScale();
     if (scale != lastTimeScale_) {
@@ -39,6 +45,8 @@ void GameTrace::BeforeUpdate() {
         Write("timescale", {{"value", scale}});
     }
 }
+
+bool GameTrace::Finish() { return !writer_ || writer_->Flush(); }
 
 void GameTrace::OnShutdown() {
     if (writer_) writer_->Flush();
@@ -61,7 +69,11 @@ void GameTrace::OnSceneLoaded(const Engine::Scene& scene) {
             Write("prestart", {{"fromRestart", fromRestart}});
         });
         controller->StartedGameplayAction.Add([this] { Write("start"); });
-        controller->EndedGameAction.Add([this, c] { Write("end", {{"success", c ? c->GameplaySuccess() : false}}); });
+        controller->EndedGameAction.Add([this, c] {
+            // A fall that ends the game ends it from inside its own report: its line comes first.
+            if (pendingFall_) WriteFall(true);
+            Write("end", {{"success", c ? c->GameplaySuccess() : false}});
+        });
         controller->ExitedGameAction.Add([this] { Write("exit"); });
     }
 
@@ -89,6 +101,16 @@ void GameTrace::OnSceneLoaded(const Engine::Scene& scene) {
         ingredient.landedOnStackEvent.Add([this, index](IngredientPhysical& landed) {
             Write("land", {{"index", index}, {"height", landed.HeightOnImpact()}});
         });
-        ingredient.detectedFallAction.Add([this, index](IngredientPhysical&) { Write("fall", {{"index", index}}); });
+        // Heard before the fall detection (which subscribes at the stack event) and, below, after it:
+        // whether this report ended the game is known by the end of the raise.
+        ingredient.detectedFallAction.Add([this, index](IngredientPhysical&) { pendingFall_ = index; });
+    });
+    spawner->ingredientStackUpdatedEvent.AddListener([this](const std::shared_ptr<IngredientList>& stack) {
+        if (!stack || stack->empty()) return;
+        if (IngredientPhysical* newest = stack->back().Get()) {
+            newest->detectedFallAction.Add([this](IngredientPhysical&) {
+                if (pendingFall_) WriteFall(false);
+            });
+        }
     });
 }

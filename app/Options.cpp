@@ -32,7 +32,9 @@ std::string Usage() {
            "  --height N        window height in points (default 960)\n"
            "  --fullscreen      start in fullscreen (F11 toggles)\n"
            "  --mute            play without sound\n"
+           "  --reduce-motion   no camera shake and no drifting sky colours\n"
            "  --screenshot FILE write frame N (--frames N) as a PNG, then quit; works without a display\n"
+           "  --verbose         show information lines on the console, not only warnings and errors\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -57,6 +59,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.editor = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -109,8 +113,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return result;
             int n = 0;
-            if (!ParseNumber<int>(v, n, 64, 16384)) {
-                result.error = "option " + a + " needs a whole number from 64 to 16384, not '" + v + "'";
+            if (!ParseNumber<int>(v, n, 64, MaxWindowSide)) {
+                result.error = "option " + a + " needs a whole number from 64 to " + std::to_string(MaxWindowSide) +
+                               ", not '" + v + "'";
                 return result;
             }
             (a == "--width" ? o.width : o.height) = n;
@@ -118,6 +123,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--reduce-motion") {
+            o.reduceMotion = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return result;
             if (v.empty()) {

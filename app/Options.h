@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+/// The largest window side that --width and --height take (unit: points); the GL driver may allow less.
+inline constexpr int MaxWindowSide = 8192;
+
 /// The command line of tall-order.
 struct Options {
     bool headless = false;
@@ -26,8 +29,12 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool mute = false;
+    /// No camera shake and no drifting sky.
+    bool reduceMotion = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Show information lines on the console too, not only warnings and errors.
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };

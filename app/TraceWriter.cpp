@@ -1,9 +1,29 @@
 #include "app/TraceWriter.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
-TraceWriter::TraceWriter(const std::filesystem::path& file) : out_(file, std::ios::out | std::ios::trunc) {}
+#include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
+
+TraceWriter::TraceWriter(const std::filesystem::path& file) : file_(file), out_(file, std::ios::out | std::ios::trunc) {}
+
+void TraceWriter::CheckStream() {
+    if (failed_ || out_.good()) return;
+    failed_ = true;
+    const int error = errno;
+    Engine::Log::Error("Cannot write the trace file " + file_.string() + (error ? ": " + std::string(std::strerror(error)) : "") +
+                       "; tracing stops");
+}
+
+bool TraceWriter::Flush() {
+    if (failed_) return false;
+    errno = 0;
+    out_.flush();
+    CheckStream();
+    return !failed_;
+}
 
 std::string TraceWriter::Quote(std::string_view text) {
     std::string q;
@@ -33,9 +53,7 @@ std::string TraceWriter::Quote(std::string_view text) {
 
 std::string TraceWriter::Number(float value) {
     if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    return Engine::NumberText::Format(value);
 }
 
 void TraceWriter::Write(long frame, float time, std::string_view event, std::initializer_list<Field> fields) {
@@ -66,5 +84,8 @@ void TraceWriter::Write(long frame, float time, std::string_view event, std::ini
             f.value);
     }
     line_ += "}\n";
+    if (failed_) return;
+    errno = 0;
     out_ << line_;
+    CheckStream();
 }

@@ -22,12 +22,15 @@ public:
     explicit TraceWriter(const std::filesystem::path& file);
 
     bool IsOpen() const { return out_.is_open() && out_.good(); }
+    /// True once a write or a flush has failed. The first failure logs one error naming the file; from
+    /// then on nothing more is written.
+    bool Failed() const { return failed_; }
 
     /// Appends one line; `time` is in scaled seconds.
     void Write(long frame, float time, std::string_view event, std::initializer_list<Field> fields = {});
 
-    /// Pushes what has been written to the file.
-    void Flush() { out_.flush(); }
+    /// Pushes what has been written to the file; answers false when the trace has failed.
+    bool Flush();
 
     /// `text` as a JSON string literal, quotes included.
     static std::string Quote(std::string_view text);
@@ -35,6 +38,10 @@ public:
     static std::string Number(float value);
 
 private:
+    void CheckStream();
+
+    std::filesystem::path file_;
+    bool failed_ = false;
     std::ofstream out_;
     std::string line_;  // reused, so that writing a line rarely allocates
 };

@@ -8,7 +8,9 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 
+#include "app/AppIcon.h"
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
@@ -16,9 +18,13 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
+#include "game/flow/PauseMenu.h"
+#include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
 #include "platform/sdl/SdlBackend.h"
@@ -32,7 +38,9 @@ int main(int argc, char** argv) {
         std::cerr << Usage();
         return 2;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
+    // Information lines are for developers; players see warnings and errors.
+    Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
     if (options.help) {
         std::cout << Usage();
         return 0;
@@ -42,6 +50,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MotionPreference::SetReduced(options.reduceMotion);
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
@@ -64,19 +73,37 @@ int main(int argc, char** argv) {
         // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
         // machine and in any browser.
         if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
+        sdl.icon = AppIcon::Paint(64);
+        // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
+        // plays a few games headless instead, and the line says how to see the game.
+        const bool showInstead = !options.frames && !options.games;
+        const char* instead = showInstead ? "; running headless, the bot plays three games" : "; running headless";
+        const char* hint = "; to see the game here, try SDL_VIDEODRIVER=offscreen with --screenshot FILE --frames N, "
+                           "or the browser build";
         if (const std::string reason = Engine::SdlBackend::NoDisplayReason(); !reason.empty()) {
-            std::cerr << "tall-order: " << reason << "; running headless\n";
+            std::cerr << "tall-order: " << reason << hint << instead << "\n";
+            if (showInstead) {
+                options.autoplay = true;
+                options.games = 3;
+            }
         } else {
             try {
                 auto sdlBackend = std::make_unique<Engine::SdlBackend>(sdl);
                 window = sdlBackend.get();
                 backend = std::move(sdlBackend);
+            } catch (const Engine::SdlBackend::WindowTooLarge& e) {
+                std::cerr << "tall-order: options --width and --height: " << e.what() << "\n" << Usage();
+                return 2;
             } catch (const std::runtime_error& e) {
                 if (screenshot) {
                     Engine::Host::ReportError(e.what());
                     return 1;
                 }
-                Engine::Host::ReportError(std::string(e.what()) + "; running headless");
+                Engine::Host::ReportError(e.what() + std::string(instead));
+                if (showInstead) {
+                    options.autoplay = true;
+                    options.games = 3;
+                }
             }
         }
         if (window && screenshot) window->ScheduleScreenshot(options.screenshot, *options.frames);
@@ -128,11 +155,33 @@ int main(int argc, char** argv) {
         }
         runtime->GetModule<AutoplayBot>().Attach(std::move(tap), bot);
     }
+    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, in every mode (installed after
+    // the window, so they replace SDL's own handlers).
+    Engine::QuitSignals::Install();
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
     if (!limit && !window && !options.games) limit = 600;
     const bool screenshot = window && !options.screenshot.empty();
-    return Engine::Host::Run(std::move(runtime), limit,
-                             [window, screenshot] { return screenshot && !window->ScreenshotWritten() ? 1 : 0; });
+    const bool autoplay = options.autoplay;
+    // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
+    auto started = [window, autoplay] {
+        if (!window) return;
+        PauseMenu::Settings pause;
+        pause.pauseOnFocusLoss = !autoplay;
+        PauseMenu::Create(pause);
+    };
+    auto finished = [window, screenshot](Engine::Runtime& runtime) {
+        const bool traced = runtime.GetModule<GameTrace>().Finish();
+        if (const int signal = Engine::QuitSignals::Received()) {
+            // The quit notice has gone out and the preferences are saved; the status still tells a caller
+            // that the run was stopped from outside, as a shell expects of a signal.
+            Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
+            return 128 + signal;
+        }
+        if (!traced) return 1;
+        if (screenshot && !window->ScreenshotWritten()) return 1;
+        return 0;
+    };
+    return Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));
 }

@@ -1,18 +1,21 @@
 // Game benchmarks: the cost of a frame of the game scene (logic and physics) as the frozen part of the
 // stack grows, and how fast a whole autoplay game runs headless.
 //
-//   build/rel/bench/GameBench
+//   build/release/bench/GameBench
 //
-// Targets: a frame with 1000 frozen ingredients costs at most twice one with 50, and under 0.25 ms with
-// 200; a whole game runs at 250 or more game seconds per wall second.
+// Targets: a frame with an awake top on 1000 frozen ingredients costs at most 1.3x one on 50; a whole
+// game runs at 1000 or more game seconds per wall second.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
@@ -25,6 +28,8 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -32,7 +37,13 @@ namespace {
 class DataDirectory {
 public:
     DataDirectory() {
-        path_ = std::filesystem::temp_directory_path() / ("tall-order-bench-" + std::to_string(::getpid()));
+        // In memory where the system has such a place: the preferences are synced to disk at each game's
+        // end, and on a shared machine that wait is the disk's, not the game's.
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+        path_ = base / ("tall-order-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -66,7 +77,11 @@ IngredientPhysical* FindTemplate() {
 }
 
 /// One frame of the game scene with `state.range(0)` frozen ingredients in a column and nine loose ones
-/// resting on top of them, as the stabilizer leaves a tall stack. Each frame takes one physics step.
+/// resting on top of it, as the stabilizer leaves a tall stack in play. In play the top never sleeps
+/// (every drop lands on it), so the loose pieces are woken before each frame: the figure includes
+/// stepping nine awake bodies in contact with the column. Each frame takes one physics step. The
+/// counters say how many loose pieces were asleep and awake in the timed frames and how many were
+/// still on the column at the end, so a figure from a top that fell off or slept shows as such.
 void BM_FrameWithFrozenStack(benchmark::State& state) {
     const int frozen = static_cast<int>(state.range(0));
     DataDirectory data;
@@ -79,19 +94,67 @@ void BM_FrameWithFrozenStack(benchmark::State& state) {
         return;
     }
     constexpr int loose = 9;
+    constexpr float height = 0.3f;  // every ingredient's box
+    std::vector<Engine::Rigidbody*> top;
     for (int i = 0; i < frozen + loose; ++i) {
         Engine::GameObject& copy = Engine::Instantiate(original->GetGameObject());
-        copy.GetTransform().SetPosition({0.0f, 0.15f + 0.3f * static_cast<float>(i + 1), 0.0f});
+        copy.GetTransform().SetPosition({0.0f, 0.5f * height + height * static_cast<float>(i + 1), 0.0f});
         auto* ingredient = copy.GetComponent<IngredientPhysical>();
         ingredient->EnableIngredient(static_cast<IngredientType>(i % 7));
         ingredient->EnablePhysics(i >= frozen);
+        if (i >= frozen) top.push_back(ingredient->Rigidbody());
     }
-    // Let the loose top settle before measuring.
-    for (int i = 0; i < 200; ++i) runtime->RunFrame();
-    for (auto _ : state) runtime->RunFrame();
-    state.SetLabel(std::to_string(frozen) + " frozen + 9 loose");
+    const float columnTop = height * static_cast<float>(frozen + 1);
+    // In play a loose top lives for seconds before the stabilizer freezes it; left alone for the tens of
+    // thousands of frames a benchmark runs, it creeps off the column. So every few game seconds it is
+    // counted and put back on the column at rest (outside the timing), as a fresh top would land.
+    auto onColumn = [&] {
+        int count = 0;
+        for (const Engine::Rigidbody* body : top) {
+            const Engine::Vector3 p = body->Position();
+            if (p.y > columnTop && std::abs(p.x) < 0.85f && std::abs(p.z) < 0.85f) ++count;
+        }
+        return count;
+    };
+    auto placeTop = [&] {
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            Engine::Transform& t = top[i]->GetTransform();
+            t.SetPosition({0.0f, columnTop + height * (0.5f + static_cast<float>(i)), 0.0f});
+            t.SetRotation(Engine::Quaternion::Identity());
+            top[i]->SetVelocity({});
+            top[i]->SetAngularVelocity({});
+        }
+    };
+    auto step = [&] {
+        for (Engine::Rigidbody* body : top) body->WakeUp();
+        runtime->RunFrame();
+    };
+    constexpr int settleFrames = 100;
+    constexpr int topLifetime = 300;  // frames: 6 game seconds at one physics step a frame
+    for (int i = 0; i < settleFrames; ++i) step();
+    long asleep = 0, awake = 0;
+    int fewestOnColumn = loose;
+    int sinceLanding = 0;
+    for (auto _ : state) {
+        step();
+        for (const Engine::Rigidbody* body : top) ++(body->IsSleeping() ? asleep : awake);
+        if (++sinceLanding == topLifetime) {
+            state.PauseTiming();
+            fewestOnColumn = std::min(fewestOnColumn, onColumn());
+            placeTop();
+            for (int i = 0; i < settleFrames; ++i) step();
+            sinceLanding = 0;
+            state.ResumeTiming();
+        }
+    }
+    fewestOnColumn = std::min(fewestOnColumn, onColumn());
+    const auto frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["frozen"] = frozen;
+    state.counters["loose_asleep"] = static_cast<double>(asleep) / frames;
+    state.counters["loose_awake"] = static_cast<double>(awake) / frames;
+    state.counters["loose_on_column"] = fewestOnColumn;  // the fewest seen at any count
 }
-BENCHMARK(BM_FrameWithFrozenStack)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithFrozenStack)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 /// Whole autoplay games from launch: game seconds simulated per wall-clock second.
 void BM_AutoplayGame(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Outside text through the lightweight wrapper: plain texts never fail, and numbers read back from
-// their own text unchanged; objects either read or raise a documented error.
+// their own plain decimal text unchanged; objects either fail to read with a documented error or write
+// and read back equal.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,10 +45,10 @@ template <class T>
 void NumberReadsBack(std::string_view text) {
     using Save::LightweightJsonSerializerWrapper;
     const T value = LightweightJsonSerializerWrapper::FromJson<T>(text);
-    if (std::isnan(static_cast<double>(value))) return;
-    if (LightweightJsonSerializerWrapper::FromJson<T>(LightweightJsonSerializerWrapper::ToJson(value)) != value) {
-        std::abort();
-    }
+    const std::string written = LightweightJsonSerializerWrapper::ToJson(value);
+    if (written.find_first_of("eE") != std::string::npos) std::abort();  // plain decimal only
+    const T back = LightweightJsonSerializerWrapper::FromJson<T>(written);
+    if (std::isnan(static_cast<double>(value)) ? !std::isnan(static_cast<double>(back)) : back != value) std::abort();
 }
 
 }  // namespace
@@ -60,14 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NumberReadsBack<float>(text);
     NumberReadsBack<double>(text);
     if (LightweightJsonSerializerWrapper::FromJson<std::string>(text) != text) std::abort();
+    Settings s;
     try {
-        const Settings s = LightweightJsonSerializerWrapper::FromJson<Settings>(text);
-        // NaN has no JSON text, so every value read from JSON writes and reads back.
-        if (!(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)) == s)) {
-            std::abort();
-        }
+        s = LightweightJsonSerializerWrapper::FromJson<Settings>(text);
     } catch (const std::invalid_argument&) {
+        return 0;
     } catch (const std::out_of_range&) {
+        return 0;
+    }
+    // Outside any try: NaN has no JSON text, so every value read from JSON must write and read back, and
+    // an error on the way back is a finding too.
+    if (!(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)) == s)) {
+        std::abort();
     }
     return 0;
 }

@@ -44,6 +44,8 @@ void RoundTrip(std::string_view text) {
     } catch (const std::out_of_range&) {
         return;
     }
+    // Outside the try: what was read must write and read back equal, and an error on the way back is a
+    // finding too.
     if (!(ReflectionJsonSerializerWrapper::FromJson<T>(ReflectionJsonSerializerWrapper::ToJson(value)) == value)) {
         std::abort();
     }

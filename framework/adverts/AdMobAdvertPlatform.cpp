@@ -1,7 +1,7 @@
 #include "framework/adverts/AdMobAdvertPlatform.h"
 
 #include "framework/adverts/AdvertActivity.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "framework/core/SceneLoader.h"
@@ -187,6 +187,14 @@ std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialAcce
     return cachedInterstitialAd_;
 }
 
+std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialForLoad() {
+    std::lock_guard lock(mutex_);
+    if (!cachedInterstitialAd_ || cachedInterstitialAd_ == shownInterstitialAd_) {
+        cachedInterstitialAd_ = AdNetwork::InterstitialAd::Create(interstitialId_.value_or(""));
+    }
+    return cachedInterstitialAd_;
+}
+
 bool AdMobAdvertPlatform::Contains(const std::set<AdType>& set, AdType adType) const {
     std::lock_guard lock(mutex_);
     return set.count(adType) != 0;
@@ -351,7 +359,9 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
 
 void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete,
                                                     ErrorCallback failed) {
-    std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
+    // A refresh while an interstitial is on screen (another kind's retry, say) must not load onto the
+    // object whose close is about to destroy it: the loaded set would then claim an advert that is gone.
+    std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialForLoad();
     auto handlers = std::make_shared<LoadHandlers>();
     std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
     auto removeBoth = [weak, handlers] {
@@ -410,7 +420,9 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
     if (!wasLoaded) throw InvalidOperationError("Ad type of: " + ToString(adType) + ": has not been loaded");
     if (wasDisplayed) throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
     switch (adType) {
-        case AdType::Interstitial: DisplayInterstitialAdvert(std::move(adFullyWatched)); return;
+        case AdType::Interstitial:
+            DisplayInterstitialAdvert(std::move(adFullyWatched), std::move(completionError));
+            return;
         case AdType::VideoReward:
             DisplayRewardedAdvert(std::move(adFullyWatched), std::move(userCancelled), std::move(completionError),
                                   std::move(rewardGiven));
@@ -420,23 +432,57 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
     throw NotImplementedError("Unsupported advert type: " + ToString(adType));
 }
 
-void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed) {
+void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed, ErrorCallback onFail) {
     std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
+    // Forgets `shown`: off screen, destroyed, and out of the cache if it is still there. The loaded and
+    // requested sets speak of the cached object; when that is the one going, a load that ended on it
+    // while it was on screen, or one still under way (a destroyed object stays silent), goes with it.
+    // Either thread.
+    auto retire = [this](const std::shared_ptr<AdNetwork::InterstitialAd>& shown) {
+        {
+            std::lock_guard lock(mutex_);
+            if (shownInterstitialAd_ == shown) shownInterstitialAd_.reset();
+            if (cachedInterstitialAd_ == shown) {
+                cachedInterstitialAd_.reset();
+                adLoadedMap_.erase(AdType::Interstitial);
+                adRequestedMap_.erase(AdType::Interstitial);
+            }
+        }
+        shown->Destroy();
+    };
+    if (!ad->IsLoaded()) {
+        // The library would ignore the show, and no close would ever come: whoever waits on this
+        // display (the game holds its clock) would wait for good. Report it as failed instead.
+        {
+            std::lock_guard lock(mutex_);
+            adDisplayedMap_.erase(AdType::Interstitial);
+        }
+        retire(ad);
+        Engine::Log::Error("interstitialAd.Show: the interstitial is not loaded and cannot be shown");
+        CallbackOnThreadSafe([onFail] {
+            AdvertActivity::Report(AdType::Interstitial, "failed");
+            Call(onFail, "Interstitial advert could not be shown");
+        });
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        shownInterstitialAd_ = ad;
+    }
     auto id = std::make_shared<AdNetwork::HandlerId>(0);
     std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
     // Subscribed before the show, so that a close the library reports at once is not missed.
-    *id = ad->OnAdClosed.Add([this, weak, id, adClosed](const AdObject*, const AdNetwork::EventArgs&) {
-        if (auto a = weak.lock()) a->OnAdClosed.Remove(*id);
+    *id = ad->OnAdClosed.Add([this, weak, id, adClosed, retire](const AdObject*, const AdNetwork::EventArgs&) {
+        std::shared_ptr<AdNetwork::InterstitialAd> shown = weak.lock();
+        if (shown) shown->OnAdClosed.Remove(*id);
         bool wasDisplayed = false;
-        std::shared_ptr<AdNetwork::InterstitialAd> cached;
         {
             std::lock_guard lock(mutex_);
             wasDisplayed = adDisplayedMap_.erase(AdType::Interstitial) != 0;
-            cached = std::move(cachedInterstitialAd_);
-            cachedInterstitialAd_.reset();
         }
         if (!wasDisplayed) Engine::Log::Error("interstitialAd.OnAdClosed: Video was not flagged as displaying");
-        if (cached) cached->Destroy();
+        // Only the object that was shown goes; one loaded meanwhile for the next display stays cached.
+        if (shown) retire(shown);
         CallbackOnThreadSafe([adClosed] {
             AdvertActivity::Report(AdType::Interstitial, "closed");
             Call(adClosed);

@@ -72,9 +72,12 @@ private:
     void RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
     void DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
                                RewardCallback rewardGiven);
-    void DisplayInterstitialAdvert(Callback adClosed);
+    void DisplayInterstitialAdvert(Callback adClosed, ErrorCallback onFail);
     std::shared_ptr<AdNetwork::BannerView> BannerViewAccessor();
     std::shared_ptr<AdNetwork::InterstitialAd> InterstitialAccessor();
+    /// The interstitial a new load goes to: the cached one, unless that is on screen, in which case a
+    /// fresh one takes its place in the cache (the close destroys the one on screen).
+    std::shared_ptr<AdNetwork::InterstitialAd> InterstitialForLoad();
     bool Contains(const std::set<AdType>& set, AdType adType) const;
 
     std::atomic<bool> isInitialized_{false};
@@ -92,6 +95,7 @@ private:
     std::set<AdType> adHiddenMap_;
     std::shared_ptr<AdNetwork::BannerView> cachedBannerView_;
     std::shared_ptr<AdNetwork::InterstitialAd> cachedInterstitialAd_;
+    std::shared_ptr<AdNetwork::InterstitialAd> shownInterstitialAd_;  // the one on screen, if any
 };
 
 }  // namespace Keld::Adverts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/adverts/AdvertActivity.h"
 #include "framework/adverts/AdvertSettings.h"
 #include "framework/adverts/DummyAd.h"
 #include "framework/core/KeldResourcesHelper.h"
@@ -17,6 +18,9 @@
 namespace Keld::Adverts {
 
 const Engine::StartupInitializer AdvertController::initializer_{&AdvertController::Initialize};
+const Engine::ProcessStateReset AdvertController::resetForTests_{&AdvertController::ResetForTests};
+// The activity reports belong to the adapter's bookkeeping; they are cleared with it.
+static const Engine::ProcessStateReset activityResetForTests{&AdvertActivity::ResetForTests};
 
 namespace {
 
@@ -53,10 +57,7 @@ void AdvertController::Initialize() {
     for (AdType kind : {AdType::Interstitial, AdType::VideoReward, AdType::Banner}) {
         autoCacheAdTypesLookup_.emplace_back(kind, std::find(cached.begin(), cached.end(), kind) != cached.end());
     }
-    // An adapter lives for the process: the network's reports refer to it long after a request. When a
-    // second engine in the same process sets the controller up again, the old adapter is retired, not freed.
-    static std::vector<std::shared_ptr<IAdvertPlatform>> retired;
-    if (advertPlatform_) retired.push_back(std::move(advertPlatform_));
+    RetirePlatform();
     advertPlatform_ = std::move(candidates.front());
     advertPlatform_->Initialize(&AdvertController::OnInitializationComplete,
                                 advertSettings_->AppId().GetCurrentPlatformId(),
@@ -65,6 +66,28 @@ void AdvertController::Initialize() {
                                 advertSettings_->InterstitialId().GetCurrentPlatformId(),
                                 advertSettings_->RewardedId().GetCurrentPlatformId());
     SceneLoader::LoadedFirstValidSceneAction.Add(&AdvertController::OnLoadedFirstValidScene);
+}
+
+// An adapter lives for the process: the network's reports refer to it long after a request. When a
+// second engine in the same process sets the controller up again, the old adapter is retired, not freed.
+void AdvertController::RetirePlatform() {
+    static std::vector<std::shared_ptr<IAdvertPlatform>> retired;
+    if (advertPlatform_) retired.push_back(std::move(advertPlatform_));
+    advertPlatform_.reset();
+}
+
+void AdvertController::ResetForTests() {
+    InitializeCompleteAction.Clear();
+    AdDisplayStartAction.Clear();
+    AdDisplayCompleteAction.Clear();
+    AdDisplayCancelledByUserAction.Clear();
+    AdDisplayFailedAction.Clear();
+    RetirePlatform();
+    advertSettings_.reset();
+    autoCacheAdTypesLookup_.clear();
+    dummyAdTemplate_ = nullptr;
+    hasDummyAd_ = false;
+    hasInitialized_ = false;
 }
 
 // The adapter hands its ready report to the main thread, so this and OnLoadedFirstValidScene never run

@@ -11,6 +11,7 @@
 #include "framework/adverts/BannerPosition.h"
 #include "framework/adverts/IAdvertPlatform.h"
 #include "platform/engine/CallbackList.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/StartupInitializer.h"
 
 namespace Engine {
@@ -89,8 +90,13 @@ public:
                                     ErrorCallback failed, RewardCallback rewardGiven = {},
                                     const Tag& placementTag = std::nullopt);
 
+    /// Test-only: the state before start-up, no subscribers (see Engine::ProcessStateReset). An adapter
+    /// that was set up is retired, not freed: the network's late reports may still refer to it.
+    static void ResetForTests();
+
 private:
     static void Initialize();
+    static void RetirePlatform();
     static void OnLoadedFirstValidScene();
     static void OnInitializationComplete();
     static bool IsAutoCaching(Keld::Adverts::AdType adType);
@@ -108,6 +114,7 @@ private:
     static inline bool hasDummyAd_ = false;
     static inline bool hasInitialized_ = false;
     static const Engine::StartupInitializer initializer_;
+    static const Engine::ProcessStateReset resetForTests_;
 };
 
 }  // namespace Keld::Adverts

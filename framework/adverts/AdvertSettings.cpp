@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextExcerpt.h"
 
 namespace Keld::Adverts {
 
@@ -55,7 +56,8 @@ std::shared_ptr<AdvertSettings> AdvertSettings::FromAssetText(std::string_view t
         settings->editorFailRequestDummyAds_ = asset.value("editorFailRequestDummyAds", false);
         return settings;
     } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("AdvertSettings asset is not valid: ") + e.what());
+        // The message may quote the asset's own bytes (a parse error's last token, an unknown name).
+        Engine::Log::Warning("AdvertSettings asset is not valid: " + Engine::TextExcerpt(e.what(), 160));
         return nullptr;
     }
 }

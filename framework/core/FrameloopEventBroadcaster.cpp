@@ -1,6 +1,7 @@
 #include "framework/core/FrameloopEventBroadcaster.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StartupInitializer.h"
 
@@ -15,6 +16,14 @@ struct FrameloopEventBroadcasterSetup {
 };
 
 static const Engine::StartupInitializer registration{&FrameloopEventBroadcasterSetup::Initialize};
+static const Engine::ProcessStateReset resetForTests{&FrameloopEventBroadcaster::ResetForTests};
+
+void FrameloopEventBroadcaster::ResetForTests() {
+    ApplicationPauseAction.Clear();
+    ApplicationQuitAction.Clear();
+    UpdateAction.Clear();
+    activeSceneSubscription = 0;
+}
 
 void FrameloopEventBroadcaster::Initialize() {
     activeSceneSubscription = Engine::SceneManager::ActiveSceneChanged().Add(&OnActiveSceneChanged);

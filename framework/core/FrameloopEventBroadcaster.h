@@ -23,6 +23,9 @@ public:
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
+    /// Test-only: no subscribers, as at launch (see Engine::ProcessStateReset).
+    static void ResetForTests();
+
 private:
     friend struct FrameloopEventBroadcasterSetup;
 

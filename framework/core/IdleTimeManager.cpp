@@ -8,6 +8,7 @@
 #include "framework/general/SetTimer.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StartupInitializer.h"
 
@@ -25,6 +26,13 @@ struct IdleTimeManagerSetup {
 };
 
 static const Engine::StartupInitializer registration{&IdleTimeManagerSetup::Initialize};
+static const Engine::ProcessStateReset resetForTests{&IdleTimeManager::ResetForTests};
+
+void IdleTimeManager::ResetForTests() {
+    TimeSinceAway = {};
+    IdleTimeListeners = {};
+    deliveryHandler.reset();
+}
 
 void IdleTimeManager::Initialize() {
     IdleTimeListeners = {};

@@ -35,6 +35,9 @@ public:
     /// numbers that make no valid date-time.
     static Clock::DateTime ConvertFromLegacyDateString(std::string_view dataTime, const Clock::DateTime& defaultTime);
 
+    /// Test-only: nothing pending and no listeners, as at launch (see Engine::ProcessStateReset).
+    static void ResetForTests();
+
 private:
     friend struct IdleTimeManagerSetup;
 

@@ -8,14 +8,24 @@
 namespace Keld {
 
 const Engine::StartupInitializer SceneLoader::initializer_{&SceneLoader::Initialize};
+const Engine::ProcessStateReset SceneLoader::resetForTests_{&SceneLoader::ResetForTests};
+
+void SceneLoader::ResetForTests() {
+    BeforeSceneLoadAction.Clear();
+    LoadedFirstValidSceneAction.Clear();
+    LoadedSceneAction.Clear();
+    permissionsToLoadSceneGiven_ = 1;
+    throwUnauthorizedSceneLoadErrors_ = false;
+    hasLoadedValidScene_ = false;
+}
 
 void SceneLoader::Initialize() {
-    permissionToLoadSceneGiven_ = true;
+    if (permissionsToLoadSceneGiven_ < 1) permissionsToLoadSceneGiven_ = 1;
     Engine::SceneManager::ActiveSceneChanged().Add(&SceneLoader::OnActiveSceneChanged);
 }
 
 void SceneLoader::OnBeforeSceneLoad() {
-    permissionToLoadSceneGiven_ = true;
+    ++permissionsToLoadSceneGiven_;
     BeforeSceneLoadAction.Invoke();
 }
 
@@ -25,12 +35,12 @@ void SceneLoader::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
         hasLoadedValidScene_ = true;
         LoadedFirstValidSceneAction.Invoke();
     }
-    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ && !permissionToLoadSceneGiven_) {
+    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ && permissionsToLoadSceneGiven_ == 0) {
         throw std::logic_error(
             "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its events. "
             "Please use SceneLoader.LoadScene instead of Corvane's Stagehand");
     }
-    permissionToLoadSceneGiven_ = false;
+    if (permissionsToLoadSceneGiven_ > 0) --permissionsToLoadSceneGiven_;
     std::vector<Engine::Behaviour*> components;
     for (Engine::GameObject* root : next.GetRootGameObjects()) {
         root->GetComponentsInChildren(components, true);

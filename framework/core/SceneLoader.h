@@ -9,6 +9,7 @@
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/LoadSceneMode.h"
 #include "platform/engine/LoadSceneParameters.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/StartupInitializer.h"
 
@@ -58,16 +59,22 @@ public:
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(std::string_view sceneName,
                                                                   const Engine::LoadSceneParameters& parameters);
 
+    /// Test-only: the state of a process that has not started yet (see Engine::ProcessStateReset).
+    static void ResetForTests();
+
 private:
     static void Initialize();
     static void OnBeforeSceneLoad();
     static void OnActiveSceneChanged(Engine::Scene previous, Engine::Scene next);
 
-    // Given at class set-up so that the scene the engine loads on launch, without this class, passes.
-    static inline bool permissionToLoadSceneGiven_ = true;
+    // Changes of the active scene still expected: one per load through this class whose change has not
+    // come yet, so that several loads of one frame each pass. One at class set-up, so that the scene the
+    // engine loads on launch, without this class, passes.
+    static inline int permissionsToLoadSceneGiven_ = 1;
     static inline bool throwUnauthorizedSceneLoadErrors_ = false;
     static inline bool hasLoadedValidScene_ = false;
     static const Engine::StartupInitializer initializer_;
+    static const Engine::ProcessStateReset resetForTests_;
 };
 
 }  // namespace Keld

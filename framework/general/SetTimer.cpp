@@ -1,17 +1,15 @@
 #include "framework/general/SetTimer.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Ref.h"
 
 namespace Keld::General {
 
 std::string SetTimer::DefaultName(float duration) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, duration);
-    return "Timer " + std::string(buf, result.ptr) + "s";
+    return "Timer " + Engine::NumberText::Format(duration) + "s";
 }
 
 SetTimer& SetTimer::CreateTimerInScene(std::optional<std::string> name, bool keepAcrossSceneLoads) {
@@ -27,8 +25,15 @@ void SetTimer::StartTimer(float duration, std::function<void()> onComplete, std:
     timer.SetTimerDuration(duration);
     Engine::Ref<SetTimer> self(timer);
     timer.TimerCompleteAction.Add([self, onComplete = std::move(onComplete)] {
+        // The object goes after the callback, also when the callback throws: its error still reaches
+        // the engine (which logs it), and the timer, which can never fire again, does not stay behind.
+        struct DestroyAfterwards {
+            const Engine::Ref<SetTimer>& timer;
+            ~DestroyAfterwards() {
+                if (SetTimer* t = timer.Get()) Engine::Destroy(t->GetGameObject());
+            }
+        } destroyAfterwards{self};
         onComplete();
-        if (SetTimer* t = self.Get()) Engine::Destroy(t->GetGameObject());
     });
     timer.ActivateTimer(true);
 }

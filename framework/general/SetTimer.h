@@ -36,7 +36,9 @@ public:
     static void StartTimer(float duration, std::function<void()> onComplete,
                            std::optional<std::string> objectName = std::nullopt, bool keepAcrossSceneLoads = false);
 
-    /// "Timer " + the shortest text that reads back as `duration` + "s".
+    /// "Timer " + `duration` in plain decimal with the shortest digits that read back + "s": "Timer 0.5s",
+    /// "Timer 100000s". A duration that is not a number or infinite reads "Timer NaNs", "Timer Infinitys",
+    /// "Timer -Infinitys": the engine's text forms of those values (see `Engine::NumberText`).
     static std::string DefaultName(float duration);
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }

@@ -16,6 +16,12 @@ void Sample(Engine::Animation& animation, bool stopAfterSample, SetTime setTime)
     if (!state) throw std::invalid_argument("the animation has no default clip to sample");
     setTime(*state);
     animation.Sample();
+    // A looping clip folds its end onto its start, which is right for playback running on; a sample
+    // asked for at the end itself means the final pose.
+    const float length = state->Length();
+    if (length > 0.0f && state->Time() == length && state->SampleTime() != length) {
+        state->Clip().Apply(animation.GetGameObject(), length);
+    }
     if (stopAfterSample) animation.Stop();
 }
 

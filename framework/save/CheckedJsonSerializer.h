@@ -1,33 +1,39 @@
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "framework/save/CharacterText.h"
+#include "platform/engine/NumberText.h"
+
 namespace Keld::Save {
 
-/// The JSON package's per-type mapping with one change: numbers read into an arithmetic field are range
-/// checked (nlohmann converts out-of-range numbers with a plain cast, which is undefined for floats).
-/// Everything else is the package's own mapping, including a type's `to_json`/`from_json` found by
-/// argument-dependent lookup. An unfit number raises std::out_of_range.
+/// The JSON package's per-type mapping with these changes: numbers read into an arithmetic field are
+/// range checked (nlohmann converts out-of-range numbers with a plain cast, which is undefined for floats),
+/// a float is judged after rounding (so FLT_MAX's text, a little above it, fits); a number field takes only
+/// a JSON number (the package reads a flag as 0 or 1); the character types (char, wchar_t, char8_t,
+/// char16_t, char32_t) are one-character texts, not numbers. Everything else is the package's own mapping,
+/// including a type's `to_json`/`from_json` found by argument-dependent lookup. An unfit number raises
+/// std::out_of_range, a value of the wrong kind std::invalid_argument.
 template <class T, class = void>
 struct CheckedJsonSerializer {
     template <class BasicJson, class U>
     static auto to_json(BasicJson& j, U&& value)
         -> decltype(nlohmann::adl_serializer<T>::to_json(j, std::forward<U>(value)), void()) {
-        if constexpr (std::is_same_v<std::decay_t<U>, float>) {
+        using V = std::decay_t<U>;
+        if constexpr (std::is_same_v<V, float>) {
             // Through the float's shortest text, so 0.1f prints as 0.1 rather than as its double expansion.
-            char text[32];
-            const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-            double widened = 0;
-            std::from_chars(text, end, widened);
-            nlohmann::adl_serializer<double>::to_json(j, widened);
+            nlohmann::adl_serializer<double>::to_json(j, Engine::NumberText::WidenAsText(value));
+        } else if constexpr (CharacterText::IsCharacter<V>) {
+            nlohmann::adl_serializer<std::string>::to_json(j, CharacterText::ToText(value));
         } else {
             nlohmann::adl_serializer<T>::to_json(j, std::forward<U>(value));
         }
@@ -36,17 +42,27 @@ struct CheckedJsonSerializer {
     template <class BasicJson, class U>
     static auto from_json(BasicJson&& j, U& value)
         -> decltype(nlohmann::adl_serializer<T>::from_json(std::forward<BasicJson>(j), value), void()) {
-        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if constexpr (CharacterText::IsCharacter<T>) {
+            if (!j.is_string()) WrongKind("a character", j.type_name());
+            const auto c = CharacterText::FromText<T>(j.template get_ref<const std::string&>());
+            if (!c) throw std::invalid_argument("JSON text is not one character of the requested type.");
+            value = *c;
+            return;
+        } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
             using Tree = std::decay_t<BasicJson>;
+            // The package would read a flag as 0 or 1.
+            if (!j.is_number()) WrongKind("a number", j.type_name());
             if (j.is_number_float()) {
                 const double d = j.template get_ref<const typename Tree::number_float_t&>();
-                if constexpr (std::is_integral_v<T>) {
+                if constexpr (std::is_same_v<T, float>) {
+                    // Judged after rounding: FLT_MAX is written 3.4028235e38, a little above it as a double.
+                    if (!Engine::NumberText::NarrowToFloat(d, value)) Refuse();
+                    return;
+                } else if constexpr (std::is_integral_v<T>) {
                     // Whole numbers in [lowest, max]; max + 1 is a power of two and exact as a double.
                     const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
                     const double low = std::is_signed_v<T> ? -limit : 0.0;
                     if (!(d == std::trunc(d) && d >= low && d < limit)) Refuse();
-                } else if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
-                    Refuse();
                 }
             } else if constexpr (std::is_integral_v<T>) {
                 if (j.is_number_unsigned()) {
@@ -71,7 +87,16 @@ private:
     [[noreturn]] static void Refuse() {
         throw std::out_of_range("JSON number does not fit the requested type.");
     }
+    [[noreturn]] static void WrongKind(const char* expected, const char* found) {
+        throw std::invalid_argument(std::string("JSON value has the wrong kind: expected ") + expected + ", found " +
+                                    found + ".");
+    }
 };
+
+/// Shared pointers, with the run-time class of a polymorphic object; defined in ReflectionJsonFacet.h,
+/// which the wrappers include.
+template <class T>
+struct CheckedJsonSerializer<std::shared_ptr<T>, void>;
 
 /// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,

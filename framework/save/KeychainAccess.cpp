@@ -1,6 +1,6 @@
 #include "framework/save/KeychainAccess.h"
 
-#include <stdexcept>
+#include "framework/core/InvalidOperationError.h"
 
 namespace Keld::Save {
 
@@ -18,15 +18,15 @@ void KeychainAccess::DeleteKeychainPassword(std::string_view service, std::strin
 }
 
 std::string KeychainAccess::_GetKeychainPassword(std::string_view, std::string_view) {
-    throw std::logic_error("Cannot access keychain information on this platform (attempted to GET keychain password)");
+    throw InvalidOperationError("Cannot access keychain information on this platform (attempted to GET keychain password)");
 }
 
 void KeychainAccess::_SetKeychainPassword(std::string_view, std::string_view, std::string_view) {
-    throw std::logic_error("Cannot access keychain information on this platform (attempted to SET keychain password)");
+    throw InvalidOperationError("Cannot access keychain information on this platform (attempted to SET keychain password)");
 }
 
 void KeychainAccess::_DeleteKeychainPassword(std::string_view, std::string_view) {
-    throw std::logic_error(
+    throw InvalidOperationError(
         "Cannot access keychain information on this platform (attempted to DELETE keychain password)");
 }
 

@@ -6,7 +6,7 @@
 namespace Keld::Save {
 
 /// Access to the platform's secure keychain. This platform has none: every operation throws
-/// std::logic_error (an invalid operation) and nothing is stored or read.
+/// Keld::InvalidOperationError and nothing is stored or read.
 class KeychainAccess {
 public:
     KeychainAccess() = delete;

@@ -1,7 +1,8 @@
 #include "framework/save/LightweightJsonSerializerWrapper.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "platform/engine/NumberText.h"
 
 namespace Save {
 
@@ -14,23 +15,19 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The whole (trimmed) text as one number, or `fallback`. std::from_chars ignores the locale, and
-// accepts no leading '+', which decimal texts may have.
+// The whole (trimmed) text as one number, or `fallback`. The engine's number text takes no leading
+// '+', which decimal texts may have.
 template <class T>
 T ParseNumber(std::string_view text, T fallback) {
     text = Trim(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return fallback;
-    return value;
+    T value = fallback;
+    return Engine::NumberText::Parse(text, value) ? value : fallback;
 }
 
 template <class T>
 std::string ShortestText(T value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return Engine::NumberText::Format(value);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "framework/save/CharacterText.h"
 #include "platform/engine/json/JsonUtility.h"
 
 namespace Save {
@@ -13,20 +14,22 @@ namespace Save {
 /// Objects to JSON through the engine's `JsonUtility`, and bare flags, numbers and text to and from
 /// their plain text, which that utility cannot write or read on its own.
 ///
-/// Plain texts: a flag is "True" or "False"; numbers are written and read in one fixed format (the
-/// C locale's, shortest text that reads back to the same value), whatever the device's language; text
-/// is itself, unquoted. Stateless; any thread.
+/// Plain texts: a flag is "True" or "False"; numbers are written and read in one fixed format
+/// (`Engine::NumberText`: plain decimal, never an exponent, the shortest text that reads back to the same
+/// value; "NaN", "Infinity"), whatever the device's language; a character is itself (u'A' is "A", wider
+/// characters in UTF-8); text is itself, unquoted. Stateless; any thread.
 class LightweightJsonSerializerWrapper {
 public:
     LightweightJsonSerializerWrapper() = delete;
 
-    /// The plain text of a flag, number, character or text; otherwise the object's compact JSON.
+    /// The plain text of a flag, number, character or text; otherwise the object's compact JSON. Throws
+    /// std::invalid_argument for a character value that is no character (a lone UTF-16 surrogate).
     template <class T>
     static std::string ToJson(const T& obj) {
         if constexpr (std::is_same_v<T, bool>) {
             return obj ? "True" : "False";
-        } else if constexpr (std::is_same_v<T, char>) {
-            return std::string(1, obj);
+        } else if constexpr (Keld::Save::CharacterText::IsCharacter<T>) {
+            return Keld::Save::CharacterText::ToText(obj);
         } else if constexpr (std::is_arithmetic_v<T>) {
             return NumberText(obj);
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

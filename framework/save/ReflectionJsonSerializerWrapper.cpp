@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/json/JsonText.h"
+
 namespace Keld::Save {
 
 namespace {
@@ -24,9 +26,7 @@ bool HoldsNonFiniteNumber(const Json& root) {
 }  // namespace
 
 Json ReflectionJsonSerializerWrapper::Parse(std::string_view json) {
-    Json tree = Json::parse(json, nullptr, false);
-    if (tree.is_discarded()) throw std::invalid_argument("Text is not JSON.");
-    return tree;
+    return Engine::JsonText::Parse<Json>(json);
 }
 
 std::string ReflectionJsonSerializerWrapper::Print(const Json& tree) {
@@ -34,7 +34,7 @@ std::string ReflectionJsonSerializerWrapper::Print(const Json& tree) {
         throw std::invalid_argument("JSON serialization warned: a non-finite number has no JSON form.");
     }
     try {
-        return tree.dump();
+        return Engine::JsonText::Print(tree);
     } catch (const nlohmann::json::exception& e) {
         Fail("JSON serialization failed: ", e);
     }

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "framework/save/CheckedJsonSerializer.h"
+#include "framework/save/ReflectionJsonFacet.h"
 
 namespace Keld::Save {
 
@@ -17,6 +19,12 @@ namespace Keld::Save {
 /// the package would quietly print as null; text that is not UTF-8); std::out_of_range for a number
 /// that does not fit its field. Nothing partial is returned.
 ///
+/// The run-time type is written, not the static one: an object reached through a reference to a
+/// polymorphic base is written with its own class's mapping, which must be registered with a
+/// `ReflectionJsonFacet` (otherwise std::invalid_argument, rather than an object cut down to its base).
+/// A `std::shared_ptr` to a polymorphic base is written with its object's class name and read back as
+/// that class, so a deep copy of one gives a new object of the same class.
+///
 /// No shared state: the package keeps none between calls, so unlike a caching serializer it may be
 /// used from several threads at once.
 class ReflectionJsonSerializerWrapper {
@@ -28,7 +36,15 @@ public:
     static std::string ToJson(const T& obj) {
         Json tree;
         try {
-            tree = obj;
+            if constexpr (std::is_polymorphic_v<T>) {
+                if (const ReflectionJsonFacet* facet = ReflectionJsonFacet::RunTimeMapping(obj)) {
+                    facet->toJson(tree, dynamic_cast<const void*>(&obj));
+                } else {
+                    tree = obj;
+                }
+            } else {
+                tree = obj;
+            }
         } catch (const nlohmann::json::exception& e) {
             Fail("JSON serialization failed: ", e);
         }

@@ -2,6 +2,7 @@
 
 #include "framework/services/AttributionKeyValue.generated.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessStateReset.h"
 
 namespace Keld::ThirdPartySupport {
 
@@ -26,9 +27,19 @@ AttributionKey AttributionKey::Check(std::string_view text) {
     return key;
 }
 
-const AttributionKey& AttributionKey::FromBuild() {
-    static const AttributionKey key = Check(Generated::AttributionKeyValue);
+namespace {
+std::optional<AttributionKey>& BuildKey() {
+    static std::optional<AttributionKey> key;
     return key;
+}
+// Test-only: the next FromBuild checks (and warns) again, as in a new process.
+const Engine::ProcessStateReset resetForTests{[] { BuildKey().reset(); }};
+}  // namespace
+
+const AttributionKey& AttributionKey::FromBuild() {
+    std::optional<AttributionKey>& key = BuildKey();
+    if (!key) key.emplace(Check(Generated::AttributionKeyValue));
+    return *key;
 }
 
 }  // namespace Keld::ThirdPartySupport

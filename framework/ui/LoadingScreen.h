@@ -16,7 +16,8 @@ public:
     /// A copy for `Instantiate`; its screen object is pointed at the copy's by `RemapReferences`.
     LoadingScreen(const LoadingScreen& other) = default;
 
-    /// Shows (`true`) or hides the loading screen.
+    /// Shows (`true`) or hides the loading screen. Shown, it lies above every other canvas, so that
+    /// nothing enabled after it (a placeholder advert, say) takes its taps.
     virtual void Display(bool display);
 
     /// Scene set-up: the object shown and hidden as the loading screen.
@@ -31,6 +32,8 @@ protected:
     virtual void OnDisplay(bool display);
 
 private:
+    void BringToTop();
+
     Engine::Ref<Engine::GameObject> screenObject_;
 };
 

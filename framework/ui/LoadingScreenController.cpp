@@ -1,6 +1,9 @@
 #include "framework/ui/LoadingScreenController.h"
 
 #include "framework/ui/UiController.h"
+#include "platform/engine/ProcessStateReset.h"
+
+static const Engine::ProcessStateReset resetForTests{&LoadingScreenController::ResetForTests};
 
 void LoadingScreenController::Display(bool display) {
     if (!loadingScreen_) loadingScreen_ = Keld::UI::UiController::GetUiCanvas<Keld::UI::LoadingScreen>();

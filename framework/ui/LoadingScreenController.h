@@ -14,6 +14,9 @@ public:
     /// root carries no loading screen.
     static void Display(bool display);
 
+    /// Test-only: no loading screen fetched yet (see Engine::ProcessStateReset).
+    static void ResetForTests() { loadingScreen_ = {}; }
+
 private:
     static inline Engine::Ref<Keld::UI::LoadingScreen> loadingScreen_;
 };

@@ -7,7 +7,14 @@ namespace Keld::UI {
 
 const Engine::StartupInitializer UiController::initializer_{&UiController::InitializeOnAssemblyLoad};
 
+const Engine::ProcessStateReset UiController::resetForTests_{&UiController::ResetForTests};
+
 void UiController::InitializeOnAssemblyLoad() { Initialize(); }
+
+void UiController::ResetForTests() {
+    uiCanvases_.reset();
+    isInitialized_ = false;
+}
 
 void UiController::Initialize() {
     if (isInitialized_) return;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "framework/ui/UiCanvas.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/StartupInitializer.h"
 #include "platform/engine/reflection/TypeRegistry.h"
@@ -39,6 +40,9 @@ public:
         return typed;
     }
 
+    /// Test-only: no registry yet, as before start-up (see Engine::ProcessStateReset).
+    static void ResetForTests();
+
 private:
     static void InitializeOnAssemblyLoad();
     static UiCanvas* GetUiCanvas(Engine::TypeId uiCanvasType);
@@ -46,6 +50,7 @@ private:
     static inline bool isInitialized_ = false;
     static inline std::optional<std::unordered_map<Engine::TypeId, Engine::Ref<UiCanvas>>> uiCanvases_;
     static const Engine::StartupInitializer initializer_;
+    static const Engine::ProcessStateReset resetForTests_;
 };
 
 }  // namespace Keld::UI

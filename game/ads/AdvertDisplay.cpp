@@ -1,10 +1,13 @@
 #include "game/ads/AdvertDisplay.h"
 
 #include "framework/adverts/AdvertController.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Time.h"
 
 using Keld::Adverts::AdType;
 using Keld::Adverts::AdvertController;
+
+static const Engine::ProcessStateReset resetForTests{&AdvertDisplay::ResetForTests};
 
 void AdvertDisplay::OnPreStartGameplay(bool fromRestart) {
     GameplayBehaviour::OnPreStartGameplay(fromRestart);

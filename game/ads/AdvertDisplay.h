@@ -27,6 +27,9 @@ public:
     /// Scene wiring: raised just before an interstitial is displayed.
     VoidEvent& DisplayAdEvent() { return displayAdEvent_; }
 
+    /// Test-only: the count of a fresh launch (see Engine::ProcessStateReset).
+    static void ResetForTests() { totalPlaysTowardAd_ = 0; }
+
 private:
     void DisplayAd();
 

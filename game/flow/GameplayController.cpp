@@ -2,6 +2,9 @@
 
 #include "game/flow/GameplayBehaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessStateReset.h"
+
+static const Engine::ProcessStateReset resetForTests{&GameplayController::ResetForTests};
 
 template <class Hook>
 void GameplayController::Broadcast(Hook&& hook) {

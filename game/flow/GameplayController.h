@@ -61,6 +61,8 @@ public:
     float CurrentGameplayTime() const { return currentGameplayTime_; }
     /// Set when the first game of the process starts; never cleared, survives scene reloads.
     static bool HasPlayedSinceBoot() { return hasPlayedSinceBoot_; }
+    /// Test-only: not played yet, as at launch (see Engine::ProcessStateReset).
+    static void ResetForTests() { hasPlayedSinceBoot_ = false; }
 
     /// The components found on wake, in discovery order (engine tree order, active objects only).
     std::size_t GameplayBehaviourCount() const { return gameplayBehaviours_.size(); }

@@ -2,6 +2,7 @@
 
 #include "framework/general/SetTimer.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 
 void RestartGameHandler::OnInitialise(GameplayController& gameplayController) {
     GameplayBehaviour::OnInitialise(gameplayController);
@@ -23,6 +24,11 @@ void RestartGameHandler::OnEndGameplay(bool gameplaySuccess) {
 
 void RestartGameHandler::OnRequestRestart() {
     if (!IsInEndGame()) return;
+    // Two uses of the control in one frame (a click and a key, say) would queue two loads and build the
+    // scene twice.
+    const int frame = Engine::Time::FrameCount();
+    if (frame == restartRequestedFrame_) return;
+    restartRequestedFrame_ = frame;
     Engine::SceneManager::LoadScene(RestartSceneIndex, Engine::LoadSceneMode::Single);
 }
 

@@ -20,6 +20,7 @@ public:
     Engine::Ref<Engine::GameObject> requestRestartObject;
 
     /// Wired to the restart control. Loads the game scene anew when in end-game; otherwise does nothing.
+    /// Asks for one load per frame: further calls in the frame of a request do nothing.
     /// Throws std::logic_error when this handler was never initialised by a controller.
     void OnRequestRestart();
 
@@ -29,4 +30,6 @@ public:
 
 private:
     void ShowRestartObject(bool show);
+
+    int restartRequestedFrame_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "game/flow/ScoreDisplay.h"
 
 #include "framework/helper/AnimationHelper.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimationState.h"
@@ -13,6 +14,8 @@ ScoreDisplay::ScoreDisplay(Engine::Ref<Engine::Animation> animationEndGame)
     : animationEndGame_(std::move(animationEndGame)) {}
 
 bool ScoreDisplay::HasPlayed() { return hasPlayed; }
+void ScoreDisplay::ResetForTests() { hasPlayed = false; }
+static const Engine::ProcessStateReset resetForTests{&ScoreDisplay::ResetForTests};
 
 void ScoreDisplay::SetNormalizedSpeed(float normalizedSpeed) {
     Engine::Animation* animation = animationEndGame_.Get();

@@ -17,6 +17,8 @@ public:
 
     /// Set at the first start of a game in the process; never cleared.
     static bool HasPlayed();
+    /// Test-only: not played yet, as at launch (see Engine::ProcessStateReset).
+    static void ResetForTests();
 
     void OnInitialise(GameplayController& gameplayController) override;
     void OnStartGameplay() override;

@@ -14,7 +14,9 @@
 // - Stabilizer buffer 10: only the top nine pieces can sway; lower ones are frozen in place.
 // - Fall window 5 and detector offset 7: a piece among the top four that drops onto the detector ends
 //   the game; the detector sits at the landing height of the piece seven from the top.
-// - Toppler force 350 every 10 places: how hard the stack is blown over at the end.
+// - Toppler force 900 every 2 places: blows every stack over at the end, from two pieces up, a tidy one
+//   too. Pieces that touch are pushed up together, so a short stack needs a hard kick to come apart;
+//   with a sparser spacing a stack shorter than the spacing would get no explosion at all.
 // - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
 //   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
 
@@ -23,6 +25,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
@@ -44,8 +47,13 @@
 #include "game/stack/StackToppler.h"
 #include "game/stack/TransformMover.h"
 #include "game/ads/AdvertDisplay.h"
+#include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
+#include "game/scene/StackEffects.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/AnimatedProperty.h"
@@ -152,6 +160,11 @@ Engine::Text& Label(GameObject& o, std::string text, int fontSize, Color color =
     return o.AddComponent<Engine::Text>(s);
 }
 
+/// A soft panel behind other UI: takes no clicks, so taps reach the game through it.
+void Decor(GameObject& o, const Color& color, float cornerRadius) {
+    o.AddComponent<Engine::Image>(color, false).SetCornerRadius(cornerRadius);
+}
+
 Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size) {
     Engine::RectTransform::Layout l;
     l.anchorMin = anchor;
@@ -207,6 +220,11 @@ void GameScene::Build(Engine::Scene&) {
         visual.SetActive(false);
         ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
     }
+    // Under each landed piece a soft shadow on the piece below, shown by StackEffects at the landing.
+    GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
+    contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 16),
+                                                     Color(0.2f, 0.1f, 0.04f));
+    contactShadow.SetActive(false);
     ingredientSettings.animationComponent =
         Ref<Engine::Animation>(ingredient.AddComponent<Engine::Animation>(PopClip(), PlayOnRequest()));
     ingredientSettings.rigidbody = Ref<Engine::Rigidbody>(rigidbody);
@@ -223,19 +241,63 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
     canvas.AddComponent<Engine::Canvas>(0);
+    // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score.
+    const Color panelInk = Color(0.08f, 0.1f, 0.18f, 0.75f);
+    GameObject& gameOverPanel = UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -420}, {340, 250}));
+    Decor(gameOverPanel, panelInk, 36);
+    Label(UiObject("PanelBestLabel", gameOverPanel, Box({0.5f, 0.0f}, {-50, 44}, {140, 50})), "BEST", 30,
+          Color::FromBytes(255, 214, 120));
+    Engine::Text& panelBestText =
+        Label(UiObject("PanelBestScoreText", gameOverPanel, Box({0.5f, 0.0f}, {60, 44}, {140, 50})), "0", 44);
+    GameObject& newBest = UiObject("NewBestBanner", gameOverPanel, Box({0.5f, 1.0f}, {0, 26}, {280, 64}));
+    Decor(newBest, Color::FromBytes(196, 48, 36), 32);
+    Label(UiObject("NewBestText", newBest, Engine::RectTransform::Layout::Stretch()), "New best!", 40);
+    gameOverPanel.SetActive(false);
+
     GameObject& scorePanel = UiObject("ScorePanel", canvas, Box({0.5f, 1.0f}, {0, -110}, {320, 140}));
     Engine::Animation& scoreAnimation = scorePanel.AddComponent<Engine::Animation>(EndGameClip(), PlayOnRequest());
     Engine::Text& scoreText = Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
-    Label(UiObject("BestLabel", canvas, Box({1.0f, 1.0f}, {-80, -40}, {140, 30})), "BEST", 20);
-    Engine::Text& bestText = Label(UiObject("BestScoreText", canvas, Box({1.0f, 1.0f}, {-80, -72}, {140, 40})), "0", 32);
-    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 220}, {480, 80}));
-    Label(tapToStart, "Tap to start", 44);
-    GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 0.0f}, {0, 300}, {480, 80}));
-    Label(tapToDrop, "Tap to drop", 44);
-    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 180}, {300, 100}));
-    restartButton.AddComponent<Engine::Image>(Color::FromBytes(232, 80, 60));
+    // BEST on a soft dark panel, so it reads on any sky.
+    GameObject& bestPanel = UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}));
+    Decor(bestPanel, Color(0.08f, 0.1f, 0.18f, 0.55f), 18);
+    Label(UiObject("BestLabel", bestPanel, Box({0.5f, 1.0f}, {0, -22}, {140, 30})), "BEST", 22,
+          Color::FromBytes(255, 214, 120));
+    Engine::Text& bestText = Label(UiObject("BestScoreText", bestPanel, Box({0.5f, 0.0f}, {0, 30}, {140, 40})), "0", 34);
+
+    // The start screen: the title, and what starts the game under it (shown only while it waits).
+    GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
+    Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
+    GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
+    Decor(tapToStart, panelInk, 30);
+    const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
+                          Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
+    Label(UiObject("TapToStartText", tapToStart, Box({0.5f, 1.0f}, {0, keyboard ? -44.0f : -60.0f}, {400, 60})),
+          "Tap to start", 44);
+    if (keyboard) {
+        Label(UiObject("SpaceToStartText", tapToStart, Box({0.5f, 0.0f}, {0, 30}, {400, 36})), "or press Space", 26,
+              Color::FromBytes(255, 214, 120));
+    }
+    // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
+    GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
+    Decor(tapToDrop, panelInk, 42);
+    Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
+    GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
+    Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
+    // The sound switch, where a tap drops nothing: under the start prompt and under the end-of-game panel.
+    std::vector<Ref<Engine::Text>> soundLabels;
+    std::vector<Ref<Engine::Button>> soundButtons;
+    for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
+        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
+        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
+        soundButtons.emplace_back(button.AddComponent<Engine::Button>());
+        soundLabels.emplace_back(Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
+                                       "Sound on", 28, Color::FromBytes(255, 214, 120)));
+    }
+    // Play again: a thumb-sized rounded button, darker and sunk while pressed.
+    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
+    restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
-    Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 40);
+    Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
 
     // --- The dropper: the player's tap ------------------------------------------------------------------
     IngredientDropper& dropper = GameObject::Create("Dropper").AddComponent<IngredientDropper>();
@@ -245,7 +307,8 @@ void GameScene::Build(Engine::Scene&) {
     GameplayController& controller = gameplay.AddComponent<GameplayController>();
     Engine::Transform& g = gameplay.GetTransform();
 
-    GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {Ref<GameObject>(tapToStart)};
+    GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {Ref<GameObject>(title),
+                                                                                             Ref<GameObject>(tapToStart)};
     RestartGameHandler& restartHandler = GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
     restartHandler.requestRestartObject = Ref<GameObject>(restartButton);
     // An interstitial at the pre-start of every third game.
@@ -272,7 +335,7 @@ void GameScene::Build(Engine::Scene&) {
                                                IngredientSpeedController::Settings{1.8f, 0.3f, 5.0f, 4});
     StackStabilizer& stabilizer = GameObject::Create("StackStabilizer", g).AddComponent<StackStabilizer>(10);
     StackToppler& toppler =
-        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{350.0f, 10});
+        GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{900.0f, 2});
     FallDetectionController& fall = GameObject::Create("FallDetection", g).AddComponent<FallDetectionController>(
         FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
     StackHeightBroadcaster& height = GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
@@ -282,7 +345,12 @@ void GameScene::Build(Engine::Scene&) {
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
     height.stackHeightChangeEvent.AddListener(mover, &TransformMover::SetSpawnHeight);
-    dropper.dropEvent.AddListener(mover, &TransformMover::EndMovement);  // a dropped piece falls freely
+    // A dropped piece falls freely; a press for a piece already let go at the end marker leaves the next
+    // one, which the mover carries by then, on its path.
+    const Ref<TransformMover> moverRef(mover);
+    dropper.ingredientDroppedEvent.AddListener([moverRef](IngredientPhysical& dropped) {
+        if (TransformMover* m = moverRef.Get()) m->EndMovementOf(dropped.GetTransform());
+    });
 
     spawner.ingredientSpawnedEvent.AddListener(speed, &IngredientSpeedController::OnIngredientSpawned);
     spawner.ingredientPhysicalSpawnEvent.AddListener(dropper, &IngredientDropper::OnIngredientSpawned);
@@ -295,6 +363,7 @@ void GameScene::Build(Engine::Scene&) {
 
     score.scoreReadableUpdatedEvent.AddListener(scoreText, &Engine::Text::SetText);
     score.highscoreReadableUpdatedEvent.AddListener(bestText, &Engine::Text::SetText);
+    score.highscoreReadableUpdatedEvent.AddListener(panelBestText, &Engine::Text::SetText);
     restart.OnClick.AddListener(restartHandler, &RestartGameHandler::OnRequestRestart);
 
     // Install attribution: connects on the first frame and on every return from the background, with the
@@ -310,5 +379,40 @@ void GameScene::Build(Engine::Scene&) {
     });
     score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
+    });
+
+    // Feedback: contact shadows, crumbs, the perfect flash, the topple's shake, the sky's drift.
+    StackEffects::Settings effects;
+    effects.camera = Ref<Engine::Camera>(camera);
+    effects.base = Ref<IngredientPhysical>(original);
+    effects.sounds = soundsRef;
+    effects.perfectText = Ref<Engine::Text>(perfectText);
+    for (const KindLook& look : kindLooks) {
+        effects.kindColors[static_cast<std::size_t>(look.type)] = look.color;
+        effects.kindRadii[static_cast<std::size_t>(look.type)] = look.radius;
+    }
+    effects.lowSky = camera.BackgroundColor();
+    StackEffects::CreateEffectObjects(effects);
+    StackEffects& stackEffects = GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
+    spawner.ingredientPhysicalSpawnEvent.AddListener(stackEffects, &StackEffects::OnIngredientSpawned);
+    controller.gameplayPreStartEvent.AddListener(stackEffects, &StackEffects::OnGamePrepared);
+    controller.gameplayStartedEvent.AddListener(stackEffects, &StackEffects::OnGameStarted);
+    controller.gameplayEndEvent.AddListener(stackEffects, &StackEffects::OnGameEnded);
+
+    SoundSwitch& soundSwitch = GameObject::Create("SoundSwitch").AddComponent<SoundSwitch>();
+    soundSwitch.labels = soundLabels;
+    for (const Ref<Engine::Button>& button : soundButtons) button->OnClick.AddListener(soundSwitch, &SoundSwitch::OnToggle);
+
+    // The end-of-game panel.
+    GameOverPanel& panel = GameObject::Create("GameOver").AddComponent<GameOverPanel>(
+        GameOverPanel::Settings{Ref<GameObject>(gameOverPanel), Ref<GameObject>(newBest)});
+    const Ref<GameOverPanel> panelRef(panel);
+    controller.gameplayPreStartEvent.AddListener(panel, &GameOverPanel::OnGamePrepared);
+    controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);
+    score.scoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
+        if (GameOverPanel* p = panelRef.Get()) p->OnScoreText(text);
+    });
+    score.highscoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
+        if (GameOverPanel* p = panelRef.Get()) p->OnBestScoreText(text);
     });
 }

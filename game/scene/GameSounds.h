@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
@@ -24,19 +25,39 @@ public:
     /// The best-score text was raised: silent the first time (the scene shows the stored best), then the
     /// fanfare once per game, when there was a best to beat.
     void OnBestScoreText(const std::string& best);
-    /// The game ended.
+    /// The game ended: the stack's fall, then its pieces knocking as they land.
     void OnGameEnded();
+    /// A landing right in the middle of the piece below: a brighter chime over the landing.
+    void OnPerfectLanding();
+
+    /// Loudness of the music loop, under the effects, 0..1.
+    float musicVolume = 0.22f;
+    /// Plays the looping music (a scene may leave it off).
+    bool playMusic = true;
+
+    /// The sound switch: off silences every sound and the music, for the whole process.
+    static bool SoundOn();
+    static void SetSoundOn(bool on);
+    /// Starts the music loop from its beginning at the next frame that plays it (a fresh process).
+    static void RestartMusic();
 
     /// The pitch the landing at `score` points plays at.
     float LandingPitch(int score) const;
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
+protected:
+    /// Keeps the music going and plays the fall's knocks when they are due.
+    void Update() override;
+
 private:
     struct Clips;
+    void Play(const std::shared_ptr<const Engine::AudioClip>& clip, float loudness, float pitch = 1.0f) const;
     static const Clips& SharedClips();
 
     bool bestShown_ = false;
     int bestAtWake_ = 0;
     bool fanfarePlayed_ = false;
+    /// Real times of the fall's knocks still to play, soonest last; below 0: none.
+    std::vector<float> knocks_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshComposer.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace {
@@ -29,6 +31,9 @@ using ProfilePoint = Engine::Vector2;  // (radius, y)
 constexpr int RoundSegments = 24;  // buns, the egg white, the patty
 constexpr int SliceSegments = 16;  // tomato slices
 constexpr int SmallSegments = 16;  // gherkin slices, the yolk
+
+Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Tint(const Color& c, const Color& to, float f) { return Color::Lerp(c, to, f); }
 
 /// A quarter ellipse from (r0, y0) round to (r1, y1), the corner bulging outwards and up.
 void Round(std::vector<ProfilePoint>& p, ProfilePoint from, ProfilePoint to, int steps, bool outFirst) {
@@ -50,15 +55,173 @@ std::shared_ptr<const Mesh> TopBun(float radius, float height) {
     return MeshBuilder::Lathe(p, RoundSegments);
 }
 
-/// A fried egg's white: a soft rim and a low rise in the middle where the yolk sits.
-std::shared_ptr<const Mesh> EggWhite(float radius, float height) {
-    const float bottom = -0.5f * height, rim = bottom + 0.45f * height;
+/// A fried egg: a thin white with a soft rim, and the yolk standing well proud of it towards the
+/// viewer, so its orange shows from the side even with a piece on top.
+std::shared_ptr<const Mesh> FriedEgg(float radius, float height, const Color& white) {
+    const float bottom = -0.5f * height, rim = bottom + 0.3f * height;
     std::vector<ProfilePoint> p{{0, bottom}, {radius * 0.85f, bottom}};
-    Round(p, {radius * 0.85f, bottom}, {radius, bottom + 0.2f * height}, 3, true);
-    p.push_back({radius * 0.95f, rim});
-    p.push_back({radius * 0.45f, rim + 0.1f * height});
-    Round(p, {radius * 0.45f, rim + 0.1f * height}, {0, 0.5f * height}, 3, false);
-    return MeshBuilder::Lathe(p, RoundSegments);
+    Round(p, {radius * 0.85f, bottom}, {radius, bottom + 0.15f * height}, 3, true);
+    p.push_back({radius * 0.94f, rim});
+    p.push_back({radius * 0.5f, rim + 0.08f * height});
+    p.push_back({0, rim + 0.1f * height});
+    Engine::MeshComposer egg;
+    egg.Append(*MeshBuilder::Lathe(p, RoundSegments), Vector3::Zero(), Engine::Quaternion::Identity(), Vector3::One(),
+               white);
+    egg.Append(*MeshBuilder::Dome(radius * 0.42f, height * 0.62f, SmallSegments, 4),
+               {-0.05f * radius, rim + 0.02f * height, -0.2f * radius}, Engine::Quaternion::Identity(), Vector3::One(),
+               Color::FromBytes(255, 170, 20));
+    egg.FitHeight(height);
+    return egg.Build();
+}
+
+/// The underside of a sheet a little deeper in colour, so a bent edge shows against the top.
+Color Under(const Color& c, bool top) { return top ? c : Shade(c, 0.8f); }
+
+/// A thin sheet over a polar grid: the top at `surface(x, z, fraction)`, the underside `thickness` below
+/// it, the rim at `outline(angle)`. Rings sit at the given fractions of the rim (ascending, ending at 1);
+/// the underside, seen only where the sheet bends down, has rings of its own. `paint(fraction, angle)`
+/// colours the top. Shared vertices make the rim soft.
+template <class Outline, class Surface, class Paint>
+void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> topRings,
+                std::span<const float> bottomRings, float thickness, Outline outline, Surface surface, Paint paint) {
+    const auto n = static_cast<std::uint32_t>(segments);
+    auto point = [&](float f, int j) {
+        const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
+        const float rr = f * outline(a);
+        const float x = rr * std::cos(a), z = rr * std::sin(a);
+        return Vector3{x, surface(x, z, f), z};
+    };
+    auto sheet = [&](std::span<const float> rings, float drop, bool top) {
+        const Vector3 out = top ? Vector3::Up() : -Vector3::Up();
+        const std::uint32_t centre = m.AddVertex(point(0, 0) - Vector3(0, drop, 0), Under(paint(0.0f, 0.0f), top));
+        std::uint32_t previous = centre;
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            const std::uint32_t first = m.VertexCount();
+            for (int j = 0; j < segments; ++j) {
+                const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
+                m.AddVertex(point(rings[k], j) - Vector3(0, drop, 0), Under(paint(rings[k], a), top));
+            }
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const std::uint32_t a = first + j, b = first + (j + 1) % n;
+                if (k == 0) {
+                    m.AddTriangle(centre, a, b, out);
+                } else {
+                    const std::uint32_t c = previous + j, d = previous + (j + 1) % n;
+                    m.AddTriangle(c, a, b, out);
+                    m.AddTriangle(c, b, d, out);
+                }
+            }
+            previous = first;
+        }
+        return previous;
+    };
+    const std::uint32_t first = m.VertexCount();
+    const std::uint32_t topRim = sheet(topRings, 0, true);
+    const std::uint32_t bottomRim = sheet(bottomRings, thickness, false);
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
+        const Vector3 out{std::cos(a), 0, std::sin(a)};
+        const std::uint32_t t0 = topRim + j, t1 = topRim + (j + 1) % n;
+        const std::uint32_t b0 = bottomRim + j, b1 = bottomRim + (j + 1) % n;
+        m.AddTriangle(t0, b0, b1, out);
+        m.AddTriangle(t0, b1, t1, out);
+    }
+    m.SmoothNormals(first);
+}
+
+/// Cheese melted over the piece below: a thin square slice, its corners rounded, whose middle lies flat
+/// and whose corners and edges droop, the corners furthest.
+std::shared_ptr<const Mesh> CheeseSlice(float radius, float height) {
+    const float half = radius * 0.875f, thickness = height * 0.22f;
+    constexpr float exponent = 6.0f;
+    auto outline = [half](float a) {
+        const float u = a - 0.25f * Pi;  // corners towards the viewer and the sides
+        const float c = std::pow(std::abs(std::cos(u)), exponent), s = std::pow(std::abs(std::sin(u)), exponent);
+        return half / std::pow(c + s, 1.0f / exponent);
+    };
+    const float corner = half / std::pow(2.0f * std::pow(std::sqrt(0.5f), exponent), 1.0f / exponent);
+    const float flat = half * 0.5f, droop = height - thickness;
+    auto surface = [=](float x, float z, float) {
+        const float s = std::clamp((std::sqrt(x * x + z * z) - flat) / (corner - flat), 0.0f, 1.0f);
+        return 0.5f * height - droop * s * s;
+    };
+    const float top[] = {0.45f, 0.72f, 0.88f, 1.0f}, bottom[] = {0.72f, 1.0f};
+    Engine::MeshComposer m;
+    PolarSheet(m, 24, top, bottom, thickness, outline, surface, [](float, float) { return Color::White(); });
+    m.FitHeight(height);
+    return m.Build();
+}
+
+/// A lettuce leaf: a thin, slightly cupped sheet whose edge ruffles up and down in many small waves,
+/// pale at the rib in the middle and a deeper green at the frill.
+std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color& color) {
+    auto outline = [radius](float a) {
+        return radius * (0.95f + 0.04f * std::sin(5.0f * a + 0.7f) + 0.03f * std::sin(11.0f * a));
+    };
+    auto surface = [height](float x, float z, float f) {
+        const float a = std::atan2(z, x);
+        const float ruffle = 0.7f * std::sin(12.0f * a) + 0.3f * std::sin(19.0f * a + 1.3f);
+        return 0.2f * height * f * f + 0.32f * height * f * f * f * ruffle;
+    };
+    const Color rib = Tint(color, Color(0.92f, 1.0f, 0.7f), 0.5f), frill = Shade(color, 0.85f);
+    auto paint = [&](float f, float) { return Color::Lerp(rib, f < 0.5f ? color : frill, f < 0.5f ? f * 2 : f * 2 - 1); };
+    const float top[] = {0.45f, 0.78f, 1.0f}, bottom[] = {0.78f, 1.0f};
+    Engine::MeshComposer m;
+    PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint);
+    m.FitHeight(height);
+    return m.Build();
+}
+
+/// A few thin gherkin slices in a loose heap: each a dark skin round a pale cut face, a greener band
+/// inside the skin and a ring of seeds.
+std::shared_ptr<const Mesh> GherkinSlices(float radius, float height, const Color& skin) {
+    const float sr = radius * 0.56f, t = 0.07f;
+    const Color band = Tint(skin, Color(0.75f, 0.85f, 0.4f), 0.45f);
+    const Color flesh = Tint(skin, Color(0.86f, 0.92f, 0.62f), 0.75f);
+    const Color seed = Color::FromBytes(236, 232, 184);
+    // From the underside's edge (never seen) up the skin and in over the cut face.
+    const ProfilePoint profile[] = {{sr * 0.94f, -0.5f * t}, {sr, -0.1f * t}, {sr, 0.5f * t},
+                                    {sr, 0.5f * t},          {sr * 0.86f, 0.5f * t}, {sr * 0.6f, 0.5f * t},
+                                    {0, 0.5f * t}};
+    const Color rows[] = {skin, skin, skin, Shade(skin, 0.8f), band, flesh, flesh};
+    constexpr int segments = 12;
+    std::shared_ptr<const Mesh> lathe = MeshBuilder::Lathe(profile, segments);
+    std::vector<Color> colors;
+    for (const Color& c : rows) colors.insert(colors.end(), segments + 1, c);
+    // Seeds: small flat lozenges round the middle of the face.
+    std::vector<Vector3> vertices = lathe->Vertices(), normals = lathe->Normals();
+    std::vector<std::uint32_t> indices = lathe->Indices();
+    constexpr int seeds = 6;
+    for (int k = 0; k < seeds; ++k) {
+        const float a = 2.0f * Pi * (static_cast<float>(k) + 0.25f) / seeds;
+        const Vector3 at{0.42f * sr * std::cos(a), 0.5f * t + 0.004f, 0.42f * sr * std::sin(a)};
+        const Vector3 along{std::cos(a) * 0.13f * sr, 0, std::sin(a) * 0.13f * sr};
+        const Vector3 across{-std::sin(a) * 0.06f * sr, 0, std::cos(a) * 0.06f * sr};
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (const Vector3& v : {at - along, at + across, at + along, at - across}) {
+            vertices.push_back(v);
+            normals.push_back(Vector3::Up());
+            colors.push_back(seed);
+        }
+        // Counter-clockwise seen from above.
+        indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    const Mesh slice(std::move(vertices), std::move(normals), std::move(indices), std::move(colors));
+    struct Placed {
+        float x, y, z, tiltX, tiltZ, yaw;
+    };
+    // Three flat on the piece below, two resting across them.
+    const Placed heap[] = {
+        {-0.45f, 0.0f, 0.08f, 0, 5, 0},   {0.45f, 0.0f, -0.05f, 0, -5, 40},  {0.0f, 0.0f, 0.45f, -4, 0, 80},
+        {-0.08f, 1.0f, -0.32f, -12, 3, 20}, {0.2f, 1.5f, 0.08f, 4, 11, 60},
+    };
+    Engine::MeshComposer m;
+    for (const Placed& p : heap) {
+        m.Append(slice, {p.x * radius, p.y * t, p.z * radius},
+                 Engine::Quaternion::Euler(p.tiltX, p.yaw, p.tiltZ));
+    }
+    m.FitHeight(height);
+    return m.Build();
 }
 
 GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<const Mesh> mesh, const Color& color,
@@ -70,8 +233,6 @@ GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<co
     return part;
 }
 
-Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Tint(const Color& c, const Color& to, float f) { return Color::Lerp(c, to, f); }
 
 void DressBun(GameObject& visual, float r, float h, const Color& color) {
     auto bottom = MeshBuilder::Cylinder(r, h, h * 0.4f, RoundSegments);
@@ -106,24 +267,16 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         case IngredientType::Bun:
             DressBun(visual, r, h, color);
             break;
-        case IngredientType::Lettuce: {
-            const float amplitude = 0.08f;
-            visual.AddComponent<Engine::MeshRenderer>(
-                MeshBuilder::WavyDisc(r, std::max(h - 2 * amplitude * r, h * 0.3f), 9, amplitude, 36), color);
-            Part(visual, "Leaf", MeshBuilder::WavyDisc(r * 0.92f, h * 0.25f, 7, 0.1f, 28), Tint(color, Color(0.8f, 1, 0.5f), 0.35f),
-                 {0.05f * r, h * 0.05f, 0.04f * r}, Engine::Quaternion::Euler(0, 20, 0));
+        case IngredientType::Lettuce:
+            visual.AddComponent<Engine::MeshRenderer>(LettuceLeaf(r, h, color), Color::White());
             break;
-        }
         case IngredientType::Patty:
             visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments), color);
             // A darker seared top.
             Part(visual, "Crust", MeshBuilder::Disc(r * 0.86f, 0, RoundSegments), Shade(color, 0.7f), {0, h * 0.51f, 0});
             break;
         case IngredientType::Egg:
-            visual.AddComponent<Engine::MeshRenderer>(EggWhite(r, h), color);
-            // The yolk stands a little proud of the white, towards the viewer.
-            Part(visual, "Yolk", MeshBuilder::Dome(r * 0.42f, h * 0.75f, SmallSegments, 4), Color::FromBytes(255, 176, 20),
-                 {-0.06f * r, -0.1f * h, -0.22f * r});
+            visual.AddComponent<Engine::MeshRenderer>(FriedEgg(r, h, color), Color::White());
             break;
         case IngredientType::Tomato: {
             // Two slices side by side; each shows its lighter flesh on top.
@@ -138,61 +291,63 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             visual.GetTransform().SetLocalPosition(visual.GetTransform().LocalPosition() + Vector3(-r * 0.35f, 0, 0));
             break;
         }
-        case IngredientType::Cheese: {
-            const float side = r * 1.75f;
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({side, h, side}), color);
-            visual.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 45, 0));
-            // The corners melt over the piece below: a flap at each corner, bent down along the diagonal.
-            const float length = side * 0.24f, tilt = 62.0f;
-            auto flap = MeshBuilder::Box({length, h * 0.45f, side * 0.36f});
-            for (int k = 0; k < 4; ++k) {
-                const Vector3 d = Vector3((k & 1) ? 1.0f : -1.0f, 0, (k & 2) ? 1.0f : -1.0f).Normalized();
-                const float yaw = std::atan2(-d.z, d.x) * 180.0f / Pi;
-                const Vector3 axis = Vector3::Cross(Vector3::Up(), d);
-                const float t = tilt * Pi / 180.0f;
-                const Vector3 hinge = d * (side * 0.707f - length * 0.7f) + Vector3(0, h * 0.3f, 0);
-                const Vector3 centre = hinge + (d * std::cos(t) - Vector3::Up() * std::sin(t)) * (length * 0.5f);
-                Part(visual, "Corner", flap, color, centre,
-                     Engine::Quaternion::AngleAxis(tilt, axis) * Engine::Quaternion::AngleAxis(yaw, Vector3::Up()));
-            }
+        case IngredientType::Cheese:
+            visual.AddComponent<Engine::MeshRenderer>(CheeseSlice(r, h), color);
             break;
-        }
-        case IngredientType::Gherkin: {
-            // Three round slices with pale flesh on their faces.
-            const float sr = r * 0.42f;
-            const Color flesh = Tint(color, Color(0.75f, 0.9f, 0.45f), 0.55f);
-            auto slice = MeshBuilder::Cylinder(sr, h, h * 0.25f, SmallSegments);
-            auto face = MeshBuilder::Disc(sr * 0.8f, 0, SmallSegments);
-            visual.AddComponent<Engine::MeshRenderer>(slice, color);
-            Part(visual, "Flesh", face, flesh, {0, h * 0.51f, 0});
-            for (float x : {-1.0f, 1.0f}) {
-                GameObject& s = Part(visual, "Slice", slice, color, {x * r * 0.88f, -0.04f * h, x * -0.1f * r});
-                s.GetTransform().SetLocalScale({1, 0.92f, 1});
-                Part(s, "Flesh", face, flesh, {0, h * 0.51f, 0});
-            }
+        case IngredientType::Gherkin:
+            visual.AddComponent<Engine::MeshRenderer>(GherkinSlices(r, h, color), Color::White());
             break;
-        }
     }
 }
 
-void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
-    const float thickness = 0.8f;
-    GameObject& table = GameObject::Create("Table");
-    table.GetTransform().SetPosition({0, plateBottom - thickness * 0.5f, 2.0f});
-    table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({40.0f, thickness, 8.0f}), Color::FromBytes(176, 112, 66));
-    Part(table, "Edge", MeshBuilder::Box({40.0f, thickness * 0.25f, 0.2f}), Color::FromBytes(150, 92, 52),
-         {0, thickness * 0.3f, -4.0f});
-    // A soft round shadow: a flat disc, offset towards the back right, away from the light, whose
-    // darkness fades smoothly to nothing at its rim.
-    const ProfilePoint profile[] = {{1.35f * plateRadius, 0}, {1.15f * plateRadius, 0}, {0.95f * plateRadius, 0}, {0, 0}};
-    const float alphas[] = {0.0f, 0.35f, 0.55f, 0.65f};
-    constexpr int segments = 16;
+std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float darkness, int segments) {
+    // Dark in the middle, fading smoothly to nothing at its rim, so its outline never shows.
+    const ProfilePoint profile[] = {{radius, 0}, {0.8f * radius, 0}, {0.55f * radius, 0}, {0, 0}};
+    const float alphas[] = {0.0f, 0.55f, 0.85f, 1.0f};
     const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
     std::vector<Color> colors;
-    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha));
+    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha * darkness));
+    return std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors));
+}
+
+void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
+    // A wooden table on a terrace: the floor runs back to a low stone wall with the sky above it. Under
+    // the table's front edge the camera, looking down, sees past the legs to the foot of the wall, in the
+    // table's shade; at every window shape the table stands in a place, not in the sky.
+    const float thickness = 0.3f, width = 4.6f, front = -2.1f, back = 3.0f, floorY = -3.4f;
+    const float wallZ = 4.2f, wallTop = -0.3f;
+    const float top = plateBottom, depth = back - front;
+    const Color wood = Color::FromBytes(176, 112, 66), woodDark = Color::FromBytes(120, 72, 40);
+    GameObject& table = GameObject::Create("Table");
+    table.GetTransform().SetPosition({0, top - thickness * 0.5f, 0.5f * (front + back)});
+    table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({width, thickness, depth}), wood);
+    // The apron under the top's front edge and the four legs.
+    Part(table, "Apron", MeshBuilder::Box({width - 0.5f, 0.35f, 0.1f}), woodDark,
+         {0, -thickness * 0.5f - 0.17f, -0.5f * depth + 0.3f});
+    const float legHeight = top - thickness - floorY;
+    auto leg = MeshBuilder::Box({0.26f, legHeight, 0.26f});
+    for (float x : {-1.0f, 1.0f}) {
+        for (float z : {-0.5f * depth + 0.3f, 0.5f * depth - 0.3f}) {
+            Part(table, "Leg", leg, woodDark, {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z});
+        }
+    }
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, floorY - 0.05f, wallZ - 10.0f});
+    floor.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, 0.1f, 20.0f}), Color::FromBytes(200, 164, 128));
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
+    wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}),
+                                            Color::FromBytes(210, 220, 190));
+    Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(150, 166, 136),
+         {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f});
+    // The table's shade on the wall's foot behind it, and the plate's on the table, a little towards
+    // the back right, away from the light.
+    GameObject& underShadow = GameObject::Create("TableShadow");
+    underShadow.GetTransform().SetPosition({0.4f, floorY + 0.9f, wallZ - 0.01f});
+    underShadow.GetTransform().SetRotation(Engine::Quaternion::Euler(-90, 0, 0));
+    underShadow.GetTransform().SetLocalScale({0.62f * width, 1, 1.6f});
+    underShadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.0f, 0.5f, 16), Color(0.2f, 0.12f, 0.05f));
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
-    shadow.AddComponent<Engine::MeshRenderer>(
-        std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors)),
-        Color(0.25f, 0.12f, 0.05f));
+    shadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.35f * plateRadius, 0.65f, 16), Color(0.25f, 0.12f, 0.05f));
 }

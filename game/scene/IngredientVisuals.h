@@ -1,7 +1,10 @@
 #pragma once
 
 #include "game/stack/IngredientType.h"
+#include <memory>
+
 #include "platform/engine/Color.h"
+#include "platform/engine/render/Mesh.h"
 
 namespace Engine {
 class GameObject;
@@ -17,7 +20,10 @@ public:
     /// main colour (unit: world units).
     static void Dress(Engine::GameObject& visual, IngredientType type, float radius, float height,
                       const Engine::Color& color);
-    /// The table under the plate, with a soft shadow of the stack on it; `plateTop` is the plate's
-    /// lowest point's height and `plateRadius` its size (unit: world units).
+    /// A flat disc at y = 0 facing up whose alpha is `darkness` in the middle and fades to 0 at `radius`:
+    /// drawn in a dark colour, a soft shadow.
+    static std::shared_ptr<const Engine::Mesh> SoftShadow(float radius, float darkness, int segments);
+    /// The table under the plate on its floor, with the plate's soft shadow on it; `plateBottom` is the
+    /// plate's lowest point's height and `plateRadius` its size (unit: world units).
     static void DressTable(float plateBottom, float plateRadius);
 };

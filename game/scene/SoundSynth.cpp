@@ -77,3 +77,53 @@ std::shared_ptr<const Engine::AudioClip> SoundSynth::NewBest() {
     }
     return Make("new best", std::move(s));
 }
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Perfect() {
+    // G6 then D7, quick and bell-like, over the landing's plop.
+    const auto count = static_cast<std::size_t>(0.4f * Rate);
+    std::vector<float> s(count, 0.0f);
+    const float notes[] = {1568.0f, 2349.3f};
+    for (int n = 0; n < 2; ++n) {
+        const std::vector<float> note = Glide(0.32f, notes[n], notes[n], 12.0f, 0.15f, 0.3f);
+        const auto offset = static_cast<std::size_t>(n * 0.06f * Rate);
+        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
+    }
+    return Make("perfect", std::move(s));
+}
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Impact() {
+    std::vector<float> s = Glide(0.16f, 150.0f, 70.0f, 30.0f, 0.3f, 0.7f);
+    std::uint32_t seed = 0x7F4A7C15u;
+    const auto burst = static_cast<std::size_t>(0.03f * Rate);
+    for (std::size_t i = 0; i < burst && i < s.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        s[i] += 0.35f * noise * (1.0f - static_cast<float>(i) / burst);
+    }
+    return Make("impact", std::move(s));
+}
+
+std::shared_ptr<const Engine::AudioClip> SoundSynth::Music() {
+    // Two bars at 120 beats a minute: a pentatonic line in eighths over a bass note on each beat. Every
+    // note fades out within its own slot, so the loop's end meets its start in silence.
+    constexpr float eighth = 0.25f;
+    constexpr int slots = 16;
+    const float line[slots] = {523.3f, 659.3f, 784.0f, 659.3f, 880.0f, 784.0f, 659.3f, 587.3f,
+                               523.3f, 587.3f, 659.3f, 784.0f, 659.3f, 587.3f, 523.3f, 0.0f};
+    const float bass[slots / 2] = {130.8f, 130.8f, 174.6f, 174.6f, 196.0f, 196.0f, 130.8f, 130.8f};
+    const auto count = static_cast<std::size_t>(slots * eighth * Rate);
+    std::vector<float> s(count, 0.0f);
+    auto add = [&](int slot, float frequency, float length, float decay, float volume) {
+        if (frequency <= 0) return;
+        std::vector<float> note = Glide(length, frequency, frequency, decay, 0.25f, volume);
+        SoftenEdges(note);
+        const auto offset = static_cast<std::size_t>(static_cast<float>(slot) * eighth * Rate);
+        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
+    };
+    for (int k = 0; k < slots; ++k) add(k, line[k], eighth * 0.95f, 7.0f, 0.28f);
+    for (int k = 0; k < slots / 2; ++k) add(2 * k, bass[k], 2 * eighth * 0.95f, 3.0f, 0.3f);
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = "music";
+    clip->samples = std::move(s);
+    return clip;
+}

@@ -17,4 +17,10 @@ public:
     static std::shared_ptr<const Engine::AudioClip> Fall();
     /// A rising four-note arpeggio: the best score is passed.
     static std::shared_ptr<const Engine::AudioClip> NewBest();
+    /// A bright two-note chime: a landing right in the middle of the piece below.
+    static std::shared_ptr<const Engine::AudioClip> Perfect();
+    /// A dull knock: a toppled piece hits something.
+    static std::shared_ptr<const Engine::AudioClip> Impact();
+    /// A soft four-second tune that loops seamlessly: it ends where it began.
+    static std::shared_ptr<const Engine::AudioClip> Music();
 };

@@ -16,6 +16,7 @@ void IngredientDropper::DropIngredient() {
         if (Engine::Rigidbody* body = ingredient->Rigidbody()) body->SetIsKinematic(false);
     }
     dropEvent.Invoke();
+    if (IngredientPhysical* ingredient = currentIngredient_.Get()) ingredientDroppedEvent.Invoke(*ingredient);
     dropIngredientAction.Invoke();
 }
 

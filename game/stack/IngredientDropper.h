@@ -13,11 +13,16 @@ class IngredientPhysical;
 class IngredientDropper final : public Engine::Behaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;
+    using IngredientEvent = Engine::InspectorEvent<IngredientPhysical&>;
 
     /// Raised after every drop, after `dropEvent`.
     Engine::CallbackList<> dropIngredientAction;
     /// Raised on every drop, before `dropIngredientAction` (scene wiring).
     NoArgsEvent dropEvent;
+    /// Raised with `dropEvent`, just after it, with the ingredient the drop was for (when it still
+    /// exists). A press after the spawner let the ingredient fall at the end marker still counts as its
+    /// drop, while the mover already carries the next one: this names which piece the press was for.
+    IngredientEvent ingredientDroppedEvent;
 
     /// Arms the dropper for `ingredient`; an armed ingredient that was never dropped is replaced.
     void OnIngredientSpawned(IngredientPhysical& ingredient);

@@ -70,6 +70,11 @@ bool IngredientPhysical::IsFallDetectionLayer(int layer) const {
 void IngredientPhysical::OnCollisionEnter(const Engine::Collision& collision) {
     if (IsFallDetectionLayer(collision.gameObject->Layer())) detectedFallAction.Invoke(*this);
     if (hasRecordedImpact_) return;
+    // A landing counts only once the piece is in the simulation. A carried piece that something touches
+    // keeps its one landing: if it is still touching when it is released, the engine reports that
+    // contact again after the next step, and that is the landing.
+    const Engine::Rigidbody* body = rigidbody_.Get();
+    if (body && body->IsKinematic()) return;
     hasRecordedImpact_ = true;
     heightOnImpact_ = GetTransform().Position().y;
     landedOnStackEvent.Invoke(*this);

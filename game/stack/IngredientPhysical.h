@@ -16,7 +16,8 @@ class Rigidbody;
 
 /// One piece of the burger: a rigid body, its colliders and one child visual per kind. It shows the
 /// visual of its kind and measures its height from that visual's renderer, and it reports its first
-/// contact (the landing, once) and every touch of a fall-detection object (a fall, any number of times).
+/// contact once released (the landing, once) and every touch of a fall-detection object (a fall, any
+/// number of times).
 /// It holds no game rules and receives no phase hooks.
 ///
 /// A copy made by `Instantiate` keeps the settings (linkers, animation, rigid body, mask; pointed at the
@@ -52,7 +53,8 @@ public:
     explicit IngredientPhysical(Settings settings);
     IngredientPhysical(const IngredientPhysical& other);
 
-    /// Raised once in the ingredient's life, at its first contact of any kind, with the ingredient.
+    /// Raised once in the ingredient's life, at its first contact of any kind after it was released into
+    /// the simulation (a contact while kinematic does not count), with the ingredient.
     Engine::CallbackList<IngredientPhysical&> landedOnStackEvent;
     /// Raised at every contact with, and every trigger entry (while not kinematic) into, an object on a
     /// fall-detection layer, with the ingredient.
@@ -72,7 +74,7 @@ public:
     ::IngredientType CurrentIngredientType() const { return currentIngredientType_; }
     /// The ingredient's rigid body; null when none is set or it is gone.
     Engine::Rigidbody* Rigidbody() const;
-    /// True from the first contact on.
+    /// True from the landing on.
     bool HasRecordedImpact() const { return hasRecordedImpact_; }
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }

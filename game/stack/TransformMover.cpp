@@ -44,6 +44,10 @@ void TransformMover::EndMovement() {
     movementTransform_.Reset();
 }
 
+void TransformMover::EndMovementOf(const Engine::Transform& movementTransform) {
+    if (MovementTransform() == &movementTransform) EndMovement();
+}
+
 void TransformMover::Update() {
     if (!movementActive_ || paused_) return;
     Engine::Transform* carried = movementTransform_.Get();

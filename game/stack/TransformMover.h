@@ -39,6 +39,8 @@ public:
     void StartMovement(Engine::Transform& movementTransform);
     /// Stops carrying, without any report; the object stays where it is.
     void EndMovement();
+    /// Stops carrying only when the object carried is `movementTransform`; otherwise changes nothing.
+    void EndMovementOf(const Engine::Transform& movementTransform);
     /// Switches halfway mode; either way the current path's halfway mark is cleared.
     void EnableHalfWayMode(bool enable) {
         inHalfWayMode_ = enable;

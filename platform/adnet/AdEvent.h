@@ -49,6 +49,11 @@ public:
         return removed;
     }
 
+    /// Drops every handler.
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        handlers_.reset();
+    }
     std::size_t Count() const {
         std::lock_guard lock(mutex_);
         return handlers_ ? handlers_->size() : 0;

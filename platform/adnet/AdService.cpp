@@ -3,16 +3,42 @@
 #include "platform/adnet/InterstitialAd.h"
 #include "platform/adnet/RewardBasedVideoAd.h"
 #include "platform/adnet/TestAdvertOverlay.h"
+#include "platform/engine/ProcessStateReset.h"
+
+#include <atomic>
 
 namespace AdNetwork {
+
+namespace {
+std::atomic<bool> serviceCreated{false};
+}  // namespace
 
 AdService& AdService::Instance() {
     // The shared rewarded video is made first so that it outlives the worker, whose tasks refer to it.
     static RewardBasedVideoAd& video = RewardBasedVideoAd::Instance();
     (void)video;
     static AdService service;
+    serviceCreated.store(true);
     return service;
 }
+
+void AdService::ResetForTests() {
+    worker_.DropPendingForTests();
+    RewardBasedVideoAd::Instance().ResetForTests();
+    std::lock_guard lock(mutex_);
+    settings_.reset();
+    profile_ = "fill";
+    random_ = std::mt19937();
+    presenter_ = {};
+    pendingLoads_.clear();
+    pendingReady_.clear();
+    shownInterstitial_.reset();
+}
+
+// A binary that never used the network does not start its worker just to reset it.
+static const Engine::ProcessStateReset resetForTests{[] {
+    if (serviceCreated.load()) AdService::Instance().ResetForTests();
+}};
 
 void AdService::Configure(const ServeSettings& settings) {
     std::lock_guard lock(mutex_);

@@ -63,6 +63,10 @@ public:
     void CloseVideo();
     void FailVideo(std::string message);
 
+    /// Test-only: as at launch, with nothing waiting on the worker and the shared rewarded video reset
+    /// too (see Engine::ProcessStateReset).
+    void ResetForTests();
+
     // Library use.
     void Initialize(std::function<void(const InitializationStatus&)> onReady);
     /// Starts a load; `finish` runs on the worker with nothing (filled) or the failure message.

@@ -10,6 +10,18 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
     return instance;
 }
 
+void RewardBasedVideoAd::ResetForTests() {
+    OnAdLoaded.Clear();
+    OnAdFailedToLoad.Clear();
+    OnAdRewarded.Clear();
+    OnAdCompleted.Clear();
+    OnAdClosed.Clear();
+    std::lock_guard lock(mutex_);
+    loaded_ = false;
+    showing_ = false;
+    adapterClassName_.reset();
+}
+
 void RewardBasedVideoAd::LoadAd(const AdRequest&, std::string) {
     AdService::Instance().Load(AdFormat::RewardedVideo, [this](const std::optional<std::string>& failure) {
         if (failure) {

@@ -37,6 +37,10 @@ public:
     AdEvent<EventArgs> OnAdCompleted;
     AdEvent<EventArgs> OnAdClosed;
 
+    /// Test-only: no handlers, nothing loaded or showing (see Engine::ProcessStateReset). The worker
+    /// must be idle.
+    void ResetForTests();
+
     // Library use (worker thread): the reports of the video on screen.
     void DeliverRewarded(const Reward& reward);
     void DeliverCompleted();

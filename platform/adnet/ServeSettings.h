@@ -29,9 +29,16 @@ struct ServeSettings {
     /// Tests: no load, show or ready report ends by itself; the test ends each one (see AdService).
     bool Scripted = false;
 
+    /// The longest latency, jitter, ready delay or countdown a profile may ask for (unit: s).
+    static constexpr double MaximumDelay = 3600.0;
+
     /// The profile `name` of the data asset, or nothing (with a warning) when the asset or the profile
     /// is missing or malformed. Main thread (reads resources).
     static std::optional<ServeSettings> LoadProfile(std::string_view name);
+    /// The profile `name` of the asset text `text`, as `LoadProfile`. A field of the wrong type or out
+    /// of its range (a share outside 0..1, a negative or non-finite delay, one beyond `MaximumDelay`, a
+    /// seed that is not a 32-bit unsigned integer) is warned about by name and keeps its default.
+    static std::optional<ServeSettings> FromText(std::string_view text, std::string_view name);
 };
 
 }  // namespace AdNetwork

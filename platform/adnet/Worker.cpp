@@ -74,6 +74,8 @@ void Worker::RunDue() {
     ScheduleWake();
 }
 
+void Worker::DropPendingForTests() { tasks_ = {}; }
+
 void Worker::Loop() {}
 
 #else
@@ -111,6 +113,14 @@ bool Worker::RunAndWait(std::function<void()> task, double timeoutSeconds) {
         done->set_value();
     });
     return finished.wait_for(std::chrono::duration<double>(timeoutSeconds)) == std::future_status::ready;
+}
+
+void Worker::DropPendingForTests() {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_ = {};
+    }
+    RunAndWait([] {});
 }
 
 void Worker::Loop() {

@@ -32,6 +32,8 @@ public:
     /// it ran in time. Not from the worker itself (that would wait on itself): there it runs at once.
     bool RunAndWait(std::function<void()> task, double timeoutSeconds = 10.0);
 
+    /// Test-only: drops every waiting task and returns once the one running (if any) has finished.
+    void DropPendingForTests();
     /// True on the worker thread.
     bool IsWorkerThread() const;
 

@@ -42,11 +42,15 @@ DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_
     if (ticks < 0 || ticks > MaxTicks) throw std::out_of_range("Ticks lie outside the range of a date-time.");
 }
 
-DateTime DateTime::Now() {
+DateTime DateTime::Now() { return ToLocal(std::chrono::system_clock::now()); }
+
+DateTime DateTime::ToLocal(std::chrono::system_clock::time_point instant) {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto now = instant;
+    const std::time_t seconds = system_clock::to_time_t(floor<std::chrono::seconds>(now));
     std::tm local{};
+    // localtime_r need not look at the time-zone settings again by itself.
+    tzset();
     localtime_r(&seconds, &local);
     // A leap second reads as the second before it.
     const DateTime whole(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/clock/DateTimeKind.h"
@@ -27,6 +28,9 @@ public:
 
     /// The device's current local date-time, as its wall clock says (which the user can change).
     static DateTime Now();
+    /// The local date-time of `instant` under the device's time-zone rules as they are at this call
+    /// (a change of time zone during the run counts from the next call).
+    static DateTime ToLocal(std::chrono::system_clock::time_point instant);
 
     std::int64_t Ticks() const { return ticks_; }
     DateTimeKind Kind() const { return kind_; }

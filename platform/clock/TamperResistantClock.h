@@ -9,27 +9,34 @@ namespace Clock {
 
 /// A local "now" that the user cannot move forward by changing the device clock while the app runs.
 ///
-/// It reads the device's local date-time once, when it is created, and from then on adds the time of a
-/// monotonic clock that counts since creation. The process-wide instance creates itself on first use
-/// and lives until the process ends. `Now` is cheap and safe from any thread.
+/// It reads the device's wall clock once, when it is created, as a universal instant, and from then on
+/// adds the time of a clock that counts since boot, time the device spent asleep included (a phone
+/// sleeps while its player is away, and that time is the point). Each reading is turned into local
+/// time anew, so a change of time zone or of daylight-saving time during the run shows at once. The
+/// process-wide instance creates itself on first use and lives until the process ends. `Now` is safe
+/// from any thread.
 class TamperResistantClock {
 public:
-    /// Time since some fixed start that only moves forward (unit: ns).
-    using MonotonicSource = std::function<std::chrono::nanoseconds()>;
+    /// Time since boot, suspended time included, that only moves forward (unit: ns).
+    using SinceBootSource = std::function<std::chrono::nanoseconds()>;
 
-    /// A clock that starts at `localStart` and advances with `monotonic` (steady_clock when empty).
-    explicit TamperResistantClock(DateTime localStart, MonotonicSource monotonic = {});
+    /// A clock that starts at `universalStart` and advances with `sinceBoot` (the system's boot-time
+    /// clock when empty).
+    explicit TamperResistantClock(std::chrono::system_clock::time_point universalStart, SinceBootSource sinceBoot = {});
 
-    /// The process-wide clock, started from the device's local time at first use.
+    /// The process-wide clock, started from the device's wall clock at first use.
     static TamperResistantClock& Instance();
 
-    /// The local date-time now: the start plus the monotonic time elapsed since.
+    /// The local date-time now: the start plus the time since, in the device's current time zone.
     DateTime Now() const;
 
 private:
-    DateTime start_;
-    MonotonicSource monotonic_;
-    std::chrono::nanoseconds monotonicAtStart_;
+    /// The system's boot-time clock: the one OS call behind the default source.
+    static std::chrono::nanoseconds SystemSinceBoot();
+
+    std::chrono::system_clock::time_point universalStart_;
+    SinceBootSource sinceBoot_;
+    std::chrono::nanoseconds sinceBootAtStart_;
 };
 
 }  // namespace Clock

@@ -13,6 +13,8 @@ RuntimePlatform Application::Platform() { return Runtime::Current().State().plat
 bool Application::IsEditor() { return Runtime::Current().State().settings.editor; }
 void Application::Quit() { Runtime::Current().State().quitRequested = true; }
 bool Application::IsQuitting() { return Runtime::Exists() && Runtime::Current().State().quitRequested; }
+void Application::SetPaused(bool paused) { Runtime::Current().State().pauseHeld = paused; }
+bool Application::IsPaused() { return Runtime::Current().State().pauseHeld; }
 const std::filesystem::path& Application::PersistentDataPath() {
     return Runtime::Current().State().settings.dataDirectory;
 }

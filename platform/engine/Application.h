@@ -15,6 +15,16 @@ public:
     /// Ends the program after the current frame: behaviours get `OnApplicationQuit`, preferences are saved.
     static void Quit();
     static bool IsQuitting();
+    /// Pauses the game (true) or lets it go on (false), as a pause menu does. While paused the game
+    /// clock stands still (scaled time, physics, scaled waits) whatever `Time::TimeScale` says, so a
+    /// time scale set meanwhile (an advert closing sets it back to 1) is kept and counts from the resume.
+    /// Behaviours hear `OnApplicationPause(true)` at the start of the next frame and `false` at the start
+    /// of the frame after the resume; while the window is in the background they heard `true` already,
+    /// and while the game is paused the window's going and coming back is no news to them.
+    /// Unscaled time and the timers on it run on. Main thread.
+    static void SetPaused(bool paused);
+    /// Whether the game is paused by `SetPaused` (not whether the window is in the background).
+    static bool IsPaused();
     /// Where preference storage and other per-user files live.
     static const std::filesystem::path& PersistentDataPath();
     static const char* Version();

@@ -1,5 +1,7 @@
 #include "platform/engine/HeadlessBackend.h"
 
+#include <utility>
+
 #include "platform/engine/AudioClip.h"
 
 namespace Engine {
@@ -45,6 +47,8 @@ void HeadlessBackend::PollInput(InputState& input, BackendEvents& events) {
             held_ = false;
         }
     }
+    input.tapKeyDown = std::exchange(tapKey_, false);
+    input.pauseKeyDown = std::exchange(pauseKey_, false);
     input.held[0] = held_;
     input.pointer = pointer_;
     events = events_;

@@ -27,6 +27,10 @@ public:
     /// Down in the next frame and up in the one after: a tap.
     void Tap(Vector2 position);
     void MovePointer(Vector2 position);
+    /// A tap key (as Space in a window) goes down in the next frame.
+    void PressTapKey() { tapKey_ = true; }
+    /// The pause key (as Esc in a window) goes down in the next frame.
+    void PressPauseKey() { pauseKey_ = true; }
     /// Reports the application going to the background (`true`) or returning in the next frame.
     void SimulatePause(bool paused);
     /// Reports the window closing in the next frame.
@@ -59,6 +63,8 @@ private:
     Vector2 pointer_;
     std::deque<Scripted> pending_;
     BackendEvents events_;
+    bool tapKey_ = false;
+    bool pauseKey_ = false;
     int playedSounds_ = 0;
     std::string lastSoundName_;
     float lastSoundPitch_ = 0.0f;

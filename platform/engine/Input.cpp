@@ -15,5 +15,6 @@ bool Input::GetMouseButton(int button) { return Valid(button) && State().held[bu
 bool Input::GetMouseButtonUp(int button) { return Valid(button) && State().up[button]; }
 Vector2 Input::MousePosition() { return State().pointer; }
 Vector2 Input::ScreenSize() { return State().screenSize; }
+bool Input::GetPauseKeyDown() { return State().pauseKeyDown; }
 
 }  // namespace Engine

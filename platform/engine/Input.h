@@ -6,6 +6,9 @@ namespace Engine {
 
 /// Pointer input read at the start of each frame. Button 0 is the primary pointer: the left mouse button
 /// or the first touch. Positions are pixels with the origin at the bottom left of the screen.
+///
+/// The window's tap keys (Space, Return, Up, a gamepad's A) press button 0 as a tap would, and presses
+/// never reach game code while a UI layer covers the screen (an advert, a menu): see EventSystem.
 class Input {
 public:
     /// True only in the frame in which the button went down (or the first touch began).
@@ -17,6 +20,8 @@ public:
     static Vector2 MousePosition();
     /// Size of the screen in pixels.
     static Vector2 ScreenSize();
+    /// True only in the frame in which the pause key (Esc, a gamepad's Start) went down.
+    static bool GetPauseKeyDown();
 };
 
 }  // namespace Engine

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-/// What a backend reports of the pointer at the start of a frame. Backends set `down`/`up` for edges
-/// seen since the previous frame and `held` for the state now.
+/// What a backend reports of the pointer and the keys at the start of a frame. Backends set `down`/`up`
+/// for edges seen since the previous frame and `held` for the state now.
 struct InputState {
     static constexpr int ButtonCount = 3;
     std::array<bool, ButtonCount> down{};
@@ -15,10 +15,20 @@ struct InputState {
     std::array<bool, ButtonCount> up{};
     Vector2 pointer;
     Vector2 screenSize{540, 960};
+    /// A key or gamepad button that stands for a tap went down since the previous frame (the UI input
+    /// layer turns it into a press of button 0 for the game; see EventSystem).
+    bool tapKeyDown = false;
+    /// The pause key or gamepad button went down since the previous frame.
+    bool pauseKeyDown = false;
+    /// Set by the UI input layer in a frame whose press of button 0 came from a key, not the pointer.
+    bool pressFromKey = false;
 
     void ClearEdges() {
         down.fill(false);
         up.fill(false);
+        tapKeyDown = false;
+        pauseKeyDown = false;
+        pressFromKey = false;
     }
 };
 

@@ -21,6 +21,7 @@ struct LogState {
     std::recursive_mutex mutex;  // a sink may log
     CallbackList<LogLevel, std::string_view> sinks;
     bool echo = true;
+    LogLevel least = LogLevel::Info;
 };
 
 LogState& State() {
@@ -37,7 +38,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.echo) {
+    if (s.echo && level >= s.least) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(message.size()), message.data());
     }
     s.sinks.Invoke(level, message);
@@ -59,6 +60,18 @@ void Log::SetEchoToStandardError(bool echo) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetConsoleLevel(LogLevel least) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.least = least;
+}
+
+LogLevel Log::ConsoleLevel() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.least;
 }
 
 }  // namespace Engine

@@ -25,6 +25,10 @@ public:
 
     /// Whether lines also go to standard error (on by default).
     static void SetEchoToStandardError(bool echo);
+    /// The least level echoed to standard error (`Info` by default: every line). Sinks still see every
+    /// line, whatever the level.
+    static void SetConsoleLevel(LogLevel least);
+    static LogLevel ConsoleLevel();
 };
 
 }  // namespace Engine

@@ -6,27 +6,38 @@
 namespace Engine {
 
 namespace {
-PreferenceFile& Store() { return *Runtime::Current().State().prefs; }
+// Every use first takes in what another instance on the same data directory wrote (a cheap check, at
+// most once a frame), so a value is read, compared and changed on the latest view.
+PreferenceFile& Store() {
+    auto& state = Runtime::Current().State();
+    state.prefs->Refresh(static_cast<std::uint64_t>(state.frameCount));
+    return *state.prefs;
+}
 
+// A value stored with another type than asked for reads as the default, and the store hears of it (it
+// warns, and keeps the file's copy of the value).
 template <class T>
-const T* Typed(std::string_view key) {
+const T* Typed(std::string_view key, std::string_view typeName) {
     const PreferenceFile::Value* v = Store().Find(key);
-    return v ? std::get_if<T>(v) : nullptr;
+    if (!v) return nullptr;
+    const T* typed = std::get_if<T>(v);
+    if (!typed) Store().NoteWrongType(key, typeName);
+    return typed;
 }
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    const int* v = Typed<int>(key);
+    const int* v = Typed<int>(key, "an integer");
     return v ? *v : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    const float* v = Typed<float>(key);
+    const float* v = Typed<float>(key, "a float");
     return v ? *v : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const std::string* v = Typed<std::string>(key);
+    const std::string* v = Typed<std::string>(key, "a text");
     return v ? *v : std::string(defaultValue);
 }
 

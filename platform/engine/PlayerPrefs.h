@@ -6,11 +6,14 @@
 namespace Engine {
 
 /// Preference storage: 32-bit integers, floats and texts by key that survive restarts. A missing key, or
-/// one stored with another type, reads as the default given (0 or empty by default).
+/// one stored with another type, reads as the default given (0 or empty by default); the second is
+/// warned about once per key, with a copy of the file kept aside.
 ///
 /// Stored in "prefs.json" in the data directory, written atomically (temporary file, flush, rename)
-/// on `Save`, on quit, on pause and a few seconds after a change. A damaged file is kept aside, logged
-/// as a warning, and play goes on with defaults. Main thread only.
+/// on `Save`, on quit, on pause and a few seconds after a change. Keys and texts come back byte for
+/// byte, UTF-8 or not. A damaged file is kept aside with a warning, and play goes on with every entry
+/// that could be read; see PreferenceFile for unreadable files, failed writes and shared directories.
+/// Main thread only.
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);

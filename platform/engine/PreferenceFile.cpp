@@ -1,24 +1,267 @@
 #include "platform/engine/PreferenceFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextExcerpt.h"
 
 namespace Engine {
 
 namespace {
 
-// File shape: {"version":1,"values":{"key":{"int":5},"other":{"float":0.5},"name":{"string":"x"}}}
+// File shape: {"version":1,"values":{"key":{"int":5},"other":{"float":0.5},"name":{"string":"x"}}}.
+// JSON text is UTF-8, so an entry whose key or text is not goes to the member "hex" instead, with its
+// key and its text written as hexadecimal bytes: {"hex":{"6bff":{"string":"fffe"}}}. Readers that do
+// not know "hex" still read every other entry.
 constexpr int FormatVersion = 1;
+// The largest double that narrows to a finite float (anything below rounds to at most FLT_MAX).
+constexpr double FloatLimit = 0x1.ffffffp127;
+// How long a write or a load waits for another instance to finish with the file.
+constexpr auto LockPatience = std::chrono::seconds(2);
+
+using Map = std::map<std::string, PreferenceFile::Value, std::less<>>;
+
+std::string Errno(int error) { return std::strerror(error); }
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    out += TextExcerpt(text, 40);
+    out += '"';
+    return out;
+}
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+std::string ToHex(std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += Digits[b >> 4];
+        out += Digits[b & 0xF];
+    }
+    return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]);
+        const int lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return out;
+}
+
+const char* TypeName(const PreferenceFile::Value& v) {
+    if (std::holds_alternative<int>(v)) return "an integer";
+    if (std::holds_alternative<float>(v)) return "a float";
+    return "a text";
+}
+
+// What a file holds, or why it could not be used.
+struct Contents {
+    enum class State { Missing, Read, Unreadable } state = State::Missing;
+    Map values;
+    std::optional<PreferenceFile::Identity> identity;
+    std::string raw;
+    // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries.
+    std::string problem;
+    std::vector<std::string> badKeys;
+    // Unreadable: the reason.
+    std::string error;
+
+    bool Damaged() const { return state == State::Read && (!problem.empty() || !badKeys.empty()); }
+};
+
+PreferenceFile::Identity IdentityOf(const struct stat& st) {
+    PreferenceFile::Identity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.size = static_cast<std::int64_t>(st.st_size);
+    return id;
+}
+
+std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool hexText) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const auto only = entry.begin();
+    const std::string& type = only.key();
+    const nlohmann::json& v = only.value();
+    if (type == "int") {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return static_cast<int>(u);
+        } else if (v.is_number_integer()) {
+            const auto i = v.get<std::int64_t>();
+            if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+                return static_cast<int>(i);
+        }
+        return std::nullopt;
+    }
+    if (type == "float") {
+        if (!v.is_number()) return std::nullopt;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) >= FloatLimit) return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (type == "string" && v.is_string()) {
+        if (!hexText) return v.get<std::string>();
+        if (std::optional<std::string> bytes = FromHex(v.get<std::string>())) return *std::move(bytes);
+    }
+    return std::nullopt;
+}
+
+void Parse(Contents& c) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(c.raw);
+    } catch (const nlohmann::json::exception&) {
+        c.problem = "it is not valid JSON";
+        return;
+    }
+    const auto values = doc.is_object() ? doc.find("values") : doc.end();
+    if (!doc.is_object() || values == doc.end() || !values->is_object()) {
+        c.problem = "it has no \"values\" object";
+        return;
+    }
+    for (const auto& [key, entry] : values->items()) {
+        if (std::optional<PreferenceFile::Value> v = ReadEntry(entry, false)) {
+            c.values.insert_or_assign(key, *std::move(v));
+        } else {
+            c.badKeys.push_back(key);
+        }
+    }
+    const auto hex = doc.find("hex");
+    if (hex == doc.end()) return;
+    if (!hex->is_object()) {
+        c.badKeys.push_back("hex");
+        return;
+    }
+    for (const auto& [key, entry] : hex->items()) {
+        std::optional<std::string> raw = FromHex(key);
+        std::optional<PreferenceFile::Value> v = raw ? ReadEntry(entry, true) : std::nullopt;
+        if (v) {
+            c.values.insert_or_assign(*std::move(raw), *std::move(v));
+        } else {
+            c.badKeys.push_back(key);
+        }
+    }
+}
+
+// Reads without ever blocking (a FIFO opens and reads as nothing) and without reading more than the
+// limit (a link to an endless device stops there): anything but a regular file is damaged.
+Contents Read(const std::filesystem::path& file) {
+    Contents c;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: something that is not a directory stands where the data directory should be, so there
+        // is no file yet either; writing will say what is wrong.
+        if (errno == ENOENT || errno == ENOTDIR) return c;
+        c.state = Contents::State::Unreadable;
+        c.error = Errno(errno);
+        return c;
+    }
+    struct stat st {};
+    c.state = Contents::State::Read;
+    if (::fstat(fd, &st) != 0) {
+        c.state = Contents::State::Unreadable;
+        c.error = Errno(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        c.problem = "it is not a regular file";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > PreferenceFile::MaximumSize) {
+        c.problem = "it is larger than 1 MB";
+    } else {
+        c.identity = IdentityOf(st);
+        // The file may still grow while it is read: the limit holds for what is read, not for its size.
+        char chunk[16384];
+        while (c.raw.size() <= PreferenceFile::MaximumSize) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                c.state = Contents::State::Unreadable;
+                c.error = Errno(errno);
+                break;
+            }
+            if (n == 0) break;
+            c.raw.append(chunk, static_cast<std::size_t>(n));
+        }
+        if (c.state == Contents::State::Read) {
+            if (c.raw.size() > PreferenceFile::MaximumSize) {
+                c.problem = "it is larger than 1 MB";
+                c.raw.clear();
+            } else {
+                Parse(c);
+            }
+        }
+    }
+    ::close(fd);
+    if (c.state == Contents::State::Unreadable) c.raw.clear();
+    return c;
+}
+
+std::string Describe(const Contents& c) {
+    if (!c.problem.empty()) return c.problem;
+    std::string keys;
+    const std::size_t shown = std::min<std::size_t>(c.badKeys.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) keys += (i ? ", " : "") + Quoted(c.badKeys[i]);
+    if (c.badKeys.size() > shown) keys += " and " + std::to_string(c.badKeys.size() - shown) + " more";
+    return (c.badKeys.size() == 1 ? "the entry " : "the entries ") + keys + " could not be read";
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = file;
+        aside += ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) return aside;
+    }
+}
+
+// Moves a damaged file aside and says so; false (with the warning saying what really happened) when
+// it could not be moved.
+bool SetAside(const std::filesystem::path& file, const Contents& c) {
+    const std::filesystem::path aside = FreeAsideName(file);
+    const std::string what = "Preference file " + file.string() + " is damaged (" + Describe(c) + ")";
+    const std::string kept = c.values.empty() ? "defaults are used" : "the entries that read are kept";
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        Log::Warning(what + " and could not be kept aside (" + Errno(errno) + "); " + kept +
+                     ", and it is left as it is and not overwritten in this run");
+        return false;
+    }
+    Log::Warning(what + "; it was kept aside as " + aside.filename().string() + " and " + kept);
+    return true;
+}
 
 bool WriteAll(int fd, const std::string& data) {
     const char* p = data.data();
@@ -36,117 +279,256 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// An exclusive advisory lock on "<file>.lock", held while it lives.
+class FileLock {
+public:
+    // `create`: make the lock file when missing. Fails with the reason in `error`.
+    bool Acquire(const std::filesystem::path& file, bool create, std::string& error) {
+        std::filesystem::path lock = file;
+        lock += ".lock";
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        if (fd_ < 0) {
+            error = "its lock file could not be opened: " + Errno(errno);
+            return false;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+                error = errno == EWOULDBLOCK ? "another instance holds its lock" : "it could not be locked: " + Errno(errno);
+                ::close(fd_);
+                fd_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Temporary files of writers that were killed. Only a writer holding the lock has one, so under the
+// lock every one found is stale.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+bool Same(const Map& a, const Map& b, const std::string& key) {
+    const auto ia = a.find(key);
+    const auto ib = b.find(key);
+    if (ia == a.end() || ib == b.end()) return (ia == a.end()) == (ib == b.end());
+    return ia->second == ib->second;
+}
+
+// The file's text. Floats JSON cannot hold (infinity, NaN would print as null and damage the whole file)
+// are left out, with a warning, and taken out of `values` so that it matches the file.
+std::string Serialize(Map& values) {
+    nlohmann::json plain = nlohmann::json::object();
+    nlohmann::json hex = nlohmann::json::object();
+    for (auto it = values.begin(); it != values.end();) {
+        const std::string& key = it->first;
+        const PreferenceFile::Value& value = it->second;
+        if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+            Log::Warning("Preference " + Quoted(key) + " holds a float that JSON cannot store; it is not written");
+            it = values.erase(it);
+            continue;
+        }
+        const std::string* text = std::get_if<std::string>(&value);
+        const bool encoded = !IsUtf8(key) || (text && !IsUtf8(*text));
+        nlohmann::json entry;
+        if (const int* i = std::get_if<int>(&value)) {
+            entry = {{"int", *i}};
+        } else if (const float* fl = std::get_if<float>(&value)) {
+            entry = {{"float", *fl}};
+        } else {
+            entry = {{"string", encoded ? ToHex(*text) : *text}};
+        }
+        if (encoded) {
+            hex[ToHex(key)] = std::move(entry);
+        } else {
+            plain[key] = std::move(entry);
+        }
+        ++it;
+    }
+    nlohmann::json doc{{"version", FormatVersion}, {"values", std::move(plain)}};
+    if (!hex.empty()) doc["hex"] = std::move(hex);
+    return doc.dump(2) + "\n";
+}
+
 }  // namespace
 
-PreferenceFile::PreferenceFile(std::filesystem::path file) : file_(std::move(file)) {}
+PreferenceFile::PreferenceFile(std::filesystem::path file) : file_(std::move(file)) {
+    // Past a file size limit (ulimit -f) a write raises SIGXFSZ, which ends the process by default. Ignored,
+    // the write fails with EFBIG and takes the ordinary error path. A handler someone installed stays.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+}
 
 void PreferenceFile::Load() {
     values_.clear();
-    dirty_ = false;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // no file yet: defaults
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
+    synced_.clear();
+    changed_.clear();
+    wrongTypeWarned_.clear();
+    seen_.reset();
+    refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
+    blocked_ = false;
 
-    std::map<std::string, Value, std::less<>> loaded;
-    std::string problem;
-    try {
-        const nlohmann::json doc = nlohmann::json::parse(buffer.str());
-        if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-            problem = "it has no \"values\" object";
-        } else {
-            for (const auto& [key, entry] : doc["values"].items()) {
-                if (!entry.is_object() || entry.size() != 1) {
-                    problem = "the entry \"" + key + "\" is not a typed value";
-                    break;
-                }
-                const auto only = entry.begin();
-                const std::string& type = only.key();
-                const nlohmann::json& v = only.value();
-                if (type == "int" && v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
-                    v.get<long long>() <= INT32_MAX) {
-                    loaded.emplace(key, v.get<int>());
-                } else if (type == "float" && v.is_number() &&
-                           std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) {
-                    loaded.emplace(key, v.get<float>());
-                } else if (type == "string" && v.is_string()) {
-                    loaded.emplace(key, v.get<std::string>());
-                } else {
-                    problem = "the entry \"" + key + "\" has a value of the wrong type";
-                    break;
-                }
-            }
-        }
-    } catch (const nlohmann::json::exception&) {
-        problem = "it is not valid JSON";
+    // Setting a damaged file aside must not race another instance renaming a sound one in; without a
+    // lock file (a read-only directory) reading is still safe, since files are only ever renamed in.
+    FileLock lock;
+    std::string ignored;
+    lock.Acquire(file_, std::filesystem::is_directory(file_.parent_path()), ignored);
+
+    Contents c = Read(file_);
+    switch (c.state) {
+        case Contents::State::Missing:
+            return;
+        case Contents::State::Unreadable:
+            Log::Warning("Preference file " + file_.string() + " could not be read (" + c.error +
+                         "); defaults are used and it is not overwritten in this run");
+            blocked_ = true;
+            return;
+        case Contents::State::Read:
+            break;
     }
-
-    if (problem.empty()) {
-        values_ = std::move(loaded);
+    values_ = c.values;
+    if (!c.Damaged()) {
+        synced_ = std::move(c.values);
+        seen_ = c.identity;
         return;
     }
-
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = file_;
-        aside += ".damaged-" + std::to_string(n);
-        if (!std::filesystem::exists(aside)) break;
+    if (!SetAside(file_, c)) {
+        blocked_ = true;
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    Log::Warning("Preference file " + file_.filename().string() + " could not be read (" + problem +
-                 "); it was kept aside as " + aside.filename().string() + " and defaults are used");
+    // The file is gone: what was kept is this store's to write again.
+    for (const auto& [key, value] : values_) changed_.insert(key);
+}
+
+bool PreferenceFile::Fail(const std::string& reason) {
+    if (!failureReported_) {
+        Log::Error("Preference file " + file_.string() + " could not be written (" + reason +
+                   "); play goes on from memory and saving is retried");
+        failureReported_ = true;
+    }
+    return false;
 }
 
 bool PreferenceFile::Write() {
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value)) {
-            values[key] = {{"int", *i}};
-        } else if (const float* f = std::get_if<float>(&value)) {
-            // JSON has no infinity or NaN (they would print as null and damage the whole file on the
-            // next load), so such an entry is left out and the others are kept.
-            if (!std::isfinite(*f)) {
-                Log::Warning("Preference \"" + key + "\" holds a float that JSON cannot store; it is not written");
-                continue;
-            }
-            values[key] = {{"float", *f}};
+    if (blocked_) return false;
+    const std::filesystem::path dir = file_.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return Fail("its directory could not be made: " + ec.message());
+
+    FileLock lock;
+    std::string lockError;
+    if (!lock.Acquire(file_, true, lockError)) return Fail(lockError);
+    if (!staleTemporariesRemoved_) {
+        RemoveStaleTemporaries(file_);
+        staleTemporariesRemoved_ = true;
+    }
+
+    Contents disk = Read(file_);
+    if (disk.state == Contents::State::Unreadable) return Fail("the file there could not be read: " + disk.error);
+    if (disk.Damaged() && !SetAside(file_, disk)) {
+        blocked_ = true;
+        return false;
+    }
+
+    Map merged = std::move(disk.values);
+    for (const std::string& key : changed_) {
+        // Another instance wrote this key since this store last saw the file: its value is newer.
+        if (!Same(merged, synced_, key)) continue;
+        if (const auto mine = values_.find(key); mine != values_.end()) {
+            merged.insert_or_assign(key, mine->second);
         } else {
-            values[key] = {{"string", std::get<std::string>(value)}};
+            merged.erase(key);
         }
     }
-    // Text that is not UTF-8 is written with replacement characters rather than failing the whole write.
-    const std::string text = nlohmann::json{{"version", FormatVersion}, {"values", values}}.dump(
-                                 2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                             "\n";
+    const std::string text = Serialize(merged);
+    if (text.size() > MaximumSize) return Fail("the preferences would be larger than 1 MB");
 
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Preference file could not be written: " + std::string(std::strerror(errno)));
-        return false;
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = file_;
+        temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter_);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) {
-        Log::Error("Preference file could not be written: " + std::string(std::strerror(errno)));
+    if (fd < 0) return Fail(Errno(errno));
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    struct stat written {};
+    if (ok && ::fstat(fd, &written) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return Fail(Errno(error));
     }
-    SyncDirectory(file_.parent_path());
-    dirty_ = false;
+    SyncDirectory(dir);
+    seen_ = IdentityOf(written);
+    synced_ = merged;
+    values_ = std::move(merged);
+    changed_.clear();
+    failureReported_ = false;
     return true;
+}
+
+void PreferenceFile::Refresh(std::uint64_t tick) {
+    if (tick == refreshedAt_ || blocked_) return;
+    refreshedAt_ = tick;
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (seen_ && *seen_ == IdentityOf(st)) return;
+    Contents c = Read(file_);
+    if (c.state != Contents::State::Read || c.Damaged()) return;
+    Adopt(std::move(c.values));
+    seen_ = c.identity;
+}
+
+void PreferenceFile::Adopt(Map disk) {
+    std::set<std::string, std::less<>> keys;
+    for (const auto& [key, value] : disk) keys.insert(key);
+    for (const auto& [key, value] : synced_) keys.insert(key);
+    for (const std::string& key : keys) {
+        if (Same(disk, synced_, key)) continue;
+        // Another instance wrote this key: its value is newer than a change made on the older view.
+        changed_.erase(key);
+        if (const auto theirs = disk.find(key); theirs != disk.end()) {
+            values_.insert_or_assign(key, theirs->second);
+        } else {
+            values_.erase(key);
+        }
+    }
+    synced_ = std::move(disk);
 }
 
 const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {
@@ -163,20 +545,51 @@ void PreferenceFile::Set(std::string_view key, Value value) {
     } else {
         return;
     }
-    dirty_ = true;
+    changed_.emplace(key);
 }
 
 void PreferenceFile::Erase(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = true;
+    changed_.emplace(key);
 }
 
 void PreferenceFile::Clear() {
-    if (values_.empty()) return;
+    for (const auto& [key, value] : values_) changed_.insert(key);
     values_.clear();
-    dirty_ = true;
+}
+
+void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedType) {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !wrongTypeWarned_.emplace(key).second) return;
+    const std::string what = "Preference " + Quoted(key) + " holds " + TypeName(it->second) + ", not " +
+                             std::string(askedType) + "; the default is used";
+    const auto synced = synced_.find(key);
+    const bool fromFile = changed_.find(key) == changed_.end() && synced != synced_.end() && synced->second == it->second;
+    if (!fromFile) {
+        Log::Warning(what);
+        return;
+    }
+    // As for any damaged entry, the file as it stands is kept for whoever wants the old value back.
+    FileLock lock;
+    std::string ignored;
+    lock.Acquire(file_, true, ignored);
+    const Contents c = Read(file_);
+    const std::filesystem::path aside = FreeAsideName(file_);
+    std::string failure;
+    if (c.state != Contents::State::Read || c.raw.empty()) {
+        failure = c.state == Contents::State::Unreadable ? c.error : "the file is gone";
+    } else {
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        bool ok = fd >= 0 && WriteAll(fd, c.raw) && ::fsync(fd) == 0;
+        if (!ok) failure = Errno(errno);
+        if (fd >= 0) ::close(fd);
+        if (!ok && fd >= 0) ::unlink(aside.c_str());
+    }
+    Log::Warning(what + (failure.empty() ? "; a copy of " + file_.filename().string() + " was kept aside as " +
+                                               aside.filename().string()
+                                         : "; a copy of the file could not be kept aside (" + failure + ")"));
 }
 
 }  // namespace Engine

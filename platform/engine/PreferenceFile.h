@@ -1,43 +1,100 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <map>
+#include <limits>
 #include <optional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace Engine {
 
-/// The store behind PlayerPrefs: typed values by key in one JSON file, read once and written whole.
+/// The store behind PlayerPrefs: typed values by key in one JSON file, read at start and written whole.
 ///
-/// Writing is atomic: the new content goes to a temporary file beside the real one, is flushed to disk,
-/// and is renamed over it, so a crash at any moment leaves either the old or the new complete file.
-/// A file that cannot be read (not JSON, wrong shape, wrong value types) is renamed to
-/// "prefs.json.damaged-<n>" and the store starts empty.
+/// Writing is atomic: the new content goes to a temporary file of its own beside the real one, is
+/// flushed to disk and renamed over it, so a crash at any moment leaves the old or the new complete file.
+///
+/// Several instances may share one data directory. A write holds an advisory lock on "prefs.json.lock"
+/// while it reads the file's current contents, puts on top only the keys this store changed since it
+/// last read or wrote the file, and renames the result in. A key that another instance wrote in the
+/// meantime keeps the other's value: a change made on an older view never undoes a newer one. After a
+/// write the store holds exactly what it wrote, and `Refresh` takes in what others wrote since.
+///
+/// Only a missing file is "no file yet". A file that cannot be read (no permission, an I/O error) gives
+/// defaults with a warning and is never overwritten in that run. A file that is not a regular file, is
+/// larger than `MaximumSize`, or is not sound is damaged: it is renamed to "prefs.json.damaged-<n>",
+/// every entry that reads is kept, and the warning names the entries that did not. When it cannot be
+/// renamed it is left in place and not overwritten in that run.
+///
+/// A write that fails logs one error naming the file and the reason; later failures stay quiet until a
+/// write succeeds again, and the values in memory carry on. Main thread only.
 class PreferenceFile {
 public:
     using Value = std::variant<int, float, std::string>;
+    static constexpr std::size_t MaximumSize = 1024 * 1024;
 
     explicit PreferenceFile(std::filesystem::path file);
 
-    /// Reads the file; a missing file is an empty store. Logs and sets the damaged file aside on failure.
+    /// Reads the file; a missing file is an empty store.
     void Load();
-    /// Writes the file atomically. Returns false (and logs) when it could not be written.
+    /// Merges this store's changes into the file and writes it atomically. The one place the file is
+    /// written. Returns false when it was not written.
     bool Write();
+
+    /// Takes in what other instances wrote to the file since this store last read or wrote it, at most
+    /// once per `tick` (the engine passes its frame count): a cheap check of the file's identity, and a
+    /// read only when it changed. A key the file changed wins over this store's own change of it, as in
+    /// `Write`. A file that is missing, unreadable or damaged is left to the next write.
+    void Refresh(std::uint64_t tick);
 
     const Value* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Erase(std::string_view key);
     void Clear();
 
-    bool IsDirty() const { return dirty_; }
+    /// Tells the store that `key` was read as `askedType` ("an integer", "a float", "a text") but holds a value
+    /// of another type. Warns once per key and run; when the value came from the file, a copy of the file
+    /// is kept aside as damaged before anything replaces it.
+    void NoteWrongType(std::string_view key, std::string_view askedType);
+
+    bool IsDirty() const { return !changed_.empty(); }
     const std::filesystem::path& File() const { return file_; }
 
+    /// Which file a path named when it was last looked at: a rename, a rewrite or a growth changes it.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t size = -1;
+        bool operator==(const Identity&) const = default;
+    };
+
 private:
+    using Map = std::map<std::string, Value, std::less<>>;
+
+    bool Fail(const std::string& reason);
+    void Adopt(Map disk);
+
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> values_;
-    bool dirty_ = false;
+    /// What the program sees.
+    Map values_;
+    /// The file's contents as this store last read or wrote them: the base of its changes.
+    Map synced_;
+    /// Keys set or erased since then.
+    std::set<std::string, std::less<>> changed_;
+    std::set<std::string, std::less<>> wrongTypeWarned_;
+    /// The file as this store last read or wrote it; none when there was none.
+    std::optional<Identity> seen_;
+    std::uint64_t refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
+    /// The file could not be read, or a damaged one could not be moved: it is not overwritten this run.
+    bool blocked_ = false;
+    bool failureReported_ = false;
+    bool staleTemporariesRemoved_ = false;
+    unsigned temporaryCounter_ = 0;
 };
 
 }  // namespace Engine

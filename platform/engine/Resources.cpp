@@ -32,7 +32,9 @@ std::filesystem::path FindResourceDirectory() {
     const RuntimeSettings& settings = Runtime::Current().Settings();
     if (!settings.resourceDirectory.empty()) return settings.resourceDirectory;
     const std::filesystem::path exe = ExecutableDirectory();
-    for (const auto& candidate : {exe / "resources", exe.parent_path() / "resources"}) {
+    // Beside the executable, the build's copy one level up, then an installed game's share/tall-order.
+    for (const auto& candidate :
+         {exe / "resources", exe.parent_path() / "resources", exe.parent_path() / "share" / "tall-order"}) {
         std::error_code ec;
         if (!exe.empty() && std::filesystem::is_directory(candidate, ec)) return candidate;
     }
@@ -67,7 +69,10 @@ bool Resources::IsSafePath(std::string_view path) {
 
 const std::filesystem::path& Resources::Directory() {
     auto& s = Runtime::Current().State();
-    if (s.resourceDirectory.empty()) s.resourceDirectory = FindResourceDirectory();
+    if (s.resourceDirectory.empty()) {
+        s.resourceDirectory = FindResourceDirectory();
+        Log::Info("resources from " + s.resourceDirectory.string());
+    }
     return s.resourceDirectory;
 }
 
@@ -83,6 +88,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 void Resources::RegisterTemplate(std::string path, std::function<void(GameObject&)> build) {
+    if (!build) {
+        Templates().erase(path);
+        return;
+    }
     Templates()[std::move(path)] = std::move(build);
 }
 

@@ -21,6 +21,7 @@ public:
 
     /// Registers a template: `build` fills in the template's root object the first time it is loaded.
     /// Call it before the engine starts (for example from a start-up initialiser or at static set-up).
+    /// An empty `build` removes the registration.
     static void RegisterTemplate(std::string path, std::function<void(GameObject&)> build);
     /// The template at `path`, or null when none is registered (or the path is refused). Templates are
     /// never woken or updated; `Instantiate` them. Valid until the engine shuts down.

@@ -1,3 +1,4 @@
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 
 #include <unistd.h>
@@ -176,13 +177,23 @@ void Runtime::RunFrame() {
     const float real = s.backend->NextFrameDelta();
     s.unscaledDeltaTime = real;
     s.unscaledTime += real;
-    s.deltaTime = std::min(real, s.settings.maximumDeltaTime) * s.timeScale;
+    s.deltaTime = s.pauseHeld ? 0.0f : std::min(real, s.settings.maximumDeltaTime) * s.timeScale;
     s.time += s.deltaTime;
 
+    // The pause notice: every report of the window going to the background or returning, and every
+    // change of the game's own pause; while one of the two holds, a change of the other is no news.
+    const auto notify = [&s](bool paused) {
+        Log::Info(paused ? "application paused" : "application resumed");
+        for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, paused);
+        if (paused && s.prefs->IsDirty()) s.prefs->Write();
+    };
+    if (s.pauseHeld != s.pauseHeldNoticed) {
+        s.pauseHeldNoticed = s.pauseHeld;
+        if (!s.backgrounded) notify(s.pauseHeld);
+    }
     if (events.pauseChanged) {
-        Log::Info(events.paused ? "application paused" : "application resumed");
-        for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, events.paused);
-        if (events.paused && s.prefs->IsDirty()) s.prefs->Write();
+        s.backgrounded = events.paused;
+        if (!s.pauseHeld) notify(events.paused);
     }
 
     // 3. A pending scene load.
@@ -262,7 +273,7 @@ void Runtime::RunFrame() {
 
 long Runtime::Run(std::optional<long> maxFrames) {
     long frames = 0;
-    while (!state_->quitRequested && (!maxFrames || frames < *maxFrames)) {
+    while (!state_->quitRequested && QuitSignals::Received() == 0 && (!maxFrames || frames < *maxFrames)) {
         RunFrame();
         ++frames;
     }

@@ -54,8 +54,9 @@ public:
     void Start();
     /// Runs one frame.
     void RunFrame();
-    /// Runs frames until quit is requested (or `maxFrames` frames have run, which counts as a quit);
-    /// then delivers `OnApplicationQuit` and saves. Returns the number of frames run.
+    /// Runs frames until quit is requested (or `maxFrames` frames have run, or one of `QuitSignals` has
+    /// come, which count as a quit); then delivers `OnApplicationQuit` and saves. Returns the number of
+    /// frames run.
     long Run(std::optional<long> maxFrames = std::nullopt);
     /// Delivers the quit notice and writes preferences now (what closing the window does). Idempotent.
     void Quit();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -283,6 +284,12 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     light_ = (camera_.rotation * Vector3(-0.45f, 0.75f, -0.5f)).Normalized();
     view_ = camera_.rotation * Vector3(0, 0, -1);
     half_ = (light_ + view_).Normalized();
+    cameraRight_ = camera_.rotation * Vector3::Right();
+    cameraUp_ = camera_.rotation * Vector3::Up();
+    cameraForward_ = camera_.rotation * Vector3::Forward();
+    viewHalfHeight_ = std::max(camera_.orthographicSize, 1e-4f);
+    viewHalfWidth_ = viewHalfHeight_ * static_cast<float>(width_) / static_cast<float>(height_);
+    meshesDrawn_ = 0;
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -339,6 +346,49 @@ void GlRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, floa
 void GlRenderer::AddRect(Vector2 min, Vector2 max, const Color& color) {
     if (color.a <= 0.0f) return;
     PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f, 1.0f);
+}
+
+void GlRenderer::PushVertex(float x, float y, const Color& c) {
+    ui_.push_back({x, y, 0, 0, Bytes(c.r, c.g, c.b, c.a), 0.0f, 1.0f});
+}
+
+void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Color& color) {
+    if (color.a <= 0.0f) return;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(max.x - min.x, max.y - min.y));
+    if (r < 1.0f) {
+        AddRect(min, max, color);
+        return;
+    }
+    // The outline half a pixel inside the edge, corner by corner counter-clockwise; the fill is a fan
+    // over it, and a strip out to half a pixel outside fades to nothing (the edge's antialiasing).
+    constexpr int steps = 6;
+    const float inset = r - 0.5f;
+    const Vector2 centres[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
+    outline_.clear();
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 0.5f * 3.14159265f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
+            outline_.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    const Color clear{color.r, color.g, color.b, 0.0f};
+    const Vector2 mid = (min + max) * 0.5f;
+    const std::size_t n = outline_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vector2 ci = centres[i / (steps + 1)], cj = centres[j / (steps + 1)];
+        const Vector2 a = ci + outline_[i] * inset, b = cj + outline_[j] * inset;
+        const Vector2 ao = ci + outline_[i] * (r + 0.5f), bo = cj + outline_[j] * (r + 0.5f);
+        PushVertex(mid.x, mid.y, color);
+        PushVertex(a.x, a.y, color);
+        PushVertex(b.x, b.y, color);
+        PushVertex(a.x, a.y, color);
+        PushVertex(ao.x, ao.y, clear);
+        PushVertex(bo.x, bo.y, clear);
+        PushVertex(a.x, a.y, color);
+        PushVertex(bo.x, bo.y, clear);
+        PushVertex(b.x, b.y, color);
+    }
 }
 
 void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
@@ -472,19 +522,52 @@ void GlRenderer::ReadPixels(FrameImage& into) {
     for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
 }
 
+bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
+                        const Vector3& scale) const {
+    // The local box, placed, is a box turned by `rotation`; seen along each of the camera's axes it
+    // reaches the centre's distance plus the sum of its turned half-sizes. The orthographic view is a
+    // box too, so one test per axis decides. A sliver of margin keeps rounding from dropping a mesh
+    // that only touches the edge.
+    const Vector3 centre = position + rotation * Vector3::Scale(scale, local.center) - camera_.position;
+    const Vector3 ex = rotation * Vector3(std::abs(scale.x) * local.extents.x, 0, 0);
+    const Vector3 ey = rotation * Vector3(0, std::abs(scale.y) * local.extents.y, 0);
+    const Vector3 ez = rotation * Vector3(0, 0, std::abs(scale.z) * local.extents.z);
+    auto reach = [&](const Vector3& axis) {
+        return std::abs(Vector3::Dot(axis, ex)) + std::abs(Vector3::Dot(axis, ey)) + std::abs(Vector3::Dot(axis, ez)) +
+               1e-3f;
+    };
+    if (std::abs(Vector3::Dot(cameraUp_, centre)) > viewHalfHeight_ + reach(cameraUp_)) return false;
+    if (std::abs(Vector3::Dot(cameraRight_, centre)) > viewHalfWidth_ + reach(cameraRight_)) return false;
+    const float depth = Vector3::Dot(cameraForward_, centre), depthReach = reach(cameraForward_);
+    return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
+}
+
 void GlRenderer::CollectScene(GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
+    // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
+    // an inactive parent's subtree is never entered.
+    if (!object.ActiveSelf()) return;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!c.IsEnabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-            if (const std::shared_ptr<const Mesh>& mesh = r->GetMesh()) {
+        // Both classes are final, so comparing the exact type answers what a cast would, at a fraction
+        // of its cost: this runs for every component of every active object, each frame.
+        const std::type_info& type = typeid(c);
+        if (type == typeid(MeshRenderer)) {
+            const auto& r = static_cast<const MeshRenderer&>(c);
+            if (const std::shared_ptr<const Mesh>& mesh = r.GetMesh()) {
                 const Transform& t = object.GetTransform();
-                AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), t.Position(), t.Rotation(), t.LossyScale(),
-                        r->GetColor(), mesh->Colors());
+                const Vector3 position = t.Position(), scale = t.LossyScale();
+                const Quaternion rotation = t.Rotation();
+                // A tall stack is mostly below the view: what the camera cannot see costs nothing.
+                if (InView(mesh->LocalBounds(), position, rotation, scale)) {
+                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale, r.GetColor(),
+                            mesh->Colors());
+                    ++meshesDrawn_;
+                }
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->IsRootCanvas()) {
-            canvases_.push_back(canvas);
+        } else if (type == typeid(Canvas)) {
+            auto& canvas = static_cast<Canvas&>(c);
+            if (canvas.IsRootCanvas()) canvases_.push_back(&canvas);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i));
@@ -498,15 +581,23 @@ void GlRenderer::DrawCanvas(GameObject& object) {
         if (!c.IsEnabled()) continue;
         if (auto* image = dynamic_cast<Image*>(&c)) {
             Color color = image->GetColor();
+            Vector2 min = rect->ScreenRect().Min() * uiScale_, max = rect->ScreenRect().Max() * uiScale_;
             if (const Button* button = object.GetComponentInParent<Button>(); button && button->IsEnabled()) {
                 if (!button->Interactable()) {
                     color.a *= 0.5f;
                 } else if (button->IsPressed()) {
+                    // Pressed: darker, and sunk a little into its place.
                     color = Color::Lerp(color, Color::Black(), 0.25f);
+                    const Vector2 inset = (max - min) * 0.03f;
+                    min = min + inset;
+                    max = max - inset;
                 }
             }
-            const Rect r = rect->ScreenRect();
-            AddRect(r.Min() * uiScale_, r.Max() * uiScale_, color);
+            if (image->CornerRadius() > 0) {
+                AddRoundedRect(min, max, image->CornerRadius() * uiScale_, color);
+            } else {
+                AddRect(min, max, color);
+            }
         } else if (auto* text = dynamic_cast<Text*>(&c)) {
             const Rect r = rect->ScreenRect();
             const auto anchor = static_cast<int>(text->Alignment());

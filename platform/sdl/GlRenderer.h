@@ -13,6 +13,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/render/Bounds.h"
 #include "platform/sdl/FrameImage.h"
 #include "platform/sdl/GlyphAtlas.h"
 
@@ -75,6 +76,9 @@ public:
                  const Vector3& scale, const Color& color, std::span<const Color> colors = {});
     /// A filled screen rectangle (pixels, origin bottom left), drawn in call order with the text.
     void AddRect(Vector2 min, Vector2 max, const Color& color);
+    /// The same with corners rounded by `radius` (pixels; clamped to half the shorter side), its edge
+    /// faded over one pixel so it never shows steps.
+    void AddRoundedRect(Vector2 min, Vector2 max, float radius, const Color& color);
     /// Text laid out in the rectangle, one line per '\n': `alignX`/`alignY` 0 left/bottom, 0.5 centre,
     /// 1 right/top. A soft shadow keeps it legible on any background.
     void AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX, float alignY,
@@ -87,6 +91,8 @@ public:
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
     /// Draw calls issued for meshes in the last frame: one for the opaque ones, one for the see-through.
     int MeshDrawCalls() const { return meshDrawCalls_; }
+    /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
+    int MeshesDrawn() const { return meshesDrawn_; }
 
 private:
     struct Gl;
@@ -105,8 +111,11 @@ private:
         float scale, offset;  // coverage = distance field * scale + offset
     };
     void CollectScene(GameObject& object);
+    /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
+    bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
+    void PushVertex(float x, float y, const Color& c);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                   const Color& c, float scale, float offset);
 
@@ -115,6 +124,9 @@ private:
     int width_ = 0, height_ = 0;
     CameraView camera_;
     int meshDrawCalls_ = 0;
+    int meshesDrawn_ = 0;
+    Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
+    float viewHalfWidth_ = 0, viewHalfHeight_ = 0;
     float uiScale_ = 1.0f;
 
     Vector3 light_, view_, half_;  // unit vectors in world space
@@ -123,6 +135,7 @@ private:
     std::array<MeshBatch, 2> batches_;  // opaque, see-through
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<Vector2> outline_;
     std::vector<std::uint8_t> readBack_;
     std::vector<Canvas*> canvases_;
 };

@@ -1,12 +1,15 @@
 #include "platform/sdl/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include <fontconfig/fontconfig.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -124,7 +127,44 @@ struct DistanceFieldBuilder {
 
 }  // namespace
 
+namespace {
+
+/// What fontconfig offers for "DejaVu Sans" (its best match when DejaVu Sans itself is missing), if it
+/// is a font file stb_truetype reads.
+std::filesystem::path MatchFont() {
+    // A configuration of its own, read now: the environment (FONTCONFIG_FILE) counts as of this call.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::filesystem::path found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    if (!pattern) {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            const std::filesystem::path path(reinterpret_cast<const char*>(file));
+            std::string ext = path.extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::error_code ec;
+            if ((ext == ".ttf" || ext == ".otf") && std::filesystem::is_regular_file(path, ec)) found = path;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+
+}  // namespace
+
 std::filesystem::path GlyphAtlas::FindDefaultFont() {
+    if (std::filesystem::path matched = MatchFont(); !matched.empty()) return matched;
+    // Where fontconfig is not set up, the usual folders.
     std::string dirs = "/usr/local/share:/usr/share";
     if (const char* xdg = std::getenv("XDG_DATA_DIRS"); xdg && *xdg) dirs = xdg;
     static const char* const relative[] = {"fonts/truetype/dejavu/DejaVuSans.ttf", "fonts/TTF/DejaVuSans.ttf",

@@ -31,8 +31,9 @@ public:
     /// Distance-field units per pixel of the baked size.
     static constexpr float DistanceScale = 128.0f / FieldReach;
 
-    /// The default font (DejaVu Sans) in the usual system font folders under $XDG_DATA_DIRS (or
-    /// /usr/local/share and /usr/share); empty when it is not installed.
+    /// The default font: what fontconfig matches for DejaVu Sans (DejaVu Sans itself when installed),
+    /// else DejaVu Sans in the usual font folders under $XDG_DATA_DIRS (or /usr/local/share and
+    /// /usr/share); empty when there is none.
     static std::filesystem::path FindDefaultFont();
 
     /// Builds the atlas from `fontFile`; throws std::runtime_error naming the file when it is missing or

@@ -2,11 +2,16 @@
 
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -45,6 +50,38 @@ std::runtime_error OpenError(const std::string& what) {
     return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
+// A round of frames whose intervals tell whether the swap waits for the display, and how many of them
+// must come well within the refresh for the swap to count as not waiting.
+constexpr int PacingProbeFrames = 30;
+constexpr int PacingFastFrames = 20;
+
+// ALSA prints its own complaints to standard error when there is no sound card ("ALSA lib ... cannot find
+// card '0'"). SDL loads the library at run time; give it a handler that says nothing before SDL does, so
+// the game's own one line is all the player sees.
+extern "C" void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+    // Kept loaded: the handler must stay in place for as long as SDL uses the library.
+}
+
+/// The tap and pause meaning of a key; false when the key means neither.
+bool MapKey(SDL_Keycode key, InputState& p) {
+    switch (key) {
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_UP: p.tapKeyDown = true; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: p.pauseKeyDown = true; return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -52,6 +89,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
+    bool controllersOpen = false;
+    std::vector<SDL_GameController*> controllers;
     std::unique_ptr<GlRenderer> renderer;
     AudioMixer mixer;
     std::vector<float> mixBuffer = std::vector<float>(MixBufferSamples);
@@ -71,6 +110,14 @@ struct SdlBackend::Impl {
     int drawableWidth = 0;
     int drawableHeight = 0;
     long framesDrawn = 0;
+
+    // Pacing: the refresh period, whether frames are paced by the clock, the probe of the first frames.
+    double refreshPeriod = 1.0 / 60.0;
+    bool pacing = false;
+    int probedFrames = 0;
+    int fastFrames = 0;
+    double lastSwap = -1.0;
+    double nextFrameAt = 0.0;
 
     std::filesystem::path screenshotFile;
     long screenshotFrame = 0;
@@ -100,6 +147,56 @@ struct SdlBackend::Impl {
         return {x * size.x, (1.0f - y) * size.y};
     }
 
+    double Seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; }
+
+    /// Called after each swap. Where the swap does not wait for the display, sleeps until the next
+    /// refresh is due, so the frame rate is the display's, not as many frames as the machine can draw.
+    void PaceFrame() {
+        if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
+        double now = Seconds();
+        // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
+        // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
+        if (!pacing) {
+            if (lastSwap >= 0.0) {
+                ++probedFrames;
+                if (now - lastSwap < refreshPeriod * 0.7) ++fastFrames;
+                if (fastFrames >= PacingFastFrames) {
+                    pacing = true;
+                    Log::Info("the display does not pace frames; pacing them at " +
+                              std::to_string(static_cast<int>(1.0 / refreshPeriod + 0.5)) + " Hz");
+                } else if (probedFrames == PacingProbeFrames) {
+                    probedFrames = fastFrames = 0;
+                }
+            }
+            lastSwap = now;
+        }
+        if (!pacing) return;
+        // A frame that came late starts the timeline afresh rather than hurrying the next ones.
+        if (nextFrameAt < now - refreshPeriod) nextFrameAt = now;
+        nextFrameAt += refreshPeriod;
+        if (nextFrameAt > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt - now));
+    }
+
+    void OpenController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        if (std::find(controllers.begin(), controllers.end(), c) != controllers.end()) {
+            SDL_GameControllerClose(c);  // open already: SDL counted a second reference
+            return;
+        }
+        controllers.push_back(c);
+        Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+    }
+
+    void CloseController(SDL_JoystickID instance) {
+        SDL_GameController* c = SDL_GameControllerFromInstanceID(instance);
+        const auto it = std::find(controllers.begin(), controllers.end(), c);
+        if (!c || it == controllers.end()) return;
+        controllers.erase(it);
+        SDL_GameControllerClose(c);
+    }
+
     void FeedAudio() {
         if (!audio) return;
         const int queued = static_cast<int>(SDL_GetQueuedAudioSize(audio) / sizeof(float));
@@ -119,6 +216,33 @@ std::string SdlBackend::NoDisplayReason() {
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 }
 
+namespace {
+
+/// Whether the context draws on the processor (Mesa's llvmpipe or softpipe) rather than a graphics chip.
+bool SoftwareRenderer(SDL_Window* window, SDL_GLContext context) {
+    if (SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+/// Whether the system has no graphics device a driver could draw with, so any GL context is a software
+/// one. Linux lists its drawing devices as render nodes under /dev/dri; elsewhere this cannot tell.
+bool NoGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
     // it meanwhile. The font is looked up here, where the environment is read.
@@ -136,15 +260,30 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // Opening a context is a good part of start-up: where it can only be a software one, do not open a
+    // multisampled one first only to find that out (see below).
+    if (m.settings.multisample && NoGraphicsDevice()) {
+        Log::Info("no multisampling on a software renderer");
+        m.settings.multisample = false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m.settings.multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
     m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
+    if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
+        // A software rasteriser shades and stores every sample: four samples cost the frame about four
+        // times over. Its edges stay a little rougher instead.
+        Log::Info("no multisampling on a software renderer");
+        SDL_GL_DeleteContext(m.context);
+        m.context = nullptr;
+        SDL_ClearError();
+    }
     if (!m.context) {
         // Not every driver offers multisampling; edges are then a little rougher.
+        if (m.settings.multisample && *SDL_GetError()) Log::Info(std::string("no multisampling: ") + SDL_GetError());
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
@@ -161,15 +300,49 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         }
     }
     SDL_GL_MakeCurrent(m.window, m.context);
-    if (m.settings.vsync) SDL_GL_SetSwapInterval(1);
+    if (!m.settings.icon.Empty()) {
+        FrameImage& icon = m.settings.icon;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                       icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(m.window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m.window), 0), &mode) == 0 && mode.refresh_rate > 0) {
+        m.refreshPeriod = 1.0 / mode.refresh_rate;
+    }
+    // A driver that refuses the swap interval will not wait either: pace from the first frame.
+    if (m.settings.vsync && SDL_GL_SetSwapInterval(1) != 0) m.pacing = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        // Controllers present at start arrive as connection events too.
+        m.controllersOpen = true;
+    } else {
+        Log::Info(std::string("no game controllers: ") + SDL_GetError());
+    }
     m.UpdateDrawableSize();
+    // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
+    if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
+        const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
+                             std::to_string(largest) + " on either side)");
+    }
     m.pending.screenSize = m.ScreenSize();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 
+    if (!m.settings.mute) QuietAlsa();
     if (m.settings.mute) {
         Log::Info("sound is muted");
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no audio available, playing without sound: ") + SDL_GetError());
+        Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
     } else {
         SDL_AudioSpec want{};
         want.freq = AudioClip::SampleRate;
@@ -179,7 +352,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         SDL_AudioSpec have{};
         m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!m.audio) {
-            Log::Info(std::string("no audio device, playing without sound: ") + SDL_GetError());
+            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             SDL_PauseAudioDevice(m.audio, 0);
@@ -196,6 +369,8 @@ SdlBackend::~SdlBackend() {
         SDL_CloseAudioDevice(m.audio);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    for (SDL_GameController* c : m.controllers) SDL_GameControllerClose(c);
+    if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     m.renderer.reset();  // its GL objects need the context
     SDL_GL_DeleteContext(m.context);
     SDL_DestroyWindow(m.window);
@@ -236,8 +411,14 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) m.quit = true;
                 if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+                MapKey(e.key.keysym.sym, p);
+                break;
+            case SDL_CONTROLLERDEVICEADDED: m.OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: m.CloseController(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) p.tapKeyDown = true;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) p.pauseKeyDown = true;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) p.pointer = m.ToScreen(e.motion.x, e.motion.y);
@@ -305,6 +486,7 @@ void SdlBackend::Present(Runtime& runtime) {
     }
     SDL_GL_SwapWindow(m.window);
     m.FeedAudio();
+    m.PaceFrame();
 }
 
 void SdlBackend::SetClipboardText(const std::string& text) {
@@ -350,6 +532,13 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlBackend::HasAudio() const { return impl_->audio != 0; }
+bool SdlBackend::IsPacingFrames() const { return impl_->pacing; }
+int SdlBackend::Multisamples() const {
+    int samples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) return 0;
+    return samples;
+}
+int SdlBackend::ControllerCount() const { return static_cast<int>(impl_->controllers.size()); }
 long SdlBackend::FramesDrawn() const { return impl_->framesDrawn; }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,16 +16,25 @@ namespace Engine {
 /// SDL_VIDEODRIVER=offscreen, for screenshots without a display), the real clock, mouse and touch
 /// input, the system clipboard and sound.
 ///
-/// Window events: closing the window or Esc requests quit; losing focus or minimising reports the
-/// pause notice (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
-/// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. The screen
+/// Window events: closing the window requests quit; losing focus or minimising reports the pause notice
+/// (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
+/// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. Space,
+/// Return and Up are tap keys, Esc is the pause key; a game controller (opened when it is plugged in,
+/// at any time) gives its A button as a tap key and Start as the pause key. The screen
 /// size and pointer positions are in screen units, origin bottom left: drawable pixels (high-DPI aware)
 /// scaled so the screen is `SdlSettings::referenceHeight` units tall.
 /// One instance at a time; main thread only.
 class SdlBackend final : public Backend {
 public:
+    /// The window asked for is larger, in drawable pixels, than the GL driver can draw into.
+    class WindowTooLarge : public std::length_error {
+    public:
+        using std::length_error::length_error;
+    };
+
     /// Opens the window; throws std::runtime_error("cannot open the window: <reason>") when SDL or GL
-    /// cannot start. No audio device (or `mute`) is not an error: sounds are dropped.
+    /// cannot start, and `WindowTooLarge` when the window is larger than the driver's largest drawing
+    /// surface. No audio device (or `mute`) is not an error: sounds are dropped.
     explicit SdlBackend(SdlSettings settings = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -57,6 +68,12 @@ public:
     void SetFullscreen(bool fullscreen);
     /// Whether an audio device is open.
     bool HasAudio() const;
+    /// Whether frames are paced by the clock because the swap does not wait for the display.
+    bool IsPacingFrames() const;
+    /// Samples per pixel of the window's surface (0: no multisampling).
+    int Multisamples() const;
+    /// Game controllers connected and open.
+    int ControllerCount() const;
     /// Frames drawn so far.
     long FramesDrawn() const;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/sdl/FrameImage.h"
+
 namespace Engine {
 
 /// How the window backend opens its window.
@@ -13,8 +15,14 @@ struct SdlSettings {
     bool fullscreen = false;
     /// Open no audio device: every sound is dropped.
     bool mute = false;
-    /// Wait for the display's refresh on each swap.
+    /// Wait for the display's refresh on each swap. Where the swap does not wait (a virtual display, some
+    /// drivers), frames are paced to the display's refresh rate instead (60 Hz when it is unknown), so
+    /// the game never spins. Off: frames follow one another as fast as they are drawn.
     bool vsync = true;
+    /// Ask for 4x multisampled edges; a driver that refuses gets a window without.
+    bool multisample = true;
+    /// The window's icon (empty: the desktop's default).
+    FrameImage icon;
     std::string title = "Tall Order";
     /// Height of the screen in screen units (what `Input::ScreenSize` and pointer positions use, and what
     /// UI layout resolves against), whatever the window's size and pixel density: UI laid out for a

@@ -14,13 +14,13 @@
 
 namespace {
 
-// Runs twelve seeded games with `ads` and answers the trace's "start", "ad" and "timescale" events in
+// Runs twelve seeded games with `ads` (and any `extra` options) and answers the trace's "start", "ad" and "timescale" events in
 // order, as "start", "ad <phase>" and "timescale <value>".
-std::vector<std::string> AdvertTimeline(const std::string& ads) {
+std::vector<std::string> AdvertTimeline(const std::string& ads, const std::string& extra = "") {
     TestSupport::TempDirectory dir;
     const auto trace = dir.Path() / "trace.jsonl";
     const std::string command = std::string("'") + TALL_ORDER_EXECUTABLE +
-                                "' --headless --autoplay --games 12 --frames 200000 --seed 3 --ads " + ads +
+                                "' --headless --autoplay --games 12 --frames 200000 --seed 3 --ads " + ads + extra +
                                 " --data-dir '" +
                                 dir.Path().string() + "' --trace '" + trace.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
@@ -74,6 +74,16 @@ TEST(AdvertEndToEndTest, WithNoFillNoneIsShownAndTheGamesNeverStall) {
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "timescale 0"), 0);
     // The pre-load keeps retrying through the whole run.
     EXPECT_GT(std::count(timeline.begin(), timeline.end(), "ad failed"), 12);
+}
+
+TEST(AdvertEndToEndTest, InTheEditorTheBotWatchesEachPlaceholderAdvertToItsEnd) {
+    // The placeholder stands in for the network's advert and holds the clock until its Complete button
+    // is pressed: a bot that does not see it appear stalls the run, and fewer games start.
+    const std::vector<std::string> timeline = AdvertTimeline("fill", " --editor");
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "start"), 12);
+    const auto stops = std::count(timeline.begin(), timeline.end(), "timescale 0");
+    EXPECT_EQ(stops, 3);
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "timescale 1"), stops);
 }
 
 }  // namespace

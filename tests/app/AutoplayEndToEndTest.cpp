@@ -74,8 +74,9 @@ TEST(AutoplayEndToEndTest, SeededGamesInAFreshDataDirectoryStoreTheHighestScoreA
 
     // The trace: one object a line, each with frame, time and event; one end per game, each a failure.
     std::ifstream in(trace);
-    int ends = 0, scores = 0, lines = 0;
+    int ends = 0, scores = 0, lines = 0, endingFalls = 0;
     long lastFrame = 0;
+    nlohmann::json previous;
     for (std::string l; std::getline(in, l); ++lines) {
         const nlohmann::json e = nlohmann::json::parse(l);
         ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("event")) << l;
@@ -87,10 +88,19 @@ TEST(AutoplayEndToEndTest, SeededGamesInAFreshDataDirectoryStoreTheHighestScoreA
         if (e["event"] == "end") {
             ++ends;
             EXPECT_EQ(e["success"], false);
+            // Each game here ends by a fall, whose line comes just before and says so.
+            EXPECT_EQ(previous["event"], "fall") << l;
+            EXPECT_EQ(previous["endedGame"], true) << l;
+        }
+        if (e["event"] == "fall") {
+            ASSERT_TRUE(e.contains("endedGame") && e["endedGame"].is_boolean()) << l;
+            if (e["endedGame"] == true) ++endingFalls;
         }
         if (e["event"] == "score") ++scores;
+        previous = e;
     }
     EXPECT_EQ(ends, 4);
+    EXPECT_EQ(endingFalls, 4);
     int total = 0;
     for (const Game& g : games) total += g.score;
     EXPECT_EQ(scores, total);
@@ -115,4 +125,12 @@ TEST(AutoplayEndToEndTest, AStoredBestThatIsNotBeatenStays) {
     ASSERT_EQ(run.exitCode, 0);
     for (const Game& g : Games(run.out)) EXPECT_EQ(g.best, 100000);
     EXPECT_EQ(ReadJson(dir.Path() / "prefs.json")["values"]["HighScoreSaveDataKey"]["int"], 100000);
+}
+
+TEST(AutoplayEndToEndTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 7 --data-dir '" + dir.Path().string() +
+                                "' --trace /dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Games(run.out).size(), 2u);  // the games themselves go on
 }

@@ -28,6 +28,7 @@ TEST(TraceWriterTest, OneObjectPerLineWithFrameTimeAndEventFirst) {
 
 TEST(TraceWriterTest, NonFiniteNumbersAndControlCharactersStayValidJson) {
     EXPECT_EQ(TraceWriter::Number(1.0f / 0.0f), "null");
+    EXPECT_EQ(TraceWriter::Number(0.00001f), "0.00001") << "numbers are plain decimal, never an exponent";
     EXPECT_EQ(TraceWriter::Quote(std::string_view("\x01", 1)), "\"\\u0001\"");
 }
 
@@ -35,4 +36,26 @@ TEST(TraceWriterTest, AnUnwritablePathIsReported) {
     TestSupport::TempDirectory dir;
     TraceWriter trace(dir.Path() / "missing-folder" / "trace.jsonl");
     EXPECT_FALSE(trace.IsOpen());
+}
+
+TEST(TraceWriterTest, AFullDeviceIsReportedOnceAndTracingStops) {
+    TestSupport::LogCapture log;
+    TraceWriter trace("/dev/full");
+    ASSERT_TRUE(trace.IsOpen());
+    // More than any stream buffer holds, so the failure shows while writing, not only at the flush.
+    for (int i = 0; i < 5000; ++i) trace.Write(i, 0.5f, "spawn", {{"kind", std::string_view("Cheese")}});
+    EXPECT_TRUE(trace.Failed());
+    EXPECT_FALSE(trace.Flush());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Cannot write the trace file /dev/full"), 1);
+}
+
+TEST(TraceWriterTest, AFailureAtTheLastFlushIsReported) {
+    TestSupport::LogCapture log;
+    TraceWriter trace("/dev/full");
+    trace.Write(1, 0.0f, "scene");  // stays in the buffer
+    EXPECT_FALSE(trace.Failed());
+    EXPECT_FALSE(trace.Flush());
+    EXPECT_TRUE(trace.Failed());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "/dev/full"), 1);
 }

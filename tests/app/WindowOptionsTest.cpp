@@ -6,12 +6,13 @@ namespace {
 
 TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     const ParseResult r = ParseOptions({"--width", "720", "--height", "1280", "--fullscreen", "--mute",
-                                        "--screenshot", "out.png", "--frames", "30"});
+                                        "--reduce-motion", "--screenshot", "out.png", "--frames", "30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.mute);
+    EXPECT_TRUE(r.options.reduceMotion);
     EXPECT_EQ(r.options.screenshot, "out.png");
     EXPECT_EQ(r.options.frames, 30);
 
@@ -19,6 +20,11 @@ TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     EXPECT_EQ(defaults.options.width, 540);
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_FALSE(defaults.options.fullscreen);
+    EXPECT_FALSE(defaults.options.reduceMotion);
+
+    const ParseResult largest = ParseOptions({"--width", "8192", "--height", "8192"});
+    ASSERT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.width, 8192);
 }
 
 TEST(WindowOptionsTest, MistakesAreNamed) {
@@ -26,8 +32,10 @@ TEST(WindowOptionsTest, MistakesAreNamed) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--width", "0"}, "option --width needs a whole number from 64 to 16384, not '0'"},
-        {{"--height", "tall"}, "option --height needs a whole number from 64 to 16384, not 'tall'"},
+        {{"--width", "0"}, "option --width needs a whole number from 64 to 8192, not '0'"},
+        {{"--height", "tall"}, "option --height needs a whole number from 64 to 8192, not 'tall'"},
+        {{"--width", "16384"}, "option --width needs a whole number from 64 to 8192, not '16384'"},
+        {{"--height", "8193"}, "option --height needs a whole number from 64 to 8192, not '8193'"},
         {{"--width"}, "option --width needs a value"},
         {{"--screenshot", "a.png"}, "option --screenshot needs --frames N to say which frame"},
         {{"--screenshot", "a.png", "--frames", "2", "--headless"},

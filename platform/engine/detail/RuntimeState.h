@@ -91,6 +91,13 @@ struct RuntimeState {
 
     InputState input;
 
+    // Pause: the window's (in the background) and the game's own (`Application::SetPaused`), and the
+    // game's pause as behaviours last heard of it.
+    bool backgrounded = false;
+    bool pauseHeld = false;
+    bool pauseHeldNoticed = false;
+    bool audioMuted = false;
+
     // Preferences.
     std::unique_ptr<PreferenceFile> prefs;
     double prefsChangedAt = -1.0;

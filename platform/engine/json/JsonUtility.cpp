@@ -1,12 +1,13 @@
 #include "platform/engine/json/JsonUtility.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/NumberText.h"
+#include "platform/engine/json/JsonText.h"
 
 namespace Engine {
 
@@ -29,11 +30,7 @@ protected:
     void Value(std::string_view name, float& v) override {
         RequireFinite(v);
         // Through the float's shortest text, so 0.1f prints as 0.1 rather than as its double expansion.
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-        double widened = 0;
-        std::from_chars(text, end, widened);
-        Put(name, widened);
+        Put(name, NumberText::WidenAsText(v));
     }
     void Value(std::string_view name, double& v) override {
         RequireFinite(v);
@@ -96,11 +93,10 @@ protected:
     }
     void Value(std::string_view name, float& v) override {
         if (const Json* j = Find(name)) {
-            const double d = Number(name, *j);
-            if (std::fabs(d) > std::numeric_limits<float>::max()) {
+            // Judged after rounding: FLT_MAX is written 3.4028235e38, a little above it as a double.
+            if (!NumberText::NarrowToFloat(Number(name, *j), v)) {
                 throw std::out_of_range("JSON number does not fit its field.");
             }
-            v = static_cast<float>(d);
         }
     }
     void Value(std::string_view name, double& v) override {
@@ -171,20 +167,31 @@ private:
 
 }  // namespace
 
+const JsonFieldsFacet* JsonUtility::RunTimeFields(TypeId runTime, TypeId declared) {
+    if (runTime == declared) return nullptr;
+    const TypeInfo* info = TypeRegistry::Find(runTime);
+    const JsonFieldsFacet* facet = info ? info->Facet<JsonFieldsFacet>() : nullptr;
+    if (!facet) {
+        throw std::invalid_argument("JSON cannot write or read an object of run-time type " +
+                                    TypeRegistry::FullName(runTime) + " as " + TypeRegistry::FullName(declared) +
+                                    ": its fields are not registered (JsonFieldsFacet).");
+    }
+    return facet;
+}
+
 std::string JsonUtility::WriteWith(Visitor visitor) {
     Json root = Json::object();
     TreeWriter writer(root);
     visitor.call(visitor.context, writer);
     try {
-        return root.dump();
+        return JsonText::Print(root);
     } catch (const Json::type_error&) {
         throw std::invalid_argument("JSON text must be UTF-8.");
     }
 }
 
 void JsonUtility::ReadWith(std::string_view json, Visitor visitor) {
-    Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded()) throw std::invalid_argument("Text is not JSON.");
+    const Json root = JsonText::Parse<Json>(json);
     if (!root.is_object()) throw std::invalid_argument("JSON text is not an object.");
     TreeReader reader(root);
     visitor.call(visitor.context, reader);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <LinearMath/btQuickprof.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Collider.h"
@@ -107,7 +109,17 @@ btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
     return info;
 }
 
+namespace {
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+}  // namespace
+
 BulletWorld::BulletWorld() {
+    // The library is built with its profiler on: every solver stage enters a named zone and reads the
+    // clock, each step. Nothing here reads those timings, so the zones do nothing (the simulation is
+    // the same to the bit).
+    btSetCustomEnterProfileZoneFunc(&NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->setGravity(gravity_);
     // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
@@ -289,6 +301,7 @@ void BulletWorld::RefreshBody(BodyRecord& rec) {
         if (wasKinematic && wasInWorld) {
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
+            ForgetContactsOf(rec);
         }
     }
     body.setDamping(std::clamp(rb.Drag(), 0.0f, 1.0f), std::clamp(rb.AngularDrag(), 0.0f, 1.0f));
@@ -310,6 +323,21 @@ void BulletWorld::RefreshBody(BodyRecord& rec) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
+}
+
+void BulletWorld::ForgetContactsOf(const BodyRecord& rec) {
+    // A body released from code into the simulation starts its contacts afresh: what it was touching
+    // while code held it is reported again after the next step, now as a contact of a simulated body.
+    if (rec.parts.empty() || previous_.empty()) return;
+    auto ofBody = [&rec](std::uint64_t key) {
+        const auto a = static_cast<std::uint32_t>(key >> 32);
+        const auto b = static_cast<std::uint32_t>(key & 0xffffffffu);
+        for (const ColliderRecord* part : rec.parts) {
+            if (part->serial == a || part->serial == b) return true;
+        }
+        return false;
+    };
+    previous_.erase(std::remove_if(previous_.begin(), previous_.end(), ofBody), previous_.end());
 }
 
 void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {

@@ -155,6 +155,8 @@ private:
     };
 
     void RebuildBody(BodyRecord& record);
+    /// Drops the body's pairs from the last step's contacts, so that those still touching begin again.
+    void ForgetContactsOf(const BodyRecord& record);
     void PlaceBody(BodyRecord& record, bool teleport);
     void CreateOwnObject(ColliderRecord& record);
     void DestroyOwnObject(ColliderRecord& record);

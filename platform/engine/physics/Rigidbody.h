@@ -49,7 +49,8 @@ public:
     /// A mass of 0 or less throws std::invalid_argument.
     void SetMass(float mass);
     bool IsKinematic() const { return settings_.isKinematic; }
-    /// Takes effect at once: a body made dynamic starts from rest, awake.
+    /// Takes effect at once: a body made dynamic starts from rest, awake, and its contacts begin afresh:
+    /// every collider it still touches is reported to `OnCollisionEnter` again after the next step.
     void SetIsKinematic(bool kinematic);
     bool UseGravity() const { return settings_.useGravity; }
     void SetUseGravity(bool use);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -44,6 +46,18 @@ struct TypeInfo {
     std::optional<TypeId> genericDefinition;
     /// Makes an instance with the public parameterless constructor; empty when there is none.
     std::function<std::shared_ptr<void>()> factory;
+
+    /// What other layers attach to the type at registration (how to write it as JSON, ...), one value per
+    /// facet type; see `TypeRegistration::With`. This is how code that holds only a base reference finds
+    /// what the object's run-time type needs.
+    std::unordered_map<TypeId, std::shared_ptr<const void>> facets;
+
+    /// The facet of type `F` attached to this type, or null.
+    template <class F>
+    const F* Facet() const {
+        const auto it = facets.find(TypeId(typeid(F)));
+        return it == facets.end() ? nullptr : static_cast<const F*>(it->second.get());
+    }
 
     /// An instantiation of a template or a template definition.
     bool IsGeneric() const { return isGenericDefinition || genericDefinition.has_value(); }

@@ -20,6 +20,7 @@ struct Registry {
     // Entries never move once added: handed-out pointers stay valid for the program's life.
     std::unordered_map<TypeId, std::unique_ptr<TypeInfo>> entries;
     std::map<std::string, std::vector<TypeInfo*>, std::less<>> modules;
+    std::map<std::string, TypeInfo*, std::less<>> byName;
 };
 
 Registry& Instance() {
@@ -71,6 +72,12 @@ const TypeInfo* TypeRegistry::Find(TypeId type) {
     return it == r.entries.end() ? nullptr : it->second.get();
 }
 
+const TypeInfo* TypeRegistry::FindByName(std::string_view fullName) {
+    Registry& r = Instance();
+    const auto it = r.byName.find(fullName);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::TypesOfModule(std::string_view module) {
     Registry& r = Instance();
     const auto it = r.modules.find(module);
@@ -114,6 +121,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     const auto at = std::upper_bound(list.begin(), list.end(), stored.fullName,
                                      [](const std::string& name, const TypeInfo* t) { return name < t->fullName; });
     list.insert(at, &stored);
+    r.byName.emplace(stored.fullName, &stored);
     r.entries.emplace(stored.type, std::move(entry));
     return stored;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/reflection/TypeInfo.h"
@@ -38,6 +39,13 @@ class TypeRegistry {
 public:
     /// The entry of `type`, or null when it was never registered.
     static const TypeInfo* Find(TypeId type);
+    /// The entry of the object's run-time type (`typeid` of a polymorphic object), or null.
+    template <class T>
+    static const TypeInfo* FindRunTimeType(const T& object) {
+        return Find(TypeId(typeid(object)));
+    }
+    /// The entry whose qualified name is `fullName`, or null.
+    static const TypeInfo* FindByName(std::string_view fullName);
     /// The registered types of `module`, in module order; valid for the life of the program.
     static std::vector<const TypeInfo*> TypesOfModule(std::string_view module);
     /// True when `type` is `base` or derives from it through registered base classes and interfaces.
@@ -95,6 +103,12 @@ public:
     const TypeRegistration& Implements() const {
         static_assert((std::is_base_of_v<I, T> && ...));
         (AddBase<I>(false), ...);
+        return *this;
+    }
+    /// Attaches `facet` to T's entry, replacing one of the same type (see `TypeInfo::Facet`).
+    template <class F>
+    const TypeRegistration& With(F facet) const {
+        Entry().facets[TypeOf<F>()] = std::make_shared<const F>(std::move(facet));
         return *this;
     }
     /// T is an interface: abstract, never instantiated.

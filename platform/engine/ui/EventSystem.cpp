@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StartupInitializer.h"
+#include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
@@ -38,6 +39,23 @@ Graphic* TopmostIn(const GameObject& object, Vector2 point) {
     return nullptr;
 }
 
+bool CoversIn(const GameObject& object, const Rect& screen) {
+    if (!object.ActiveSelf()) return false;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
+        if (!graphic || !graphic->TakesClicks() || !graphic->GetRectTransform()) continue;
+        const Rect r = graphic->GetRectTransform()->ScreenRect();
+        if (r.x <= screen.x && r.y <= screen.y && r.x + r.width >= screen.x + screen.width &&
+            r.y + r.height >= screen.y + screen.height) {
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (CoversIn(object.ChildAt(i), screen)) return true;
+    }
+    return false;
+}
+
 bool Above(const Canvas& a, const Canvas& b) {
     if (a.SortOrder() != b.SortOrder()) return a.SortOrder() > b.SortOrder();
     return a.EnableSequence() > b.EnableSequence();
@@ -47,7 +65,21 @@ bool Above(const Canvas& a, const Canvas& b) {
 
 EventSystem& EventSystem::Current() { return Runtime::Current().GetModule<EventSystem>(); }
 
-bool EventSystem::IsPointerOverUi() { return Current().Raycast(Input::MousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverUi() {
+    if (Runtime::Current().State().input.pressFromKey) return false;
+    return Current().Raycast(Input::MousePosition()) != nullptr;
+}
+
+bool EventSystem::IsScreenCovered() const {
+    const Vector2 size = Input::ScreenSize();
+    const Rect screen(0.0f, 0.0f, size.x, size.y);
+    for (const Entry& entry : canvases_) {
+        const Canvas* canvas = entry.canvas.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+        if (CoversIn(canvas->GetGameObject(), screen)) return true;
+    }
+    return false;
+}
 
 std::uint64_t EventSystem::Register(Canvas& canvas) {
     Unregister(canvas);
@@ -106,6 +138,21 @@ void EventSystem::SetPressed(Button* button) {
 }
 
 void EventSystem::BeforeUpdate() {
+    // Whether the screen was covered when the press came decides where it goes, not what the click
+    // below does to the layer: the click that closes a menu must not also drop a piece.
+    InputState& input = Runtime::Current().State().input;
+    const bool covered = (input.down[0] || input.tapKeyDown) && IsScreenCovered();
+    DeliverClicks();
+    if (covered) {
+        input.down[0] = false;
+        input.tapKeyDown = false;
+    } else if (input.tapKeyDown && !input.down[0]) {
+        input.down[0] = true;
+        input.pressFromKey = true;
+    }
+}
+
+void EventSystem::DeliverClicks() {
     const Vector2 pointer = Input::MousePosition();
     if (Input::GetMouseButtonDown(0)) SetPressed(ButtonAt(pointer));
 

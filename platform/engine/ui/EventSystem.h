@@ -25,14 +25,23 @@ class Graphic;
 ///
 /// Clicks run in the module's `BeforeUpdate` (after input and physics, before `Update`): a press is
 /// recorded when the primary pointer goes down, and a click goes to the button when it comes up over the
-/// same button (see Button for the full rule). Main thread only.
+/// same button (see Button for the full rule).
+///
+/// Then the module routes the frame's presses to the game. A UI layer covers the screen when an element
+/// that takes clicks spans the whole screen (an advert's or a menu's backdrop): while one does, game code
+/// sees no press of button 0 and no tap key, since they belong to the layer on top. Otherwise a tap key
+/// (see Input) presses button 0 for that frame, as a tap with no position: it clicks no button and
+/// `IsPointerOverUi` answers false in that frame. Main thread only.
 class EventSystem final : public RuntimeModule {
 public:
     /// The running engine's event system; throws std::logic_error when no engine runs.
     static EventSystem& Current();
 
-    /// Whether the pointer is over a UI element that takes clicks, now.
+    /// Whether the pointer is over a UI element that takes clicks, now. False in a frame whose press came
+    /// from a tap key.
     static bool IsPointerOverUi();
+    /// Whether an active element that takes clicks spans the whole screen now (an advert, a menu).
+    bool IsScreenCovered() const;
 
     /// The topmost UI element that takes clicks at `screenPoint`, or null. Valid for the current frame.
     Graphic* Raycast(Vector2 screenPoint) const;
@@ -55,6 +64,7 @@ private:
     std::uint64_t Register(Canvas& canvas);
     void Unregister(const Canvas& canvas);
     void SetPressed(Button* button);
+    void DeliverClicks();
 
     std::vector<Entry> canvases_;
     std::uint64_t nextSequence_ = 0;

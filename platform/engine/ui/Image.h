@@ -19,8 +19,14 @@ public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
 
+    /// Radius of the rounded corners, clamped to half the shorter side when drawn; 0: square corners
+    /// (unit: screen units). The hit rectangle stays the whole RectTransform.
+    float CornerRadius() const { return cornerRadius_; }
+    void SetCornerRadius(float radius) { cornerRadius_ = radius; }
+
 private:
     std::shared_ptr<const Sprite> sprite_;
+    float cornerRadius_ = 0.0f;
 };
 
 }  // namespace Engine

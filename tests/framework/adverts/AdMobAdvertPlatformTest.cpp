@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/adverts/AdMobAdvertPlatform.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "platform/adnet/AdService.h"
@@ -234,7 +234,7 @@ TEST_F(AdMobAdvertPlatformTest, AfterAFailedRewardedDisplayTheNextDisplayFindsOn
     try {
         adapter->DisplayAd(AdType::VideoReward, {}, {}, {}, {}, std::nullopt);
         FAIL() << "no error";
-    } catch (const InvalidOperationError& e) {
+    } catch (const Keld::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Ad of type: VideoReward: is already being displayed");
     }
     EXPECT_FALSE(adapter->HasAdOfType(AdType::VideoReward, std::nullopt));
@@ -255,6 +255,25 @@ TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestM
     EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "closed"}));
     // A new interstitial object has served nothing yet.
     EXPECT_EQ(adapter->GetCurrentAdProviderName(AdType::Interstitial), std::string());
+}
+
+TEST_F(AdMobAdvertPlatformTest, ALoadThatEndsOnTheInterstitialOnScreenLeavesWithItsClose) {
+    Load(AdType::Interstitial);
+    // A second load of the same object, still under way when that object goes on screen.
+    adapter->RequestAd(AdType::Interstitial, calls.Named("loaded again"), calls.Error("failed"), std::nullopt);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    ASSERT_TRUE(net.FinishLoad(AdFormat::Interstitial));
+    EXPECT_TRUE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
+    ASSERT_TRUE(net.CloseInterstitial());
+    Deliver();
+    // The close destroyed the object that load filled: nothing is loaded, so nothing is shown in vain.
+    EXPECT_FALSE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
+    EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Interstitial, std::nullopt));
+    Load(AdType::Interstitial);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    ASSERT_TRUE(net.CloseInterstitial());
+    Deliver();
+    EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "loaded again", "closed", "loaded", "closed"}));
 }
 
 TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThenShows) {
@@ -315,7 +334,7 @@ TEST_F(AdMobAdvertPlatformTest, MisuseRaisesTheFixedErrors) {
         } catch (const NotImplementedError& e) {
             EXPECT_TRUE(c.notImplemented);
             EXPECT_EQ(e.what(), c.message);
-        } catch (const InvalidOperationError& e) {
+        } catch (const Keld::InvalidOperationError& e) {
             EXPECT_FALSE(c.notImplemented);
             EXPECT_EQ(e.what(), c.message);
         }

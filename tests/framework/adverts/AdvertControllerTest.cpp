@@ -6,7 +6,7 @@
 #include "framework/adverts/DummyAd.h"
 #include "framework/adverts/DummyAdTemplate.h"
 #include "platform/engine/ui/Button.h"
-#include "framework/adverts/InvalidOperationError.h"
+#include "framework/core/InvalidOperationError.h"
 #include "platform/engine/Resources.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/MediationAdapter.h"
@@ -179,13 +179,13 @@ TEST(AdvertControllerTest, AnAdapterErrorPassesThroughAfterTheStartList) {
         AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), calls.Named("cancelled"),
                                     calls.Error("error"));
         FAIL() << "no error";
-    } catch (const InvalidOperationError& e) {
+    } catch (const Keld::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Ad of type: Interstitial: is already being displayed");
     }
     s.Deliver();
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(calls.InOrder().empty());
-    EXPECT_THROW(AdvertController::HideAd(AdType::Banner), InvalidOperationError);
+    EXPECT_THROW(AdvertController::HideAd(AdType::Banner), Keld::InvalidOperationError);
 }
 
 TEST(AdvertControllerTest, ProviderNamesAreCutToThirtyTwoCharacters) {

@@ -65,6 +65,16 @@ TEST(AdvertSettingsTest, TheAssetReadsItsFieldsAndRefusesBadText) {
     EXPECT_FALSE(AdvertSettings::FromAssetText("not json"));
     EXPECT_FALSE(AdvertSettings::FromAssetText(R"({"autoCacheTypes": ["Popup"]})"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "AdvertSettings asset is not valid"), 2);
+
+    // A damaged asset's bytes reach the warning only as a short, printable excerpt.
+    EXPECT_FALSE(AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"" + std::string(50000, '\xfe') + "\"]}"));
+    EXPECT_FALSE(AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"\\u001b[2J" + std::string(50000, 'x') + "\"]}"));
+    ASSERT_EQ(log.Count(Engine::LogLevel::Warning, "AdvertSettings asset is not valid"), 4);
+    for (std::size_t i = 2; i < log.Lines().size(); ++i) {
+        const std::string& text = log.Lines()[i].text;
+        EXPECT_LT(text.size(), 250u);
+        for (char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << text;
+    }
 }
 
 TEST(AdvertSettingsTest, KindsAndPositionsPrintTheirNames) {

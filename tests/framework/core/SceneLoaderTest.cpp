@@ -183,6 +183,28 @@ TEST(SceneLoaderTest, RejectedLoadKeepsThePermissionWithdrawnUntilTheNextFacadeL
     EXPECT_EQ(r.loaded.size(), 2u);  // the launch and the facade load
 }
 
+TEST(SceneLoaderTest, EachLoadOfOneFrameGivesItsOwnPermission) {
+    Recorder r;
+    r.SubscribeAll();
+    SceneLoader::EnableUnauthorizedSceneLoadErrors();
+    TestSupport::LogCapture log;
+    TestSupport::HeadlessEngine engine(Scenes());
+    engine.Step();
+    SceneLoader::LoadScene(1);
+    SceneLoader::LoadScene(0);  // the same frame: both complete at the next one, in order
+    engine.Step();
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().Name(), "Game");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_EQ(r.loaded.size(), 3u);
+    EXPECT_EQ(r.loaded[1], (std::vector<std::string>{"Active", "HiddenChild", "HiddenRoot"}));
+    EXPECT_EQ(r.loaded[2], (std::vector<std::string>{"Root"}));
+    // Both permissions are used up: a load around the facade is caught again.
+    Engine::SceneManager::LoadScene(1);
+    engine.Step();
+    EXPECT_EQ(log.Count(LogLevel::Error, unexpectedLoad), 1);
+    EXPECT_EQ(r.loaded.size(), 3u);
+}
+
 TEST(SceneLoaderTest, NamelessSceneRaisesNothingAndLeavesThePermissionAsItWas) {
     Recorder r;
     r.SubscribeAll();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -29,6 +33,17 @@ GameObject* FindRoot(const std::string& name) {
             if (o->Name() == name) return o;
     }
     return nullptr;
+}
+
+// A root named `name` among the objects kept across scene loads.
+GameObject* FindPersistentRoot(const std::string& name) {
+    GameObject& probe = GameObject::Create("Probe");
+    Engine::DontDestroyOnLoad(probe);
+    GameObject* found = nullptr;
+    for (GameObject* o : probe.GetScene().GetRootGameObjects())
+        if (o->Name() == name) found = o;
+    Engine::Destroy(probe);
+    return found;
 }
 
 class SetTimerTest : public testing::Test {
@@ -119,7 +134,15 @@ TEST_F(SetTimerTest, StartTimerNamesItsObjectAndDestroysItAfterFiring) {
     const struct {
         float duration;
         const char* name;
-    } cases[] = {{1.0f, "Timer 1s"}, {0.5f, "Timer 0.5s"}, {10.0f, "Timer 10s"}, {0.1f, "Timer 0.1s"}};
+    } cases[] = {{1.0f, "Timer 1s"},
+                 {0.5f, "Timer 0.5s"},
+                 {10.0f, "Timer 10s"},
+                 {0.1f, "Timer 0.1s"},
+                 {100000.0f, "Timer 100000s"},
+                 {0.0001f, "Timer 0.0001s"},
+                 {-2.0f, "Timer -2s"},
+                 {std::numeric_limits<float>::quiet_NaN(), "Timer NaNs"},
+                 {std::numeric_limits<float>::infinity(), "Timer Infinitys"}};
     for (const auto& c : cases) EXPECT_EQ(SetTimer::DefaultName(c.duration), c.name);
 
     int fired = 0;
@@ -132,6 +155,22 @@ TEST_F(SetTimerTest, StartTimerNamesItsObjectAndDestroysItAfterFiring) {
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(object);  // gone at the end of the frame in which it fired
     EXPECT_THROW(SetTimer::StartTimer(1.0f, nullptr), std::invalid_argument);
+}
+
+TEST_F(SetTimerTest, StartTimerDestroysItsObjectEvenWhenTheCallbackThrows) {
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept across loads" : "in the scene");
+        TestSupport::LogCapture log;
+        const std::string name = kept ? "Kept thrower" : "Thrower";
+        SetTimer::StartTimer(0.2f, [] { throw std::runtime_error("callback failed"); }, name, kept);
+        Ref<GameObject> object(kept ? FindPersistentRoot(name) : FindRoot(name));
+        ASSERT_TRUE(object);
+        engine.Step(3);
+        EXPECT_FALSE(object);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "callback failed"), 1);
+        engine.Step(3);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "callback failed"), 1);
+    }
 }
 
 TEST_F(SetTimerTest, SceneLoadCancelsTimersNotKeptAcrossLoads) {

@@ -43,6 +43,23 @@ TEST_F(AnimationHelperTest, NormalizedSamplePosesAtOnceAndStops) {
     EXPECT_FLOAT_EQ(ScaleY(), 1.5f);
 }
 
+TEST_F(AnimationHelperTest, TheEndOfTheClipIsItsFinalPoseWhateverItsWrapMode) {
+    for (const WrapMode mode : {WrapMode::Once, WrapMode::Loop, WrapMode::PingPong, WrapMode::ClampForever}) {
+        auto clip = std::make_shared<AnimationClip>("Pop", mode);
+        clip->SetCurve("", AnimatedProperties::LocalScaleY(), AnimationCurve::Linear(0, 1, 2, 3));
+        Animation::Settings s;
+        s.playAutomatically = false;
+        Animation& animation = GameObject::Create("wrapped").AddComponent<Animation>(clip, s);
+        const auto scaleY = [&] { return animation.GetTransform().LocalScale().y; };
+        AnimationHelper::SampleAnimationNormalized(animation, 1.0f);
+        EXPECT_FLOAT_EQ(scaleY(), 3.0f) << static_cast<int>(mode);
+        AnimationHelper::SampleAnimation(animation, 2.0f);
+        EXPECT_FLOAT_EQ(scaleY(), 3.0f) << static_cast<int>(mode);
+        AnimationHelper::SampleAnimationNormalized(animation, 0.0f);
+        EXPECT_FLOAT_EQ(scaleY(), 1.0f) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(AnimationHelperTest, SampleInSecondsCanLeaveTheClipPlaying) {
     AnimationHelper::SampleAnimation(*animation_, 1.0f, false);
     EXPECT_FLOAT_EQ(ScaleY(), 2.0f);

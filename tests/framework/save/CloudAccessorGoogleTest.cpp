@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/core/InvalidOperationError.h"
 #include "framework/save/KeychainAccess.h"
 #include "framework/save/RemoteUserSerializedData.h"
 #include "framework/save/SaveOrderSettings.h"
@@ -34,12 +35,38 @@ TEST(CloudAccessorGoogleTest, ReadsAndWritesPreferenceStorageAndKeepsItAcrossSyn
     EXPECT_EQ(cloud->GetInt("volume"), 0);
 }
 
+// Preference storage keeps bytes, not only UTF-8 text: what was set comes back unchanged after a restart.
+TEST(CloudAccessorGoogleTest, TextThatIsNotUtf8ComesBackByteForByteAfterARestart) {
+    TestSupport::TempDirectory dir;
+    TestSupport::HeadlessEngine::Options options;
+    options.dataDirectory = dir.Path();
+    {
+        TestSupport::HeadlessEngine engine({}, options);
+        engine.Step(1);
+        Keld::Save::CloudAccessorGoogle cloud;
+        cloud.SetString("bad", "\xff\xfe");
+        cloud.SetInt("key\xff", 3);
+        EXPECT_EQ(cloud.GetString("bad"), "\xff\xfe");
+        engine.Runtime().Quit();
+    }
+    TestSupport::LogCapture log;
+    TestSupport::HeadlessEngine engine({}, options);
+    engine.Step(1);
+    Keld::Save::CloudAccessorGoogle cloud;
+    EXPECT_EQ(cloud.GetString("bad"), "\xff\xfe");
+    EXPECT_EQ(cloud.GetInt("key\xff"), 3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
 TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
+    // The framework's invalid-operation error, the one the adverts raise too.
     auto message = [](auto&& call) -> std::string {
         try {
             call();
-        } catch (const std::logic_error& e) {
+        } catch (const Keld::InvalidOperationError& e) {
             return e.what();
+        } catch (const std::exception& e) {
+            return std::string("another error: ") + e.what();
         }
         return "no error";
     };

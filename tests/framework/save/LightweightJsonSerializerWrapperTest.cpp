@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <limits>
 #include <stdexcept>
+
+#include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
 
@@ -18,6 +21,23 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+struct Piece {
+    virtual ~Piece() = default;
+    std::string kind;
+    void SerializeFields(Engine::JsonFields& f) { f.Field("kind", kind); }
+};
+struct WeighedPiece : Piece {
+    float weight = 0;
+    void SerializeFields(Engine::JsonFields& f) {
+        Piece::SerializeFields(f);
+        f.Field("weight", weight);
+    }
+};
+
+const auto weighedPieceRegistration = Engine::TypeRegistration<WeighedPiece>("tests_framework_save")
+                                          .Extends<Piece>()
+                                          .With(Engine::JsonFieldsFacet::Of<WeighedPiece>());
+
 using Save::LightweightJsonSerializerWrapper;
 
 }  // namespace
@@ -30,7 +50,15 @@ TEST(LightweightJsonSerializerWrapperTest, WritesPlainTexts) {
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::uint8_t{200}), "200");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(0.1f), "0.1");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(-2.5), "-2.5");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(0.0001), "0.0001");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(100000.0f), "100000");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(-FLT_MAX), "-340282350000000000000000000000000000000");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson('x'), "x");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(u'A'), "A");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(U'\u20ac'), "\u20ac");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(L'\u00df'), "\u00df");
+    EXPECT_THROW(LightweightJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xDC00)), std::invalid_argument);
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::string("say \"hi\"")), "say \"hi\"");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(Settings{"t", {1.5f}}), R"({"title":"t","levels":[1.5]})");
 }
@@ -56,8 +84,8 @@ TEST(LightweightJsonSerializerWrapperTest, ReadsFlagsAndNumbersWithZeroForAnythi
         const char* text;
         double value;
     };
-    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5}, {" -0.25 ", -0.25}, {"1e3", 1000}, {"+2", 2},
-                                {"1,5", 0}, {"abc", 0}, {"", 0}, {"+-1", 0}}) {
+    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5}, {" -0.25 ", -0.25}, {"1e3", 1000}, {"1e+05", 100000},
+                                {"+2", 2}, {"1,5", 0}, {"abc", 0}, {"", 0}, {"+-1", 0}, {"0x10", 0}, {"1e999", 0}}) {
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<double>(c.text), c.value) << c.text;
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(c.text), static_cast<float>(c.value)) << c.text;
     }
@@ -85,7 +113,7 @@ TEST(LightweightJsonSerializerWrapperTest, NumbersReadBackExactlyWhateverTheLoca
 TEST(LightweightJsonSerializerWrapperTest, TextAndObjectsPassThrough) {
     const std::string text = "  {not json} \"quoted\" ";
     EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::string>(text), text);
-    const Settings s{"title", {0.5f, 2}};
+    const Settings s{"title", {0.5f, 2, FLT_MAX, -FLT_MAX}};
     EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)), s);
     EXPECT_THROW(LightweightJsonSerializerWrapper::FromJson<Settings>("True"), std::invalid_argument);
 }
@@ -105,4 +133,12 @@ TEST(LightweightJsonSerializerWrapperTest, OtherPrimitiveTypesAreRefusedByName) 
     EXPECT_EQ(message(std::uint8_t{}), prefix + "Byte");
     EXPECT_EQ(message(std::uint32_t{}), prefix + "UInt32");
     EXPECT_EQ(message(char{}), prefix + "Char");
+}
+
+TEST(LightweightJsonSerializerWrapperTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
+    WeighedPiece piece;
+    piece.kind = "Patty";
+    piece.weight = 1.5f;
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(static_cast<const Piece&>(piece)),
+              R"({"kind":"Patty","weight":1.5})");
 }

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
+#include <typeinfo>
 #include <optional>
 #include <stdexcept>
 
 #include "framework/save/CopyHelper.h"
 #include "framework/save/Serializer.h"
+#include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
 
@@ -48,6 +53,39 @@ void from_json(const Keld::Save::Json& j, Inventory& v) {
 
 Inventory Sample() {
     return {"keld", {{"bun", 2, 0.5f}, {"patty", 1, 1.25f}}, {{"gold", 9'000'000'000LL}}, Item{"egg", 1, 0.1f}};
+}
+
+// A small class tree: Circle is registered with its mapping, Square is not.
+struct Shape {
+    virtual ~Shape() = default;
+    std::string name;
+};
+struct Circle : Shape {
+    float radius = 0;
+};
+struct Square : Shape {
+    float side = 0;
+};
+
+void to_json(Keld::Save::Json& j, const Shape& s) { j = {{"name", s.name}}; }
+void from_json(const Keld::Save::Json& j, Shape& s) { j.at("name").get_to(s.name); }
+void to_json(Keld::Save::Json& j, const Circle& c) { j = {{"name", c.name}, {"radius", c.radius}}; }
+void from_json(const Keld::Save::Json& j, Circle& c) {
+    j.at("name").get_to(c.name);
+    j.at("radius").get_to(c.radius);
+}
+
+const auto shapeRegistration = Engine::TypeRegistration<Shape>("tests_framework_save")
+                                   .With(Keld::Save::ReflectionJsonFacet::Of<Shape>());
+const auto circleRegistration = Engine::TypeRegistration<Circle>("tests_framework_save")
+                                    .Extends<Shape>()
+                                    .With(Keld::Save::ReflectionJsonFacet::Of<Circle>());
+
+Circle MakeCircle() {
+    Circle c;
+    c.name = "wheel";
+    c.radius = 2.5f;
+    return c;
 }
 
 using Keld::Save::ReflectionJsonSerializerWrapper;
@@ -96,6 +134,14 @@ TEST(ReflectionJsonSerializerWrapperTest, RaisesEveryFailureOfReading) {
         {R"({"owner":"x","items":[{"name":"a","count":4294967296,"weight":0}],"totals":{},"favourite":null})", true},
         {R"({"owner":"x","items":[{"name":"a","count":1,"weight":1e39}],"totals":{},"favourite":null})", true},
         {R"({"owner":"x","items":[],"totals":{"a":18446744073709551615},"favourite":null})", true},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":3.4028236e38}],"totals":{},"favourite":null})",
+         true},
+        // Wrong kinds: the package alone would read a flag as 0 or 1.
+        {R"({"owner":"x","items":[{"count":true,"name":"x","weight":0}],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":false}],"totals":{},"favourite":null})", false},
+        // A member named twice; the package alone would keep one of them silently.
+        {R"({"owner":"x","owner":"y","items":[],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[],"totals":{"a":1,"a":2},"favourite":null})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -105,6 +151,7 @@ TEST(ReflectionJsonSerializerWrapperTest, RaisesEveryFailureOfReading) {
             EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<Inventory>(c.json), std::invalid_argument);
         }
     }
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<int>("true"), std::invalid_argument);
     EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<unsigned>("-1"), std::out_of_range);
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<int>("-2147483648"), INT32_MIN);
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<std::int64_t>("-9.0e3"), -9000);
@@ -117,4 +164,102 @@ TEST(ReflectionJsonSerializerWrapperTest, RefusesToWriteWhatWouldNotReadBack) {
     v.items[1].weight = 1;
     v.owner = "\xc3";
     EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(v), std::invalid_argument);
+}
+
+// FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
+TEST(ReflectionJsonSerializerWrapperTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
+    // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), 0x1.5c87fap-84f}) {
+        SCOPED_TRACE(edge);
+        EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>(ReflectionJsonSerializerWrapper::ToJson(edge)), edge);
+        Inventory v = Sample();
+        v.items[0].weight = edge;
+        v.favourite->weight = -edge;
+        EXPECT_EQ(Serializer::Deserialize<Inventory>(Serializer::Serialize(v)), v);
+        EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(v), v);
+    }
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>("3.4028235e+38"), FLT_MAX);
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<Item>(R"({"name":"a","count":1,"weight":3.4028234e38})").weight,
+              FLT_MAX);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, NumbersArePlainDecimal) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(0.0001), "0.0001");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(100000.0f), "100000.0");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<double>{1e21, -1.5e-7, 2}),
+              "[1000000000000000000000.0,-0.00000015,2.0]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<std::int64_t>{-9'000'000'000, 0}), "[-9000000000,0]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<double>("2.0"), 2.0);
+}
+
+// The character types are characters; the byte types stay numbers.
+TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(u'A'), R"("A")");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson('x'), R"("x")");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(U'\u20ac'), "\"\u20ac\"");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<char16_t>{u'h', u'\u00e9'}), "[\"h\",\"\u00e9\"]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::uint8_t{65}), "65");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char16_t>(R"("A")"), u'A');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char32_t>("\"\U0001F354\""), U'\U0001F354');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<wchar_t>("\"\u00df\""), L'\u00df');
+
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xD800)), std::invalid_argument);
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char32_t>(0x110000)), std::invalid_argument);
+    for (const char* text : {"65", R"("")", R"("AB")", "\"\U0001F354\""}) {
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument) << text;
+    }
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, TheRunTimeTypeIsWrittenNotTheStaticOne) {
+    const Circle circle = MakeCircle();
+    const Shape& asShape = circle;
+    EXPECT_EQ(Serializer::Serialize(asShape), R"({"name":"wheel","radius":2.5})");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(asShape), R"({"name":"wheel","radius":2.5})");
+    Shape plain;
+    plain.name = "blob";
+    EXPECT_EQ(Serializer::Serialize(plain), R"({"name":"blob"})");
+
+    // A class without a registered mapping is refused rather than written as its base.
+    Square square;
+    square.side = 1;
+    EXPECT_THROW(Serializer::Serialize(static_cast<const Shape&>(square)), std::invalid_argument);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, ADeepCopyBehindABasePointerKeepsTheClass) {
+    const std::shared_ptr<Shape> source = std::make_shared<Circle>(MakeCircle());
+    const std::shared_ptr<Shape> copy = Keld::Helper::CopyHelper::DeepCopy(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    const auto* circle = dynamic_cast<const Circle*>(copy.get());
+    ASSERT_NE(circle, nullptr) << "the copy is a Circle again";
+    EXPECT_EQ(circle->name, "wheel");
+    EXPECT_EQ(circle->radius, 2.5f);
+
+    auto plain = std::make_shared<Shape>();
+    plain->name = "blob";
+    const std::vector<std::shared_ptr<Shape>> shapes{source, plain, nullptr};
+    const auto copies = Keld::Helper::CopyHelper::DeepCopy(shapes);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_NE(dynamic_cast<const Circle*>(copies[0].get()), nullptr);
+    ASSERT_NE(copies[1], nullptr);
+    const Shape& second = *copies[1];
+    EXPECT_EQ(typeid(second), typeid(Shape));
+    EXPECT_EQ(second.name, "blob");
+    EXPECT_EQ(copies[2], nullptr);
+
+    EXPECT_THROW(Serializer::Serialize(std::shared_ptr<Shape>(std::make_shared<Square>())), std::invalid_argument);
+}
+
+TEST(ReflectionJsonSerializerWrapperTest, ABasePointerIsReadOnlyAsARegisteredDerivedClass) {
+    const std::string circleName = Engine::TypeRegistry::FullName(Engine::TypeOf<Circle>());
+    const std::string shapeName = Engine::TypeRegistry::FullName(Engine::TypeOf<Shape>());
+    const std::string json = R"({"$type":")" + circleName + R"(","name":"w","radius":1.0})";
+    EXPECT_EQ(Serializer::Serialize(Serializer::Deserialize<std::shared_ptr<Shape>>(json)), json);
+    for (const char* text : {R"({"name":"w","radius":1.0})", R"({"$type":"NoSuchClass","name":"w"})",
+                             R"({"$type":7,"name":"w"})", R"(["x"])"}) {
+        EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Shape>>(text), std::invalid_argument) << text;
+    }
+    // Registered, but not derived from the pointer's class.
+    EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Circle>>(R"({"$type":")" + shapeName + R"(","name":"w"})"),
+                 std::invalid_argument);
 }

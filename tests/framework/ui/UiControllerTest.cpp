@@ -8,6 +8,7 @@
 #include "framework/ui/LoadingScreen.h"
 #include "framework/ui/LoadingScreenController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/HeadlessEngine.h"
@@ -44,6 +45,12 @@ public:
     AbsentPanel(const AbsentPanel&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 };
+
+// Each test starts with no panel woken and, as the missing-template test expects, no AbsentPanel template.
+const Engine::ProcessStateReset resetForTests{[] {
+    panelsWoken = 0;
+    Engine::Resources::RegisterTemplate("Keld/AbsentPanel", nullptr);
+}};
 
 const bool registered = [] {
     Engine::Resources::RegisterTemplate("Keld/Panel", [](Engine::GameObject& root) { root.AddComponent<Panel>(); });

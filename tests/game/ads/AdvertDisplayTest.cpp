@@ -7,6 +7,9 @@
 #include "platform/engine/Time.h"
 #include "tests/support/HeadlessEngine.h"
 
+#include <filesystem>
+#include <fstream>
+
 using AdNetwork::AdFormat;
 using Keld::Adverts::AdType;
 using Keld::Adverts::AdvertController;
@@ -16,16 +19,16 @@ namespace {
 AdNetwork::AdService& Net() { return AdNetwork::AdService::Instance(); }
 
 // The cadence over a run of games, on a scripted network that has an interstitial ready whenever the
-// test says so. The play count is per process, and each case runs in a process of its own.
+// test says so. The play count is per process; each test starts from a fresh one.
 class Cadence {
 public:
-    explicit Cadence(int frequency) {
+    explicit Cadence(int frequency, TestSupport::HeadlessEngine::Options options = {}) {
         AdNetwork::ServeSettings scripted;
         scripted.Scripted = true;
         Net().Configure(scripted);
         Engine::BuildList list;
         list.Add("Game", [](Engine::Scene&) {});
-        engine = std::make_unique<TestSupport::HeadlessEngine>(std::move(list));
+        engine = std::make_unique<TestSupport::HeadlessEngine>(std::move(list), options);
         engine->Step(1);
         Net().ReportReady();
         engine->Step(1);  // the ready report starts the first pre-load
@@ -121,6 +124,35 @@ TEST(AdvertDisplayTest, AGameStartedWhileTheAdvertShowsStandsStillUntilItCloses)
     ASSERT_TRUE(Net().CloseInterstitial());
     c.engine->StepSeconds(0.5f);
     EXPECT_GT(Engine::Time::CurrentTime(), clock);
+}
+
+TEST(AdvertDisplayTest, ARefreshWhileAnInterstitialShowsLeavesTheNextOneShowableAndTheClockComesBack) {
+    // Two kinds kept loaded: the rewarded video's 10 s retry comes while the interstitial is on screen,
+    // and the refresh it runs asks for the next interstitial then.
+    TestSupport::TempDirectory resources;
+    std::filesystem::create_directories(resources.Path() / "Keld");
+    std::ofstream(resources.Path() / "Keld" / "AdvertSettings.json")
+        << R"({"autoCacheTypes": ["Interstitial", "VideoReward"]})";
+    TestSupport::HeadlessEngine::Options options;
+    options.resourceDirectory = resources.Path();
+    Cadence c(1, options);
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo, std::string("No fill")));
+    c.LoadInterstitial();
+    c.display->OnStartGameplay();
+
+    c.display->OnPreStartGameplay(false);
+    ASSERT_TRUE(AdvertController::DisplayingAdOfType(AdType::Interstitial));
+    c.engine->StepSeconds(10.5f);  // the retry, during the display
+    EXPECT_TRUE(AdvertController::IsAdOfTypeRequested(AdType::Interstitial));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    ASSERT_TRUE(Net().CloseInterstitial());
+    c.engine->Step(3);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+
+    // The interstitial loaded during the display is the one the next pre-start shows, and it closes.
+    ASSERT_TRUE(AdvertController::HasAdOfType(AdType::Interstitial));
+    EXPECT_TRUE(c.PreStart());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/flow/GameplayController.h"
 #include "platform/engine/BuildList.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Ref.h"
 
 namespace FlowTest {
@@ -19,6 +20,8 @@ inline std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;
     return journal;
 }
+// Each test starts with an empty journal, like the rest of the process's state.
+inline const Engine::ProcessStateReset journalReset{[] { Journal().clear(); }};
 
 inline const char* Text(bool value) { return value ? "true" : "false"; }
 

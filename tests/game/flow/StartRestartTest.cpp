@@ -194,6 +194,16 @@ TEST_F(StartRestartTest, TheRestartControlShowsOneSecondAfterTheEndAndReloadsInt
     EXPECT_TRUE(scene.controller->IsPlayingGame());
 }
 
+TEST_F(StartRestartTest, TwoRestartRequestsInOneFrameLoadTheSceneOnce) {
+    PlayFirstGameToTheEnd();
+    scene.restart->OnRequestRestart();
+    scene.restart->OnRequestRestart();
+    engine.Step(2);
+    EXPECT_EQ(scene.loads, 2);  // the first load and one reload
+    ASSERT_TRUE(scene.controller);
+    EXPECT_TRUE(scene.controller->IsInPreStart());
+}
+
 TEST_F(StartRestartTest, RestartOutsideEndGameDoesNothing) {
     scene.restart->OnRequestRestart();  // pre-start
     engine.Step(2);

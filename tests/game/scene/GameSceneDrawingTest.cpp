@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -42,6 +43,16 @@ GameObject* Find(std::string_view name) {
 
 /// The sky behind the game is blue; nothing in the burger, the plate or the table is.
 bool IsSky(const Color& c) { return c.b > c.r + 0.15f; }
+
+/// Relative luminance of a display colour, as the web's contrast rules define it.
+float Luminance(const Color& c) {
+    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 // The game scene drawn offscreen as a player would see it, played by tapping when each new piece is
 // over the stack.
@@ -143,6 +154,44 @@ protected:
         }
     }
 
+    Engine::Rect RectOf(std::string_view name) const {
+        return Find(name)->GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+    /// Counts the pixels (every other one each way) in `box` that `ink` accepts.
+    template <class Ink>
+    int CountIn(const Engine::Rect& box, Ink ink) const {
+        int n = 0;
+        for (float y = box.y; y < box.y + box.height; y += 2) {
+            for (float x = box.x; x < box.x + box.width; x += 2) n += ink(PixelAtScreen(x, y));
+        }
+        return n;
+    }
+    /// The contrast between the text drawn in `textBox` (its lightest pixel) and what lies behind it
+    /// (the darkest pixel of the strip just under the box, inside `panel`), measured on the frame.
+    float TextContrast(const Engine::Rect& textBox, const Engine::Rect& panel) const {
+        Color ink{0, 0, 0, 1}, ground{1, 1, 1, 1};
+        for (float y = textBox.y; y < textBox.y + textBox.height; y += 1) {
+            for (float x = textBox.x; x < textBox.x + textBox.width; x += 1) {
+                const Color c = PixelAtScreen(x, y);
+                if (Luminance(c) > Luminance(ink)) ink = c;
+            }
+        }
+        const float below = std::max(textBox.y - 8, panel.y + 4);
+        // The middle of the panel's width: clear of its rounded ends.
+        const float from = panel.x + 0.3f * panel.width, to = panel.x + 0.7f * panel.width;
+        for (float x = from; x < to; x += 2) {
+            const Color c = PixelAtScreen(x, below);
+            if (Luminance(c) < Luminance(ground)) ground = c;
+        }
+        // The lightest pixel behind the text is the worst case: take the panel's lightest, too.
+        Color lightGround = ground;
+        for (float x = from; x < to; x += 2) {
+            const Color c = PixelAtScreen(x, below);
+            if (Luminance(c) > Luminance(lightGround)) lightGround = c;
+        }
+        return Contrast(ink, lightGround);
+    }
+
     void Save(const char* name) {
         if (const char* dir = std::getenv("TALL_ORDER_SCREENSHOT_DIR")) {
             Engine::PngWriter::Write(std::filesystem::path(dir) / name, backend_->CapturedFrame());
@@ -154,7 +203,9 @@ protected:
     std::unique_ptr<Engine::Runtime> runtime_;
 };
 
-TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
+// One test: only the first game of a process waits on the start screen, and the checks follow one game
+// from there to its end.
+TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDrawn) {
     // The first game waits for a tap a second into the game's clock.
     while (Engine::Time::CurrentTime() < 1.3) runtime_->RunFrame();
     Click();
@@ -191,6 +242,30 @@ TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
     }
     EXPECT_GT(ink, 40);
 
+    // The title on the start screen: dark red letters in its box.
+    auto titleInk = [](const Color& c) { return c.r > 0.35f && c.r > c.g + 0.25f && c.r > c.b + 0.25f; };
+    ASSERT_TRUE(Find("Title")->ActiveInHierarchy());
+    EXPECT_GT(CountIn(RectOf("Title"), titleInk), 60);
+    EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
+
+    // BEST and its number read against their panel whatever the sky: at least the 4.5 to 1 the web's
+    // AA level asks of text.
+    EXPECT_GE(TextContrast(RectOf("BestScoreText"), RectOf("BestPanel")), 4.5f);
+
+    // The plate's shadow on the table, to its back right: darker than the bare table beside it.
+    const Vector3 plateAt = plate->GetTransform().Position();
+    const Color shaded = PixelAt(plateAt + Vector3(1.5f, -0.06f, 0.3f));
+    const Color bare = PixelAt(plateAt + Vector3(2.05f, -0.06f, -1.6f));
+    EXPECT_GT(bare.r, bare.b + 0.2f) << "the bare table is wood";
+    EXPECT_LT(Luminance(shaded), 0.8f * Luminance(bare));
+
+    // The tutorial's prompt, once it shows over the held first piece, reads on its panel.
+    GameObject* prompt = Find("TapToDrop");
+    for (int frame = 0; frame < 600 && !prompt->ActiveInHierarchy(); ++frame) runtime_->RunFrame();
+    ASSERT_TRUE(prompt->ActiveInHierarchy());
+    runtime_->RunFrame();
+    EXPECT_GE(TextContrast(RectOf("TapToDropText"), RectOf("TapToDrop")), 4.5f);
+
     // After several landings the stack stands taller on screen: every landed piece is drawn, the top
     // one well above the bun.
     PlayUntil(4, 6000);
@@ -208,8 +283,36 @@ TEST_F(GameSceneDrawingTest, ThePlateTheBunTheScoreAndAGrowingStackAreDrawn) {
         EXPECT_FALSE(IsSky(PixelAt(p))) << "a landed piece at height " << p.y << " is not drawn";
     }
     EXPECT_GE(landed, 4);
+    // Once the game is under way the title is gone from the screen, and BEST still reads on the sky
+    // that has drifted.
+    EXPECT_FALSE(Find("Title")->ActiveInHierarchy());
+    EXPECT_LT(CountIn(RectOf("Title"), titleInk), 10);
+    EXPECT_GE(TextContrast(RectOf("BestScoreText"), RectOf("BestPanel")), 4.5f);
     EXPECT_GT(Screen({0, top, 0}).y - Screen(bunAt).y, 3 * 0.24f * 960 / (2 * 4.2f) * 0.9f);
     EXPECT_FALSE(IsSky(PixelAt({0, top, 0})));
+
+    // The game-over panel, the first game of the process in fresh storage.
+    // No more taps: the next piece rides to the end of its path and falls off, ending the game.
+    GameObject* panel = Find("GameOverPanel");
+    ASSERT_NE(panel, nullptr);
+    for (int frame = 0; frame < 1200 && !panel->ActiveInHierarchy(); ++frame) runtime_->RunFrame();
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    for (int i = 0; i < 30; ++i) runtime_->RunFrame();  // the score settles in the middle
+    Save("game-over.png");
+
+    // The first game in fresh storage beats the stored best of 0.
+    EXPECT_TRUE(Find("NewBestBanner")->ActiveInHierarchy());
+    EXPECT_EQ(Find("PanelBestScoreText")->GetComponent<Engine::Text>()->GetText(), std::to_string(Score()));
+    // Drawn: the dark panel round the score, the red banner, and the score's white digits on the panel.
+    const Engine::Rect panelBox = RectOf("GameOverPanel");
+    auto dark = [](const Color& c) { return Luminance(c) < 0.08f; };
+    EXPECT_GT(CountIn(panelBox, dark), static_cast<int>(panelBox.width * panelBox.height / 4 * 0.3f));
+    auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+    EXPECT_GT(CountIn(RectOf("NewBestBanner"), red), 200);
+    EXPECT_GE(TextContrast(RectOf("PanelBestScoreText"), panelBox), 4.5f);
+    const Engine::Rect score = RectOf("ScoreText");
+    EXPECT_GT(score.Center().y, panelBox.y);
+    EXPECT_LT(score.Center().y, panelBox.y + panelBox.height);
 }
 
 }  // namespace

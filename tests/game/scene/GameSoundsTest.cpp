@@ -11,10 +11,11 @@
 namespace {
 
 TEST(SoundSynthTest, EveryClipIsAudibleBoundedAndEndsSilently) {
-    for (const auto& clip : {SoundSynth::Drop(), SoundSynth::Landing(), SoundSynth::Fall(), SoundSynth::NewBest()}) {
+    for (const auto& clip : {SoundSynth::Drop(), SoundSynth::Landing(), SoundSynth::Fall(), SoundSynth::NewBest(),
+                             SoundSynth::Perfect(), SoundSynth::Impact(), SoundSynth::Music()}) {
         ASSERT_FALSE(clip->samples.empty()) << clip->name;
         EXPECT_GT(clip->Length(), 0.05f) << clip->name;
-        EXPECT_LT(clip->Length(), 1.5f) << clip->name;
+        EXPECT_LT(clip->Length(), clip->name == "music" ? 8.0f : 1.5f) << clip->name;
         float peak = 0;
         for (float v : clip->samples) peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 0.05f) << clip->name;
@@ -28,8 +29,15 @@ TEST(SoundSynthTest, EveryClipIsAudibleBoundedAndEndsSilently) {
 class GameSoundsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameSounds::SetSoundOn(true);
+        GameSounds::RestartMusic();
         engine_.Step();
         sounds_ = &Engine::GameObject::Create("Sounds").AddComponent<GameSounds>();
+        sounds_->playMusic = false;
+    }
+    void TearDown() override {
+        GameSounds::SetSoundOn(true);
+        GameSounds::RestartMusic();
     }
     TestSupport::HeadlessEngine engine_;
     GameSounds* sounds_ = nullptr;
@@ -72,6 +80,43 @@ TEST_F(GameSoundsTest, DropAndFall) {
     EXPECT_EQ(engine_.Backend().LastSoundName(), "drop");
     sounds_->OnGameEnded();
     EXPECT_EQ(engine_.Backend().LastSoundName(), "fall");
+}
+
+TEST_F(GameSoundsTest, TheFallKnocksAsItGoesDown) {
+    auto& backend = engine_.Backend();
+    sounds_->OnGameEnded();
+    const int afterFall = backend.PlayedSoundCount();
+    engine_.StepSeconds(1.2f);
+    EXPECT_EQ(backend.PlayedSoundCount() - afterFall, 5);
+    EXPECT_EQ(backend.LastSoundName(), "impact");
+    sounds_->OnPerfectLanding();
+    EXPECT_EQ(backend.LastSoundName(), "perfect");
+}
+
+TEST_F(GameSoundsTest, TheMusicLoopsQuieterThanTheEffectsAndTheSwitchSilencesEverything) {
+    auto& backend = engine_.Backend();
+    EXPECT_LT(sounds_->musicVolume, sounds_->volume);
+    sounds_->playMusic = true;
+    const int before = backend.PlayedSoundCount();
+    engine_.Step();
+    EXPECT_EQ(backend.LastSoundName(), "music");
+    const float length = SoundSynth::Music()->Length();
+    engine_.StepSeconds(length - 0.1f);
+    EXPECT_EQ(backend.PlayedSoundCount() - before, 1);  // one round at a time
+    engine_.StepSeconds(0.2f);
+    EXPECT_EQ(backend.PlayedSoundCount() - before, 2);
+    // A restart makes a new scene's sounds: the loop already playing goes on, not a second one.
+    auto& next = Engine::GameObject::Create("Sounds").AddComponent<GameSounds>();
+    engine_.Step();
+    EXPECT_EQ(backend.PlayedSoundCount() - before, 2);
+
+    GameSounds::SetSoundOn(false);
+    const int off = backend.PlayedSoundCount();
+    sounds_->OnIngredientDropped();
+    next.OnScoreText("3");
+    next.OnGameEnded();
+    engine_.StepSeconds(length + 1.5f);
+    EXPECT_EQ(backend.PlayedSoundCount(), off);
 }
 
 }  // namespace

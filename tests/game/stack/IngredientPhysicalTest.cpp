@@ -70,16 +70,26 @@ TEST(IngredientPhysicalTest, AFirstContactWithAFallObjectReportsTheFallThenTheLa
     EXPECT_NEAR(s.ingredient->HeightOnImpact(), 0.35f, 0.05f);
 }
 
-TEST(IngredientPhysicalTest, ALooseBodyBumpingAHeldIngredientIsItsLanding) {
+// A held piece that something touches has not landed: its landing is the first contact once released,
+// also when it is released still touching (that contact begins again for the released body).
+TEST(IngredientPhysicalTest, ALandingCountsOnlyOnceReleasedEvenWhenItWasTouchedWhileHeld) {
     ContactScene s({0, 0, 0}, true, [] {
         auto& rock = Engine::GameObject::Create("Rock");
         rock.GetTransform().SetPosition({0, 1.5f, 0});
         rock.AddComponent<Engine::Rigidbody>();
         rock.AddComponent<Engine::BoxCollider>(GameplayTest::BoxOf({0.3f, 0.3f, 0.3f}));
     });
-    s.scene.StepSeconds(1.5f);
-    EXPECT_EQ(s.log, Log{"land 0.00"});
-    EXPECT_TRUE(s.ingredient->HasRecordedImpact());
+    s.scene.StepSeconds(1.5f);  // the rock has fallen onto the held piece and rests there
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_FALSE(s.ingredient->HasRecordedImpact());
+
+    s.ingredient->Rigidbody()->SetIsKinematic(false);  // released with the rock on it
+    s.scene.Step(2);
+    ASSERT_EQ(s.log.size(), 1u);
+    EXPECT_EQ(s.log[0].substr(0, 4), "land");
+    EXPECT_NEAR(s.ingredient->HeightOnImpact(), 0.0f, 0.01f);  // where it was let go
+    s.scene.StepSeconds(1.0f);
+    EXPECT_EQ(s.log.size(), 1u);  // and only once
 }
 
 TEST(IngredientPhysicalTest, FallTriggersCountOnlyOnceReleasedAndNeverAsALanding) {

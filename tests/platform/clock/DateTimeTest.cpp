@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/clock/TamperResistantClock.h"
+#include "tests/support/ScopedEnvironment.h"
 
 TEST(DateTimeTest, FieldsRoundTripThroughTicksAcrossTheCalendar) {
     struct Case {
@@ -46,14 +49,34 @@ TEST(DateTimeTest, RefusesWhatTheCalendarDoesNotHave) {
     EXPECT_THROW(Clock::DateTime(1, 1, 1) - Clock::TimeSpan(1), std::out_of_range);
 }
 
-TEST(TamperResistantClockTest, AdvancesOnlyWithTheMonotonicTime) {
-    std::chrono::nanoseconds monotonic{5'000'000'000};
-    const Clock::DateTime start(2024, 6, 1, 12, 0, 0, Clock::DateTimeKind::Local);
-    const Clock::TamperResistantClock clock(start, [&monotonic] { return monotonic; });
-    EXPECT_EQ(clock.Now(), start);
-    monotonic += std::chrono::milliseconds(90'500);
+// The moment `epochSeconds` after 1970-01-01 00:00 UTC.
+static std::chrono::system_clock::time_point Universal(std::int64_t epochSeconds) {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(epochSeconds));
+}
+
+TEST(TamperResistantClockTest, AdvancesOnlyWithTheTimeSinceBoot) {
+    TestSupport::ScopedEnvironment environment;
+    environment.Set("TZ", "UTC0");
+    std::chrono::nanoseconds sinceBoot{5'000'000'000};
+    const Clock::TamperResistantClock clock(Universal(1'717'243'200), [&sinceBoot] { return sinceBoot; });  // 2024-06-01 12:00 UTC
+    EXPECT_EQ(clock.Now(), Clock::DateTime(2024, 6, 1, 12, 0, 0));
+    sinceBoot += std::chrono::milliseconds(90'500);
     EXPECT_EQ(clock.Now(), Clock::DateTime(2024, 6, 1, 12, 1, 30) + Clock::TimeSpan(5'000'000));
     EXPECT_EQ(clock.Now().Kind(), Clock::DateTimeKind::Local);
+}
+
+TEST(TamperResistantClockTest, EachReadingIsLocalUnderTheTimeZoneOfThatMoment) {
+    TestSupport::ScopedEnvironment environment;
+    environment.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    std::chrono::nanoseconds sinceBoot{0};
+    const Clock::TamperResistantClock clock(Universal(1'711'845'000), [&sinceBoot] { return sinceBoot; });  // 2024-03-31 00:30 UTC
+    EXPECT_EQ(clock.Now(), Clock::DateTime(2024, 3, 31, 1, 30, 0));
+    // An hour later summer time has begun: the local clock reads two hours on.
+    sinceBoot += std::chrono::hours(1);
+    EXPECT_EQ(clock.Now(), Clock::DateTime(2024, 3, 31, 3, 30, 0));
+    // The device moves to another time zone: the same moment reads in the new one.
+    environment.Set("TZ", "EST5");
+    EXPECT_EQ(clock.Now(), Clock::DateTime(2024, 3, 30, 20, 30, 0));
 }
 
 TEST(TamperResistantClockTest, TheProcessClockStartsNearTheDeviceTime) {

@@ -16,8 +16,8 @@ TEST(CallbackListTest, RaisesSubscribersInOrderAndEmptyRaiseDoesNothing) {
     CallbackList<int> list;
     list.Invoke(1);  // nobody there
     std::vector<std::string> seen;
-    list.Add([&](int v) { seen.push_back("a" + std::to_string(v)); });
-    list.Add([&](int v) { seen.push_back("b" + std::to_string(v)); });
+    list.Add([&](int v) { seen.push_back(std::string("a").append(std::to_string(v))); });
+    list.Add([&](int v) { seen.push_back(std::string("b").append(std::to_string(v))); });
     list.Invoke(7);
     EXPECT_EQ(seen, (std::vector<std::string>{"a7", "b7"}));
 }

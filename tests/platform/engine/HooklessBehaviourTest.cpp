@@ -41,6 +41,7 @@ protected:
 }  // namespace
 
 TEST(HooklessBehaviourTest, HooksStillRunInTreeOrderAroundBehavioursWithoutThem) {
+    journal.clear();  // a repeated run starts afresh
     Engine::Ref<Engine::GameObject> later;
     Engine::BuildList list;
     list.Add("Test", [&](Engine::Scene&) {
@@ -53,6 +54,7 @@ TEST(HooklessBehaviourTest, HooksStillRunInTreeOrderAroundBehavioursWithoutThem)
         Engine::GameObject::Create("late").AddComponent<OnlyLateUpdate>();
         Engine::GameObject::Create("b").AddComponent<OnlyUpdate>("b");
     });
+    journal.clear();
     TestSupport::HeadlessEngine engine(std::move(list));
     engine.Step(3);
     EXPECT_THAT(journal, ElementsAre("a.Start", "quiet.Start", "b.Start",                 //

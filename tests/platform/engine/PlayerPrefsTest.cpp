@@ -85,6 +85,27 @@ TEST(PlayerPrefsTest, PauseWritesPendingChanges) {
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json"));
 }
 
+// The game reads its best score as an integer; stored as anything else it reads 0 and the next point
+// replaces it, so the old value is warned about and kept in a copy of the file first.
+TEST(PlayerPrefsTest, AValueOfTheWrongTypeIsWarnedAboutOnceAndItsFileKept) {
+    TestSupport::TempDirectory dir;
+    const std::string content = R"({"version":1,"values":{"HighScoreSaveDataKey":{"float":12.5},"other":{"int":1}}})";
+    std::ofstream(dir.Path() / "prefs.json") << content;
+    TestSupport::LogCapture log;
+    HeadlessEngine engine(EmptyScene(), In(dir.Path()));
+    engine.Step(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"HighScoreSaveDataKey\" holds a float, not an integer"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.damaged-1"), content);
+    PlayerPrefs::SetInt("HighScoreSaveDataKey", 1);
+    PlayerPrefs::Save();
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json"));
+    EXPECT_EQ(doc["values"]["HighScoreSaveDataKey"]["int"], 1);
+    EXPECT_EQ(doc["values"]["other"]["int"], 1);
+}
+
 struct DamagedCase {
     const char* name;
     std::string content;
@@ -103,7 +124,7 @@ TEST_P(DamagedFileTest, IsKeptAsideWithAWarningAndDefaultsAreUsed) {
     TestSupport::LogCapture log;
     HeadlessEngine engine(EmptyScene(), In(dir.Path()));
     engine.Step(1);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 0);
     const auto aside = dir.Path() / "prefs.json.damaged-1";
     ASSERT_TRUE(std::filesystem::exists(aside));

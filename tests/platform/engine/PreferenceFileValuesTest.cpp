@@ -1,43 +1,158 @@
+// What the preference file holds: every value comes back as it was set, whatever its bytes, files
+// written before keep reading, and one bad entry costs only itself.
 #include "platform/engine/PreferenceFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/support/HeadlessEngine.h"
 
+namespace {
+
+using Engine::PreferenceFile;
+using Value = PreferenceFile::Value;
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 // Values JSON cannot hold must not damage the file for every other entry.
-TEST(PreferenceFileValuesTest, UnstorableValuesLoseOnlyThemselves) {
+TEST(PreferenceFileValuesTest, UnstorableFloatsLoseOnlyThemselves) {
     TestSupport::TempDirectory dir;
     TestSupport::LogCapture log;
     const auto file = dir.Path() / "prefs.json";
     {
-        Engine::PreferenceFile prefs(file);
+        PreferenceFile prefs(file);
         prefs.Set("HighScoreSaveDataKey", 12);
         prefs.Set("infinite", std::numeric_limits<float>::infinity());
         prefs.Set("nan", std::numeric_limits<float>::quiet_NaN());
-        prefs.Set("bytes", std::string("\xff" "ok"));
         ASSERT_TRUE(prefs.Write());
+        // What is in memory after a write is what the file holds.
+        EXPECT_EQ(prefs.Find("nan"), nullptr);
     }
-    Engine::PreferenceFile again(file);
+    PreferenceFile again(file);
     again.Load();
     ASSERT_NE(again.Find("HighScoreSaveDataKey"), nullptr);
-    EXPECT_EQ(*again.Find("HighScoreSaveDataKey"), Engine::PreferenceFile::Value(12));
+    EXPECT_EQ(*again.Find("HighScoreSaveDataKey"), Value(12));
     EXPECT_EQ(again.Find("infinite"), nullptr);
     EXPECT_EQ(again.Find("nan"), nullptr);
-    ASSERT_NE(again.Find("bytes"), nullptr);
-    EXPECT_EQ(std::get<std::string>(*again.Find("bytes")), "\xef\xbf\xbdok");
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "cannot store"), 2);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "damaged"), 0);
 }
 
-TEST(PreferenceFileValuesTest, AFloatBeyondTheFloatRangeIsADamagedFile) {
+// Keys and texts that are not UTF-8 (JSON text cannot carry them) come back byte for byte, beside the
+// ordinary entries, which keep the plain form that every earlier file has.
+TEST(PreferenceFileValuesTest, KeysAndTextsComeBackByteForByte) {
+    struct Case {
+        std::string key;
+        Value value;
+    };
+    const std::vector<Case> cases = {
+        {"bad", std::string("\xff\xfe")},
+        {"k\xff", std::string("plain")},
+        {"k\xfe", 7},
+        {"overlong", std::string("\xc0\x80")},
+        {"surrogate", std::string("\xed\xa0\x80")},
+        {"cut", std::string("ab\xe2\x82")},
+        {std::string("nul\0key", 7), std::string("a\0b", 3)},
+        {"utf8", std::string("Chef \xc3\xb8 \xf0\x9f\x8d\x94")},
+        {"", std::string("empty key")},
+    };
     TestSupport::TempDirectory dir;
     const auto file = dir.Path() / "prefs.json";
-    std::ofstream(file) << R"({"version":1,"values":{"a":{"float":1e300}}})";
-    Engine::PreferenceFile prefs(file);
-    prefs.Load();
-    EXPECT_EQ(prefs.Find("a"), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json.damaged-1"));
+    {
+        PreferenceFile prefs(file);
+        for (const Case& c : cases) prefs.Set(c.key, c.value);
+        ASSERT_TRUE(prefs.Write());
+    }
+    TestSupport::LogCapture log;
+    PreferenceFile again(file);
+    again.Load();
+    for (const Case& c : cases) {
+        const Value* v = again.Find(c.key);
+        ASSERT_NE(v, nullptr) << testing::PrintToString(c.key);
+        EXPECT_EQ(*v, c.value) << testing::PrintToString(c.key);
+    }
+    EXPECT_EQ(log.Lines().size(), 0u);
+
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(file));
+    EXPECT_EQ(doc["values"]["utf8"]["string"], "Chef \xc3\xb8 \xf0\x9f\x8d\x94");
+    EXPECT_FALSE(doc["values"].contains("bad"));
 }
+
+TEST(PreferenceFileValuesTest, AFileInTheEarlierShapeReads) {
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    std::ofstream(file) << R"({
+  "values": {
+    "HighScoreSaveDataKey": {"int": 42},
+    "name": {"string": "Chef \u00f8"},
+    "volume": {"float": 0.25},
+    "whole": {"float": 3},
+    "max": {"float": 3.4028235e+38},
+    "low": {"int": -2147483648}
+  },
+  "version": 1
+})";
+    TestSupport::LogCapture log;
+    PreferenceFile prefs(file);
+    prefs.Load();
+    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(*prefs.Find("HighScoreSaveDataKey"), Value(42));
+    EXPECT_EQ(*prefs.Find("name"), Value(std::string("Chef \xc3\xb8")));
+    EXPECT_EQ(*prefs.Find("volume"), Value(0.25f));
+    EXPECT_EQ(*prefs.Find("whole"), Value(3.0f));
+    EXPECT_EQ(*prefs.Find("max"), Value(FLT_MAX));
+    EXPECT_EQ(*prefs.Find("low"), Value(std::numeric_limits<int>::min()));
+}
+
+// Each bad entry is named; the good ones stay, and the file is kept aside whole.
+TEST(PreferenceFileValuesTest, APartlyDamagedFileKeepsItsGoodEntries) {
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    const std::string content = R"({"version":1,"values":{
+        "HighScoreSaveDataKey":{"int":17},
+        "name":{"string":"ok"},
+        "unknown":{"bool":true},
+        "huge":{"float":1e300},
+        "wide":{"int":99999999999},
+        "unsigned":{"int":18446744073709551615},
+        "fraction":{"int":2.5},
+        "bare":5,
+        "two":{"int":1,"float":1.0}
+    },"hex":{"zz":{"string":"00"},"6b":{"string":"abc"},"6869":{"string":"6869"}}})";
+    std::ofstream(file) << content;
+    TestSupport::LogCapture log;
+    {
+        PreferenceFile prefs(file);
+        prefs.Load();
+        EXPECT_EQ(*prefs.Find("HighScoreSaveDataKey"), Value(17));
+        EXPECT_EQ(*prefs.Find("name"), Value(std::string("ok")));
+        EXPECT_EQ(*prefs.Find("hi"), Value(std::string("hi")));
+        for (const char* bad : {"\"unknown\"", "\"huge\"", "\"wide\"", "\"unsigned\"", "\"fraction\"", "\"bare\"",
+                                "\"two\"", "\"zz\"", "\"6b\""})
+            EXPECT_EQ(log.Count(Engine::LogLevel::Warning, bad), 1) << bad;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.damaged-1"), content);
+        // What was kept is written again without being asked.
+        EXPECT_TRUE(prefs.IsDirty());
+        ASSERT_TRUE(prefs.Write());
+    }
+    PreferenceFile again(file);
+    again.Load();
+    EXPECT_EQ(*again.Find("HighScoreSaveDataKey"), Value(17));
+    EXPECT_EQ(*again.Find("hi"), Value(std::string("hi")));
+    EXPECT_EQ(again.Find("unknown"), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+}
+
+}  // namespace

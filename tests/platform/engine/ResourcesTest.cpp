@@ -45,7 +45,8 @@ TEST(ResourcesTest, LoadsDataAssetsAndRefusesEscapesWithAWarning) {
 }
 
 TEST(ResourcesTest, TemplatesAreBuiltOnceAndNeverWake) {
-    static int builds = 0;
+    static int builds;
+    builds = 0;  // each engine builds its templates anew, so a repeated run counts from 0 again
     Resources::RegisterTemplate("Things/Crate", [](Engine::GameObject& root) {
         ++builds;
         Engine::GameObject::Create("Lid", root.GetTransform());

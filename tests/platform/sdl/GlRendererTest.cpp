@@ -132,3 +132,31 @@ TEST_F(GlRendererTest, TextAndRectanglesAreDrawnInTheirBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRendererTest, RoundedRectanglesLeaveTheirCornersOutAndFadeTheirEdge) {
+    renderer_->Begin(200, 400, camera_);
+    renderer_->AddRoundedRect({20, 100}, {180, 200}, 40, Engine::Color(1, 1, 1));
+    renderer_->AddRoundedRect({20, 250}, {180, 300}, 500, Engine::Color(1, 1, 1));  // a pill: clamped to 25
+    const Engine::FrameImage f = Frame();
+    // The background is a vertical gradient: compare with it at the same height, left of the shapes.
+    auto background = [&](int y) { return f.Pixel(5, y).r; };
+    EXPECT_GT(f.Pixel(100, 150).r, 0.97f);  // the middle
+    EXPECT_GT(f.Pixel(22, 150).r, 0.97f);   // the straight sides
+    EXPECT_GT(f.Pixel(100, 198).r, 0.97f);
+    EXPECT_NEAR(f.Pixel(22, 102).r, background(102), 0.02f);  // the corners are cut away
+    EXPECT_NEAR(f.Pixel(177, 197).r, background(197), 0.02f);
+    EXPECT_GT(f.Pixel(32, 112).r, 0.97f);  // inside the corner's arc
+    // Along a diagonal edge the coverage steps through grey, not straight from the background to white.
+    int between = 0;
+    for (int k = 0; k < 40; ++k) {
+        const float r = f.Pixel(20 + k, 100 + k).r;
+        between += r > background(100 + k) + 0.05f && r < 0.95f;
+    }
+    EXPECT_GE(between, 1);
+    EXPECT_NEAR(f.Pixel(24, 254).r, background(254), 0.02f);  // the pill's round end
+    EXPECT_GT(f.Pixel(46, 275).r, 0.97f);
+}
+
+}  // namespace

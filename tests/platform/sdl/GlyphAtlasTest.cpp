@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -123,16 +124,39 @@ TEST(GlyphAtlasFileTest, AMissingOrBrokenFontIsAClearError) {
     }
 }
 
-TEST(GlyphAtlasFileTest, TheDefaultFontIsSearchedInTheDataDirectories) {
+TEST(GlyphAtlasFileTest, TheDefaultFontComesFromFontconfigThenFromTheDataDirectories) {
+    const std::filesystem::path system = Engine::GlyphAtlas::FindDefaultFont();
+    ASSERT_FALSE(system.empty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
     TestSupport::TempDirectory dir;
+    // Fontconfig with one font folder of our own: what it matches there is the answer.
+    const auto fonts = dir.Path() / "fc-fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(system, fonts / "DejaVuSans.ttf");
+    const auto withFonts = dir.Path() / "with-fonts.conf", withoutFonts = dir.Path() / "without-fonts.conf";
+    std::ofstream(withFonts) << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
+                             << (dir.Path() / "cache").string() << "</cachedir></fontconfig>";
+    std::ofstream(withoutFonts) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << (dir.Path() / "cache").string()
+                                << "</cachedir></fontconfig>";
+    // Without a match from fontconfig, the data directories are searched: relative ones are ignored.
     const auto target = dir.Path() / "fonts/TTF/DejaVuSans.ttf";
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target) << "x";
     const std::string dirs = "relative/ignored:" + (dir.Path() / "none").string() + ":" + dir.Path().string();
-    setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
-    EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), target);
-    setenv("XDG_DATA_DIRS", (dir.Path() / "none").c_str(), 1);
-    EXPECT_TRUE(Engine::GlyphAtlas::FindDefaultFont().empty());
+    struct Case {
+        std::filesystem::path config;
+        std::string dataDirs;
+        std::filesystem::path expected;
+    } cases[] = {
+        {withFonts, dirs, fonts / "DejaVuSans.ttf"},
+        {withoutFonts, dirs, target},
+        {withoutFonts, (dir.Path() / "none").string(), {}},
+    };
+    TestSupport::ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        environment.Set("FONTCONFIG_FILE", c.config.string());
+        environment.Set("XDG_DATA_DIRS", c.dataDirs);
+        EXPECT_EQ(Engine::GlyphAtlas::FindDefaultFont(), c.expected) << c.config << " " << c.dataDirs;
+    }
 }
 
 }  // namespace

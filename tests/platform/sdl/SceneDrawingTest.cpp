@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,12 +21,15 @@
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
 
-// Counts the allocations made while `countAllocations` is set.
+// Counts the allocations the drawing thread makes while `countAllocations` is set; other threads (the
+// audio and input libraries', the ad network's) allocate as they please meanwhile.
 std::atomic<bool> countAllocations{false};
 std::atomic<int> allocations{0};
+std::thread::id countingThread;
 
-void* operator new(std::size_t size) {
-    if (countAllocations) ++allocations;
+// Not inlined either: a `malloc` seen through it would make every `delete` look mismatched to GCC.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (countAllocations && std::this_thread::get_id() == countingThread) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -184,6 +188,7 @@ TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesNothing) {
     Engine::GlRenderer renderer;  // on the window's context
     for (int i = 0; i < 3; ++i) renderer.Draw(*runtime_, 540, 960);  // buffers reach their size
     allocations = 0;
+    countingThread = std::this_thread::get_id();
     countAllocations = true;
     for (int i = 0; i < 10; ++i) renderer.Draw(*runtime_, 540, 960);
     countAllocations = false;

@@ -1,15 +1,23 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <memory>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Clipboard.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Runtime.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -145,20 +153,137 @@ TEST_F(SdlBackendTest, FocusAndMinimisingReportPauseOnlyOnChange) {
     }
 }
 
-TEST_F(SdlBackendTest, ClosingTheWindowOrEscapeRequestsQuit) {
-    for (int way = 0; way < 2; ++way) {
-        runtime_.reset();
-        SetUp();
-        if (way == 0) {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            Push(e);
-        } else {
-            Key(SDLK_ESCAPE);
-        }
-        Frame();
-        EXPECT_TRUE(runtime_->QuitRequested()) << way;
+TEST_F(SdlBackendTest, ClosingTheWindowRequestsQuitEscapeDoesNot) {
+    Key(SDLK_ESCAPE);
+    Frame();
+    EXPECT_FALSE(runtime_->QuitRequested()) << "Esc pauses";
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(runtime_->QuitRequested());
+}
+
+TEST_F(SdlBackendTest, TapKeysAndThePauseKeyFromTheKeyboardAndTheGamepad) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool tap;
+        bool pause;
+    };
+    const auto key = [](SDL_Keycode k, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat;
+        return e;
+    };
+    const auto pad = [](Uint8 button, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        return e;
+    };
+    const Case cases[] = {
+        {"Space", key(SDLK_SPACE), true, false},
+        {"Return", key(SDLK_RETURN), true, false},
+        {"keypad Enter", key(SDLK_KP_ENTER), true, false},
+        {"Up", key(SDLK_UP), true, false},
+        {"Esc", key(SDLK_ESCAPE), false, true},
+        {"gamepad A", pad(SDL_CONTROLLER_BUTTON_A), true, false},
+        {"gamepad Start", pad(SDL_CONTROLLER_BUTTON_START), false, true},
+        {"a held key repeating", key(SDLK_SPACE, 1), false, false},
+        {"another key", key(SDLK_a), false, false},
+        {"gamepad B", pad(SDL_CONTROLLER_BUTTON_B), false, false},
+        {"gamepad A released", pad(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP), false, false},
+    };
+    for (const Case& c : cases) {
+        Push(c.event);
+        const auto [input, events] = Poll();
+        EXPECT_EQ(input.tapKeyDown, c.tap) << c.name;
+        EXPECT_EQ(input.pauseKeyDown, c.pause) << c.name;
+        EXPECT_FALSE(input.down[0]) << c.name << ": the window reports the key, the UI layer makes the press";
+        const auto [next, unused] = Poll();
+        EXPECT_FALSE(next.tapKeyDown || next.pauseKeyDown) << c.name << ": an edge lasts one frame";
     }
+}
+
+TEST_F(SdlBackendTest, AKeyOrTheGamepadPressesForTheGameOnceUnlessTheScreenIsCovered) {
+    struct Watcher : Engine::Behaviour {
+        int presses = 0;
+        std::unique_ptr<Engine::Component> Clone() const override { return nullptr; }
+        void Update() override { presses += Engine::Input::GetMouseButtonDown(0) ? 1 : 0; }
+    };
+    Watcher& game = Engine::GameObject::Create("Game").AddComponent<Watcher>();
+    Key(SDLK_SPACE);
+    Frame();
+    Frame();
+    EXPECT_EQ(game.presses, 1);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERBUTTONDOWN;
+    a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(a);
+    Frame();
+    EXPECT_EQ(game.presses, 2);
+
+    Engine::GameObject& menu = Engine::GameObject::Create("Menu");
+    menu.AddComponent<Engine::Canvas>(10);
+    menu.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
+    menu.AddComponent<Engine::Image>();
+    Key(SDLK_RETURN);
+    Push(a);
+    Frame();
+    EXPECT_EQ(game.presses, 2) << "keys do not reach the game under a menu";
+}
+
+TEST_F(SdlBackendTest, AGamepadPluggedInWhileRunningIsOpenedAndItsButtonsTap) {
+    // The offscreen window never has the focus, and SDL drops a gamepad's buttons while no window has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frame();  // the connection event
+    ASSERT_EQ(backend_->ControllerCount(), 1);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0) << SDL_GetError();
+    const auto [input, events] = Poll();
+    EXPECT_TRUE(input.tapKeyDown);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    const auto [later, unused] = Poll();
+    EXPECT_FALSE(later.tapKeyDown);
+    EXPECT_TRUE(later.pauseKeyDown);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Frame();
+    EXPECT_EQ(backend_->ControllerCount(), 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) {
+    // The offscreen driver's swap returns at once, as on a virtual display. A small window draws quickly
+    // even on a busy machine, where a frame slower than the refresh would need no pacing.
+    runtime_.reset();
+    settings_.width = settings_.height = 64;
+    SetUp();
+    for (int i = 0; i < 300 && !backend_->IsPacingFrames(); ++i) Frame();
+    EXPECT_TRUE(backend_->IsPacingFrames());
+    runtime_.reset();
+    settings_.vsync = false;
+    SetUp();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(backend_->IsPacingFrames());
+}
+
+TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
+    // A software rasteriser pays for every sample, so there it is left off even when asked for.
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    EXPECT_EQ(backend_->Multisamples(), software ? 0 : 4) << renderer;
+    runtime_.reset();
+    settings_.multisample = false;
+    SetUp();
+    EXPECT_EQ(backend_->Multisamples(), 0);
+    EXPECT_FALSE(backend_->DrawableSize().x == 0);
 }
 
 TEST_F(SdlBackendTest, F11TogglesFullscreen) {
@@ -226,18 +351,19 @@ TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
         {nullptr, ":0", true},
         {"offscreen", nullptr, true},
     };
+    TestSupport::ScopedEnvironment environment;
     for (const Case& c : cases) {
         if (c.driver) {
-            setenv("SDL_VIDEODRIVER", c.driver, 1);
+            environment.Set("SDL_VIDEODRIVER", c.driver);
         } else {
-            unsetenv("SDL_VIDEODRIVER");
+            environment.Unset("SDL_VIDEODRIVER");
         }
         if (c.display) {
-            setenv("DISPLAY", c.display, 1);
+            environment.Set("DISPLAY", c.display);
         } else {
-            unsetenv("DISPLAY");
+            environment.Unset("DISPLAY");
         }
-        unsetenv("WAYLAND_DISPLAY");
+        environment.Unset("WAYLAND_DISPLAY");
         EXPECT_EQ(Engine::SdlBackend::NoDisplayReason().empty(), c.available) << (c.driver ? c.driver : "-");
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/engine/json/JsonUtility.h"
+#include "platform/engine/reflection/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -43,6 +45,26 @@ struct Record {
     }
     bool operator==(const Record&) const = default;
 };
+
+// A small class tree: Tagged is registered with its fields, Untagged is not.
+struct Base {
+    virtual ~Base() = default;
+    std::string name;
+    void SerializeFields(Engine::JsonFields& f) { f.Field("name", name); }
+};
+struct Tagged : Base {
+    std::int32_t tag = 0;
+    void SerializeFields(Engine::JsonFields& f) {
+        Base::SerializeFields(f);
+        f.Field("tag", tag);
+    }
+};
+struct Untagged : Base {
+    float extra = 0;
+};
+
+const auto taggedRegistration = Engine::TypeRegistration<Tagged>("tests_platform_engine_json")
+                                    .With(Engine::JsonFieldsFacet::Of<Tagged>());
 
 }  // namespace
 
@@ -99,6 +121,9 @@ TEST(JsonUtilityTest, RefusesTextThatDoesNotFitTheFields) {
         {R"({"small":-2147483649})", true},
         {R"({"big":9223372036854775808})", true},
         {R"({"ratio":1e300})", true},
+        {R"({"ratio":3.4028236e38})", true},
+        {R"({"small":1,"small":2})", false},
+        {R"({"main":{"name":"a","name":"b"}})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -120,4 +145,48 @@ TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
     r.precise = 0;
     r.text = std::string(1, '\xff');
     EXPECT_THROW(Engine::JsonUtility::ToJson(r), std::invalid_argument);
+}
+
+// FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
+TEST(JsonUtilityTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
+    // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
+    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN, 0x1.5c87fap-84f}) {
+        Record r;
+        r.ratio = edge;
+        r.position = {edge, -edge, edge};
+        EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(Engine::JsonUtility::ToJson(r)), r) << edge;
+    }
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(R"({"ratio":3.4028235e+38})").ratio, FLT_MAX);
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(R"({"ratio":-3.4028235e+38})").ratio, -FLT_MAX);
+}
+
+TEST(JsonUtilityTest, NumbersArePlainDecimal) {
+    Record r;
+    r.ratio = 100000.0f;
+    r.precise = 0.0001;
+    r.big = -5;
+    r.position = {1e-5f, 1e20f, -0.0f};
+    const std::string json = Engine::JsonUtility::ToJson(r);
+    EXPECT_NE(json.find(R"("ratio":100000.0,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("precise":0.0001,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("big":-5,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("position":{"x":0.00001,"y":100000000000000000000.0,"z":-0.0})"), std::string::npos)
+        << json;
+    EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
+}
+
+TEST(JsonUtilityTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
+    Tagged tagged;
+    tagged.name = "t";
+    tagged.tag = 7;
+    Base& asBase = tagged;
+    EXPECT_EQ(Engine::JsonUtility::ToJson(asBase), R"({"name":"t","tag":7})");
+    Engine::JsonUtility::FromJsonOverwrite(R"({"name":"u","tag":9})", asBase);
+    EXPECT_EQ(tagged.name, "u");
+    EXPECT_EQ(tagged.tag, 9);
+
+    Untagged untagged;
+    EXPECT_THROW(Engine::JsonUtility::ToJson(static_cast<const Base&>(untagged)), std::invalid_argument);
+    EXPECT_THROW(Engine::JsonUtility::FromJsonOverwrite("{}", static_cast<Base&>(untagged)), std::invalid_argument);
+    EXPECT_EQ(Engine::JsonUtility::ToJson(Base{}), R"({"name":""})");
 }

@@ -231,7 +231,7 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffLinearlyToZeroAtTheRadius) {
     const Case cases[] = {{0.0f, 2.0f}, {0.5f, 1.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {3.0f, 0.0f}};
     std::vector<Rigidbody*> bodies;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        GameObject& o = GameObject::Create("b" + std::to_string(i));
+        GameObject& o = GameObject::Create(std::string("b").append(std::to_string(i)));
         o.GetTransform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
         o.AddComponent<SphereCollider>(Sphere(0.1f));
         bodies.push_back(&o.AddComponent<Rigidbody>());
@@ -294,6 +294,25 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndCarriesALooseBody) {
     lift.GetTransform().SetPosition({0, 1.5f, 0});
     engine_.Step(60);
     EXPECT_NEAR(Y(crate), 2.5f, 0.1f);
+}
+
+// What a held body touches while code holds it begins again once it is released, so that a body which
+// was touched while held still learns of the contact as a simulated body; holding a body again does not.
+TEST_F(PhysicsTest, ReleasingAHeldBodyBeginsItsContactsAgain) {
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& below = Box("below", Kind::Dynamic, {0, 0.5f, 0});
+    GameObject& held = Box("held", Kind::Kinematic, {0, 1.49f, 0});  // resting on the loose box below
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions, std::vector<std::string>{"below"});
+
+    held.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions, (std::vector<std::string>{"below", "below"}));
+    EXPECT_EQ(Rec(below).collisions, (std::vector<std::string>{"floor", "held", "held"}));
+
+    held.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    engine_.Step(30);
+    EXPECT_EQ(Rec(held).collisions.size(), 2u);
 }
 
 TEST_F(PhysicsTest, FrozenBodyHoldsStillUnderImpactAndMovesOnceThawed) {

@@ -56,7 +56,13 @@ const auto describedRegistration = Engine::TypeRegistration<IDescribed>("test_re
 const auto countedRegistration = Engine::TypeRegistration<ICounted>("test_reflection").AsInterface();
 const auto widgetRegistration =
     Engine::TypeRegistration<Widget>("test_reflection").Extends<Base>().Implements<IDescribed, ICounted>();
-const auto gadgetRegistration = Engine::TypeRegistration<Gadget>("test_reflection").Extends<Widget>();
+// A facet is any value another layer attaches; this one stands for such a mapping.
+struct LabelFacet {
+    std::string label;
+};
+
+const auto gadgetRegistration =
+    Engine::TypeRegistration<Gadget>("test_reflection").Extends<Widget>().With(LabelFacet{"gadget"});
 // Registered after Widget and Gadget on purpose: module order must not follow registration order.
 const auto baseRegistration = Engine::TypeRegistration<Base>("test_reflection");
 const auto needsRegistration = Engine::TypeRegistration<NeedsArgument>("test_reflection_other").Implements<IDescribed>();
@@ -158,3 +164,20 @@ TEST(TypeRegistryTest, SecondEntryForATypeIsRefused) {
 }
 
 }  // namespace
+
+// What code holding only a base reference relies on: the run-time type's entry and its facets, and the
+// way back from a qualified name.
+TEST(TypeRegistryTest, FacetsAreFoundFromTheRunTimeTypeAndNamesLeadBack) {
+    const Gadget gadget;
+    const Base& asBase = gadget;
+    const Engine::TypeInfo* info = TypeRegistry::FindRunTimeType(asBase);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->type, TypeOf<Gadget>());
+    ASSERT_NE(info->Facet<LabelFacet>(), nullptr);
+    EXPECT_EQ(info->Facet<LabelFacet>()->label, "gadget");
+    EXPECT_EQ(TypeRegistry::Find(TypeOf<Widget>())->Facet<LabelFacet>(), nullptr) << "facets are not inherited";
+
+    EXPECT_EQ(TypeRegistry::FindByName("ReflectionFixture::Gadget"), info);
+    EXPECT_EQ(TypeRegistry::FindByName("ReflectionFixture::Unregistered"), nullptr);
+    EXPECT_EQ(TypeRegistry::FindByName("Gadget"), nullptr) << "only the qualified name";
+}

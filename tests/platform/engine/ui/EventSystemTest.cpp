@@ -287,3 +287,65 @@ TEST_F(EventSystemTest, InstantiatedUiIsACopyWithItsWiringPointedAtTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+/// What game code sees of the primary button, frame by frame.
+class PressWatcher : public Engine::Behaviour {
+public:
+    PressWatcher() = default;
+    PressWatcher(const PressWatcher&) = default;
+    std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+    int presses = 0;
+    int pressesOverUi = 0;
+
+protected:
+    void Update() override {
+        if (!Engine::Input::GetMouseButtonDown(0)) return;
+        ++presses;
+        if (EventSystem::IsPointerOverUi()) ++pressesOverUi;
+    }
+};
+
+}  // namespace
+
+// Presses reach the game from the pointer and from tap keys, except while a UI layer covers the screen;
+// a tap key never clicks a button, wherever the pointer rests.
+TEST_F(ButtonClickTest, TapKeysPressForTheGameAndNothingReachesItUnderACoveringLayer) {
+    PressWatcher& game = GameObject::Create("Game").AddComponent<PressWatcher>();
+    GameObject& menu = MakeCanvas("Menu", 100);
+    MakeImage(menu, "Backdrop", Layout::Stretch());
+    GameObject& corner = MakeCanvas("CornerBadge", 100);
+    MakeImage(corner, "Badge", Box({0, 0}, {100, 100}));  // takes clicks but covers only a corner
+    struct Case {
+        const char* name;
+        bool covered;
+        bool key;
+        int presses;
+        int overUi;
+        int clicks;
+    } cases[] = {
+        {"key, pointer over the button", false, true, 1, 0, 0},
+        {"pointer on the button", false, false, 1, 1, 1},
+        {"key under a covering layer", true, true, 0, 0, 0},
+        {"pointer under a covering layer", true, false, 0, 0, 0},
+    };
+    engine.Backend().MovePointer(Centre);
+    for (const Case& c : cases) {
+        menu.SetActive(c.covered);
+        game.presses = game.pressesOverUi = clicks = 0;
+        if (c.key) {
+            engine.Backend().PressTapKey();
+            engine.Step(2);
+        } else {
+            TapAt(Centre);
+        }
+        EXPECT_EQ(game.presses, c.presses) << c.name;
+        EXPECT_EQ(game.pressesOverUi, c.overUi) << c.name;
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+    menu.SetActive(false);
+    EXPECT_FALSE(EventSystem::Current().IsScreenCovered());
+    menu.SetActive(true);
+    EXPECT_TRUE(EventSystem::Current().IsScreenCovered());
+}

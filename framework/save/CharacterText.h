@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Keld::Save {
+
+/// The character types are characters, not numbers: the serializer wrappers write u'A' as "A". These
+/// are the steps between one character and its UTF-8 text. Stateless; any thread.
+class CharacterText {
+public:
+    CharacterText() = delete;
+
+    /// char, wchar_t, char8_t, char16_t and char32_t; not signed char or unsigned char, the byte types.
+    template <class T>
+    static constexpr bool IsCharacter =
+        std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
+        std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
+    /// `c` as text. A char or char8_t is one code unit and gives that byte as it is; the wider types are
+    /// code points and give their UTF-8 form. Throws std::invalid_argument for a value that is no
+    /// character: a UTF-16 surrogate half or a value beyond U+10FFFF.
+    template <class T>
+    static std::string ToText(T c) {
+        static_assert(IsCharacter<T>);
+        if constexpr (sizeof(T) == 1) {
+            return std::string(1, static_cast<char>(c));
+        } else {
+            return Utf8(static_cast<char32_t>(static_cast<std::make_unsigned_t<T>>(c)));
+        }
+    }
+
+    /// The one character that `text` holds, or nothing when it holds none, more than one, or one that `T`
+    /// cannot hold (beyond U+FFFF for char16_t). For char and char8_t, one byte.
+    template <class T>
+    static std::optional<T> FromText(std::string_view text) {
+        static_assert(IsCharacter<T>);
+        if constexpr (sizeof(T) == 1) {
+            if (text.size() != 1) return std::nullopt;
+            return static_cast<T>(text.front());
+        } else {
+            const std::optional<char32_t> c = Decode(text);
+            if (!c || (sizeof(T) == 2 && *c > 0xFFFF)) return std::nullopt;
+            return static_cast<T>(*c);
+        }
+    }
+
+private:
+    static std::string Utf8(char32_t c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            throw std::invalid_argument("A UTF-16 surrogate half or a value beyond U+10FFFF is not a character.");
+        }
+        std::string out;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        return out;
+    }
+
+    // Exactly one well-formed UTF-8 sequence (shortest form, no surrogates).
+    static std::optional<char32_t> Decode(std::string_view text) {
+        if (text.empty()) return std::nullopt;
+        const auto lead = static_cast<unsigned char>(text.front());
+        std::size_t length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (text.size() != length) return std::nullopt;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[i]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        return c;
+    }
+};
+
+}  // namespace Keld::Save

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+/// The panel behind the score at the end of a game, with the best score on it, and the "New best!"
+/// banner when the game beat the best stored before it began. Its operations are wired to the
+/// controller's and the score's inspector events in the scene; it changes nothing in play.
+class GameOverPanel final : public Engine::Behaviour {
+public:
+    struct Settings {
+        /// Shown a moment after the end of a game, hidden at each pre-start.
+        Engine::Ref<Engine::GameObject> panel;
+        /// Shown with the panel when the score passed the best held at the pre-start.
+        Engine::Ref<Engine::GameObject> newBestBanner;
+        /// From the end of the game until the panel shows, while the score glides to the middle
+        /// (unit: real s).
+        float showDelay = 0.3f;
+    };
+    explicit GameOverPanel(Settings settings) : settings_(std::move(settings)) {}
+    GameOverPanel(const GameOverPanel&) = default;
+    std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+    /// A game is being prepared: hide the panel and take the best to beat.
+    void OnGamePrepared();
+    /// The game ended: show the panel after the delay.
+    void OnGameEnded();
+    /// The score's text changed.
+    void OnScoreText(const std::string& score);
+    /// The best score's text changed.
+    void OnBestScoreText(const std::string& best);
+
+    /// Whether the game just ended (or running) beat the best held at its pre-start.
+    bool BeatBest() const { return score_ > 0 && score_ > bestAtStart_; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Show(bool show);
+
+    Settings settings_;
+    int score_ = 0;
+    int best_ = 0;
+    int bestAtStart_ = 0;
+    float showAt_ = -1.0f;  // real time the panel is due, or below 0
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace Engine {
+class Text;
+}
+
+/// The sound switch: its buttons' clicks turn every sound and the music off or on again, and the choice
+/// is kept in preference storage under "SoundOff" (1: off) for the next launch. Its buttons show where
+/// a tap drops nothing (the start screen, the end of a game).
+class SoundSwitch final : public Engine::Behaviour {
+public:
+    /// The preference key of the switch.
+    static constexpr const char* SoundOffSaveKey = "SoundOff";
+
+    /// The labels of the switch's buttons: "Sound on" or "Sound off".
+    std::vector<Engine::Ref<Engine::Text>> labels;
+
+    SoundSwitch() = default;
+    SoundSwitch(const SoundSwitch&) = default;
+    std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+    /// A click on one of the buttons.
+    void OnToggle();
+
+protected:
+    /// Applies the stored choice.
+    void Awake() override;
+
+private:
+    void ShowLabels();
+};

@@ -1,0 +1,130 @@
+// The game's executable as a desktop player meets it: what the console shows, what a run without a
+// display does, and that sound reaches the audio device whatever drives the input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs the executable under `env` (a prefix such as "A=1 B=2" or "env -u X") with `args` in `dir`.
+GameRun RunGame(const TestSupport::TempDirectory& dir, const std::string& env, const std::string& args) {
+    const auto err = dir.Path() / "stderr.txt";
+    const std::string command = env + " '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" + dir.Path().string() + "' " +
+                                args + " 2>'" + err.string() + "'";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(err);
+    return run;
+}
+
+// A window draws through Mesa, whose shader compiler leaks and frees with a mismatched deallocator: in
+// a build with the address sanitizer those two checks are off for the runs with a window, as they are
+// for the drawing tests (no effect in other builds).
+const std::string Drawing = "ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0";
+const std::string Offscreen = Drawing + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+
+TEST(DesktopRunTest, TheConsoleShowsInformationOnlyWhenAskedFor) {
+    TestSupport::TempDirectory dir;
+    const GameRun quiet = RunGame(dir, Offscreen, "--mute --frames 3");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+    const GameRun verbose = RunGame(dir, Offscreen, "--mute --frames 3 --verbose");
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("[info] sound is muted"), std::string::npos) << verbose.err;
+}
+
+TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
+    // SDL's own choice of audio driver: on a machine without a sound card, ALSA's, which would print
+    // its search for a card; the game's own line about playing without sound is all that may show.
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame(dir, "env -u SDL_AUDIODRIVER " + Drawing + " SDL_VIDEODRIVER=offscreen", "--frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+}
+
+TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames) {
+    TestSupport::TempDirectory dir;
+    const GameRun run = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seed 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int games = 0;
+    std::istringstream out(run.out);
+    for (std::string l; std::getline(out, l);) {
+        int n = 0, score = 0, best = 0;
+        char rest = 0;
+        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 && n == games + 1) ++games;
+    }
+    EXPECT_EQ(games, 3) << run.out;
+    std::string hint;
+    for (std::size_t start = 0; start < run.err.size();) {
+        const std::size_t end = run.err.find('\n', start);
+        const std::string l = run.err.substr(start, end - start);
+        if (l.rfind("tall-order: no display", 0) == 0) hint = l;
+        start = end == std::string::npos ? run.err.size() : end + 1;
+    }
+    ASSERT_FALSE(hint.empty()) << run.err;
+    for (const char* part : {"SDL_VIDEODRIVER=offscreen", "--screenshot", "browser build", "three games"}) {
+        EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
+    }
+}
+
+/// Samples SDL's disk audio driver wrote (32-bit floats, as the game opens the device), and how many are
+/// not silent.
+std::size_t AudibleSamples(const std::filesystem::path& file, std::size_t& total) {
+    const std::string bytes = ReadFile(file);
+    total = bytes.size() / sizeof(float);
+    std::vector<float> samples(total);
+    if (total) std::memcpy(samples.data(), bytes.data(), total * sizeof(float));
+    std::size_t audible = 0;
+    for (float s : samples) audible += std::abs(s) > 1e-3f ? 1 : 0;
+    return audible;
+}
+
+TEST(DesktopRunTest, AutoplayInAWindowIsHeardOnTheAudioDevice) {
+    for (const bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "muted" : "with sound");
+        TestSupport::TempDirectory dir;
+        const auto audio = dir.Path() / "audio.raw";
+        const std::string env = Drawing + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                audio.string() + "'";
+        // The bot's first drop comes about two seconds in; 300 frames at the display's pace is five.
+        const GameRun run = RunGame(dir, env, std::string("--autoplay --seed 5 --frames 300") + (mute ? " --mute" : ""));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::size_t total = 0;
+        const std::size_t audible = AudibleSamples(audio, total);
+        if (mute) {
+            EXPECT_EQ(audible, 0u);
+        } else {
+            EXPECT_GT(total, 0u) << "the device was never fed";
+            EXPECT_GT(audible, 100u) << "of " << total << " samples";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Several game instances on one data directory: each write merges into what the others wrote, so the
+// file is always whole, a best score never goes down and no instance undoes another's values.
+#include "platform/engine/PreferenceFile.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/HeadlessEngine.h"
+
+namespace {
+
+using Engine::PreferenceFile;
+
+// One instance playing: its score climbs, and like the game it sets the best score only when its
+// score passes the best score it reads, which may be older than the file by then. Its own counter tells whether anyone undid its writes.
+[[noreturn]] void Play(const std::filesystem::path& file, int id, int rounds) {
+    TestSupport::LogCapture log;
+    PreferenceFile prefs(file);
+    prefs.Load();
+    std::mt19937 gen(static_cast<unsigned>(id));
+    int score = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        score = gen() % 40 == 0 ? 0 : score + 1;
+        const PreferenceFile::Value* best = prefs.Find("HighScoreSaveDataKey");
+        if (score > (best ? std::get<int>(*best) : 0)) prefs.Set("HighScoreSaveDataKey", score);
+        prefs.Set("rounds-" + std::to_string(id), round);
+        // Like the game, it writes a while after a change, not at every change.
+        if ((round % 5 == 0 || round == rounds) && !prefs.Write()) ::_exit(2);
+    }
+    ::_exit(log.Lines().empty() ? 0 : 3);
+}
+
+TEST(PreferenceFileSharingTest, InstancesOnOneDirectoryNeverLowerTheBestOrUndoEachOther) {
+    constexpr int Instances = 3;
+    constexpr int Rounds = 300;
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    std::vector<pid_t> children;
+    for (int id = 0; id < Instances; ++id) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) Play(file, id, Rounds);
+        children.push_back(child);
+    }
+
+    // Watch the file while they write: whenever it is there it is whole, and the best only rises.
+    int best = 0;
+    int reads = 0;
+    std::vector<int> statuses;
+    while (statuses.size() < children.size()) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            ASSERT_FALSE(text.str().empty());
+            const nlohmann::json doc = nlohmann::json::parse(text.str());
+            if (doc["values"].contains("HighScoreSaveDataKey")) {
+                const int now = doc["values"]["HighScoreSaveDataKey"]["int"];
+                ASSERT_GE(now, best);
+                best = now;
+            }
+            ++reads;
+        }
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done > 0) statuses.push_back(status);
+    }
+    for (int status : statuses) {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a write failed, 3: something was logged";
+    }
+
+    PreferenceFile last(file);
+    last.Load();
+    for (int id = 0; id < Instances; ++id) {
+        const PreferenceFile::Value* rounds = last.Find("rounds-" + std::to_string(id));
+        ASSERT_NE(rounds, nullptr);
+        EXPECT_EQ(*rounds, PreferenceFile::Value(Rounds));
+    }
+    EXPECT_GE(std::get<int>(*last.Find("HighScoreSaveDataKey")), best);
+    EXPECT_GT(reads, 0);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Two stores on one file, as two instances would have: each takes in what the other wrote. A key the
+// other wrote wins over a change still waiting on the older view; the rest of that change waits on.
+TEST(PreferenceFileSharingTest, ARefreshTakesInWhatAnotherInstanceWrote) {
+    using Value = PreferenceFile::Value;
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    PreferenceFile a(file);
+    PreferenceFile b(file);
+    a.Load();
+    b.Load();
+    b.Set("HighScoreSaveDataKey", 20);
+    b.Set("gone", 1);
+    ASSERT_TRUE(b.Write());
+    a.Refresh(1);
+    ASSERT_NE(a.Find("HighScoreSaveDataKey"), nullptr);
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(20));
+    EXPECT_FALSE(a.IsDirty());
+
+    a.Set("HighScoreSaveDataKey", 11);  // raised on a view that is about to be old
+    a.Set("mine", 5);
+    b.Set("HighScoreSaveDataKey", 25);
+    b.Erase("gone");
+    ASSERT_TRUE(b.Write());
+    a.Refresh(1);  // once per tick: nothing yet
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(11));
+    a.Refresh(2);
+    EXPECT_EQ(*a.Find("HighScoreSaveDataKey"), Value(25));
+    EXPECT_EQ(a.Find("gone"), nullptr);
+    EXPECT_EQ(*a.Find("mine"), Value(5));
+    EXPECT_TRUE(a.IsDirty());
+    ASSERT_TRUE(a.Write());
+
+    b.Refresh(3);
+    EXPECT_EQ(*b.Find("mine"), Value(5));
+    EXPECT_EQ(*b.Find("HighScoreSaveDataKey"), Value(25));
+    // Its own write changes nothing for a store: a refresh after it keeps a new change waiting.
+    a.Set("mine", 6);
+    a.Refresh(4);
+    EXPECT_EQ(*a.Find("mine"), Value(6));
+    EXPECT_TRUE(a.IsDirty());
+}
+
+}  // namespace
