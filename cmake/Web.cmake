@@ -31,6 +31,10 @@ add_library(PkgConfig::GLES INTERFACE IMPORTED)
 set_target_properties(PkgConfig::GLES PROPERTIES
   INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
 add_library(Threads::Threads INTERFACE IMPORTED)
+# A page has no font configuration: a stand-in that matches nothing (the font is packed where the
+# window backend looks next).
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform/web/include)
 
 set(BULLET_INCLUDE_DIRS ${TALL_ORDER_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletCollision.a

@@ -14,10 +14,12 @@ std::filesystem::path ResourceDirectory() { return {}; }
 
 void ReportError(const std::string& message) { std::cerr << "tall-order: " << message << "\n"; }
 
-int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<int()> finished) {
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+        std::function<int(Runtime&)> finished) {
     runtime->Start();
+    started();
     runtime->Run(maxFrames);
-    const int status = finished();
+    const int status = finished(*runtime);
     runtime.reset();
     return status;
 }

@@ -28,11 +28,13 @@ std::filesystem::path ResourceDirectory();
 /// Shows a one-line error to whoever started the program: standard error, and in a page on the page.
 void ReportError(const std::string& message);
 
-/// Starts `runtime` and runs it frame by frame until it quits, or until `maxFrames` frames have run
-/// (which counts as a quit); then calls `finished` for the exit status, destroys the runtime and ends
-/// the program with that status. On the desktop this returns the status. In a page the browser calls
-/// each frame: this returns 0 at once, preference storage is read from the browser before the first
-/// frame, and every preference file written is stored back in the browser after the frame that wrote it.
-int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<int()> finished);
+/// Starts `runtime` (then calls `started`) and runs it frame by frame until it quits, or until
+/// `maxFrames` frames have run (which counts as a quit); then calls `finished` for the exit status,
+/// destroys the runtime and ends the program with that status. On the desktop this returns the
+/// status. In a page the browser calls each frame: this returns 0 at once, preference storage is read
+/// from the browser before the start, and every preference file written is stored back in the browser
+/// after the frame that wrote it.
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+        std::function<int(Runtime&)> finished);
 
 }  // namespace Engine::Host

@@ -29,7 +29,8 @@ constexpr double HeadlessBatch = 10.0;
 struct WebLoop {
     std::unique_ptr<Runtime> runtime;
     std::optional<long> maxFrames;
-    std::function<int()> finished;
+    std::function<void()> started;
+    std::function<int(Runtime&)> finished;
     long frames = 0;
     bool page = false;
     bool running = false;
@@ -84,7 +85,7 @@ void End() {
     loop->running = false;
     emscripten_cancel_main_loop();
     loop->runtime->Quit();
-    const int status = loop->finished();
+    const int status = loop->finished(*loop->runtime);
     loop->runtime.reset();
     StoreBack();
     if (loop->page) {
@@ -128,6 +129,7 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
 void StartLoop() {
     loop->running = true;
     loop->runtime->Start();
+    loop->started();
     if (loop->page) {
         emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
         emscripten_set_main_loop(Frame, 0, 0);
@@ -160,10 +162,12 @@ void ReportError(const std::string& message) {
     EM_ASM({ if (Module['showError']) Module['showError'](UTF8ToString($0)); }, message.c_str());
 }
 
-int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<int()> finished) {
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+        std::function<int(Runtime&)> finished) {
     loop = new WebLoop();
     loop->runtime = std::move(runtime);
     loop->maxFrames = maxFrames;
+    loop->started = std::move(started);
     loop->finished = std::move(finished);
     loop->page = InPage();
     if (!loop->page) {

@@ -199,20 +199,25 @@ test("a real tap starts the game, a second drops the carried piece, and sound st
   await log.until((l) => l.some((x) => x.includes('"event":"drop"')), 10000, "the drop");
 });
 
-test("a seeded autoplay page plays the desktop's games, the same on every load", async ({ context, base }) => {
+test("a seeded autoplay page plays the desktop's games, the same on every load", async ({ browser, base }) => {
   const dir = tempDir();
   const expected = gameLines(runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data")));
   fs.rmSync(dir, { recursive: true, force: true });
   check(expected.length === 3, "the desktop build printed no three game lines");
-  const loads = await Promise.all([0, 1].map(async () => {
+  // One after the other (a page behind another tab gets no animation frames), each with storage of its
+  // own (a second load in the same storage would start with the first one's best score and tutorial).
+  const loads = [];
+  for (let i = 0; i < 2; ++i) {
+    const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const log = listen(page);
     await page.goto(`${base}/?autoplay&games=3&seed=7&mute`);
     await log.until((l) => gameLines(l.join("\n")).length >= 3, 400000, "three game lines");
     await page.waitForFunction(() => window.tallOrderExitStatus !== undefined, { timeout: 10000 });
     check((await page.evaluate(() => window.tallOrderExitStatus)) === 0, "the page's run did not end with status 0");
-    return gameLines(log.lines.join("\n"));
-  }));
+    loads.push(gameLines(log.lines.join("\n")));
+    await context.close();
+  }
   check(JSON.stringify(loads[0]) === JSON.stringify(loads[1]), `two loads differ:\n${loads[0].join("\n")}\n--\n${loads[1].join("\n")}`);
   check(JSON.stringify(loads[0]) === JSON.stringify(expected), `the page's games differ from the desktop's:\n${loads[0].join("\n")}\n-- desktop:\n${expected.join("\n")}`);
   console.log("    " + loads[0].join(" | "));
@@ -318,6 +323,9 @@ test("the headless game under node plays the desktop's seeded games", async () =
 const server = await startServer(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+              // Animation frames as fast as the page takes them: seeded games step whole 60 Hz frames
+              // whatever the display's rate, and do not take minutes.
+              "--disable-frame-rate-limit", "--disable-gpu-vsync",
               "--autoplay-policy=user-gesture-required"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
