@@ -31,6 +31,14 @@ namespace {
 constexpr float AudioLead = 0.06f;
 constexpr int MixBufferSamples = AudioClip::SampleRate / 4;
 
+// The browser build has no threads (starting one takes the page down): there the font loads when the
+// renderer asks for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch FontLoadPolicy = std::launch::deferred;
+#else
+constexpr std::launch FontLoadPolicy = std::launch::async;
+#endif
+
 int ButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 0;
@@ -265,7 +273,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // The font atlas takes about as long to build as the window and its GL context take to open: build
     // it meanwhile. The font is looked up here, where the environment is read.
     std::future<GlRenderer::FontLoad> font =
-        std::async(std::launch::async, &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
+        std::async(FontLoadPolicy, &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
     Impl& m = *impl_;
     m.settings = std::move(settings);
     // Touches arrive as finger events; SDL's mouse copies of them would double every tap.
