@@ -22,13 +22,17 @@ void SoftenEdges(std::vector<float>& s) {
 std::vector<float> Glide(float seconds, float from, float to, float decay, float harmonic, float volume) {
     const auto count = static_cast<std::size_t>(seconds * Rate);
     std::vector<float> s(count);
-    float phase = 0;
+    // The glide and the decay are geometric, so each sample is the last one's times a constant: no
+    // power or exponential per sample (the music loop alone is some 300 000 samples, made at start-up).
+    const double glide = count > 0 ? std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(count)) : 1.0;
+    const double fade = std::exp(-static_cast<double>(decay) / Rate);
+    double f = from, envelope = volume / (1.0 + harmonic), phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / Rate;
-        const float f = from * std::pow(to / from, t / seconds);
         phase += TwoPi * f / Rate;
-        const float tone = std::sin(phase) + harmonic * std::sin(2.0f * phase);
-        s[i] = volume * std::exp(-decay * t) * tone / (1.0f + harmonic);
+        const double tone = std::sin(phase) + harmonic * std::sin(2.0 * phase);
+        s[i] = static_cast<float>(envelope * tone);
+        f *= glide;
+        envelope *= fade;
     }
     return s;
 }

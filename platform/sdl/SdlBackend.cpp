@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -199,6 +201,30 @@ struct SdlBackend::Impl {
     }
 };
 
+namespace {
+
+/// Keeps Mesa's libraries in the process until it exits. Closing the GL context unloads the driver,
+/// and what the driver still held (a few kilobytes, the same every run) then looks leaked to
+/// LeakSanitizer, failing every drawn run of an instrumented build; loaded, it is reachable from the
+/// driver's own data, so only leaks of ours are reported. Named by library, nothing else is kept.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* mesa : {"/dri/", "libLLVM", "libEGL_mesa", "libgbm", "libglapi"}) {
+                if (std::strstr(name, mesa)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
 std::string SdlBackend::NoDisplayReason() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return {};
@@ -313,6 +339,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    KeepGlDriverLoaded();
     // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
     GLint maxRenderbuffer = 0;
     GLint maxViewport[2] = {0, 0};
@@ -321,6 +348,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
     if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
         const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
