@@ -330,7 +330,26 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
         batch.vertices.push_back({p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
     }
     const auto count = static_cast<std::uint32_t>(positions.size());
-    for (std::uint32_t index : indices) batch.indices.push_back(first + (index < count ? index : 0));
+    // Faces turned away from the camera are culled by the driver too, but only after it has fetched,
+    // shaded and clip-tested their corners on the main thread while its rasteriser threads wait: about
+    // half of every closed shape. The view is orthographic, so a face's screen winding is the sign of
+    // its world normal along the view axis; one that is edge-on, or too close to call in float, is left
+    // for the driver to decide, so the picture stays exactly the same.
+    const MeshVertex* placed = batch.vertices.data() + first;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t i0 = indices[t] < count ? indices[t] : 0;
+        const std::uint32_t i1 = indices[t + 1] < count ? indices[t + 1] : 0;
+        const std::uint32_t i2 = indices[t + 2] < count ? indices[t + 2] : 0;
+        const MeshVertex &a = placed[i0], &b = placed[i1], &c = placed[i2];
+        const Vector3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
+        const Vector3 n = Vector3::Cross(e1, e2);
+        // Wound counter-clockwise from outside, a face turned away has its edges' cross product along
+        // the view direction.
+        const float facing = Vector3::Dot(n, cameraForward_);
+        const float scale2 = Vector3::Dot(e1, e1) * Vector3::Dot(e2, e2);
+        if (facing > 0 && facing * facing > 1e-6f * scale2) continue;
+        batch.indices.insert(batch.indices.end(), {first + i0, first + i1, first + i2});
+    }
 }
 
 void GlRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,

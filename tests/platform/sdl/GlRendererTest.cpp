@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/sdl/SdlBackend.h"
@@ -86,6 +87,28 @@ TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
     const Engine::FrameImage f = Frame();
     EXPECT_TRUE(Reddish(f.Pixel(100, 300)));
     EXPECT_FALSE(Reddish(f.Pixel(100, 100)));
+}
+
+TEST_F(GlRendererTest, TurnedAndMirroredShapesKeepTheFacesThatShow) {
+    // Faces turned away are dropped before the driver sees them: by how the placed face winds, so a
+    // turn or a mirroring scale must never drop one the camera sees.
+    struct Case {
+        Engine::Vector3 euler, scale;
+    };
+    const Case cases[] = {{{0, 0, 0}, {1, 1, 1}},     {{12, 0, 0}, {1, 1, 1}},   {{0, 45, 0}, {1, 1, 1}},
+                          {{30, 20, 10}, {1, 1, 1}},  {{0, 0, 0}, {-1, 1, 1}},   {{12, 30, 0}, {1, -1, 1}},
+                          {{0, 0, 0}, {-1, -1, -1}}};
+    for (const Case& c : cases) {
+        renderer_->Begin(200, 400, camera_);
+        renderer_->AddMesh(cube_->Vertices(), cube_->Normals(), cube_->Indices(), {0, 0, 0},
+                           Engine::Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z), c.scale * 0.8f,
+                           Engine::Color(0.9f, 0.05f, 0.05f));
+        const Engine::FrameImage f = Frame();
+        for (const auto& [x, y] : {std::pair{100, 200}, std::pair{80, 180}, std::pair{120, 220}}) {
+            const Engine::Color p = f.Pixel(x, y);  // a lit or shaded side of the cube, never the blue sky
+            EXPECT_GT(p.r, p.b + 0.1f) << c.euler.x << ' ' << c.euler.y << ' ' << c.scale.x << ' ' << x;
+        }
+    }
 }
 
 TEST_F(GlRendererTest, VertexColoursTintTheMaterialAndTheirAlphaBlends) {
