@@ -306,11 +306,20 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
     const bool seeThrough =
         color.a < 1.0f || std::any_of(colors.begin(), colors.end(), [](const Color& c) { return c.a < 1.0f; });
     MeshBatch& batch = batches_[seeThrough ? 1 : 0];
-    const auto first = static_cast<std::uint32_t>(batch.vertices.size());
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                                scale.z != 0 ? 1 / scale.z : 0};
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Vector3 p = position + rotation * Vector3::Scale(scale, positions[i]);
+    const auto count = static_cast<std::uint32_t>(positions.size());
+    placed_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) placed_[i] = position + rotation * Vector3::Scale(scale, positions[i]);
+    constexpr std::uint32_t unused = ~std::uint32_t{0};
+    remap_.assign(count, unused);
+    // A corner is lit and copied the first time a face that shows uses it: corners of hidden faces only
+    // cost their placing.
+    auto corner = [&](std::uint32_t i) {
+        std::uint32_t& at = remap_[i];
+        if (at != unused) return at;
+        at = static_cast<std::uint32_t>(batch.vertices.size());
+        const Vector3& p = placed_[i];
         // Normals take the inverse scale so squashed shapes still light correctly.
         const Vector3 local = i < normals.size() ? normals[i] : Vector3::Up();
         const Vector3 n = (rotation * Vector3::Scale(inverseScale, local)).Normalized();
@@ -328,27 +337,25 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
         const float lift = highlight + r * r * r * 0.12f, shade = 0.5f + 0.6f * diffuse;
         const Color c = colors.empty() ? color : color * colors[i];
         batch.vertices.push_back({p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
-    }
-    const auto count = static_cast<std::uint32_t>(positions.size());
+        return at;
+    };
     // Faces turned away from the camera are culled by the driver too, but only after it has fetched,
     // shaded and clip-tested their corners on the main thread while its rasteriser threads wait: about
     // half of every closed shape. The view is orthographic, so a face's screen winding is the sign of
     // its world normal along the view axis; one that is edge-on, or too close to call in float, is left
     // for the driver to decide, so the picture stays exactly the same.
-    const MeshVertex* placed = batch.vertices.data() + first;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const std::uint32_t i0 = indices[t] < count ? indices[t] : 0;
         const std::uint32_t i1 = indices[t + 1] < count ? indices[t + 1] : 0;
         const std::uint32_t i2 = indices[t + 2] < count ? indices[t + 2] : 0;
-        const MeshVertex &a = placed[i0], &b = placed[i1], &c = placed[i2];
-        const Vector3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
-        const Vector3 n = Vector3::Cross(e1, e2);
+        const Vector3 e1 = placed_[i1] - placed_[i0], e2 = placed_[i2] - placed_[i0];
         // Wound counter-clockwise from outside, a face turned away has its edges' cross product along
         // the view direction.
-        const float facing = Vector3::Dot(n, cameraForward_);
+        const float facing = Vector3::Dot(Vector3::Cross(e1, e2), cameraForward_);
         const float scale2 = Vector3::Dot(e1, e1) * Vector3::Dot(e2, e2);
         if (facing > 0 && facing * facing > 1e-6f * scale2) continue;
-        batch.indices.insert(batch.indices.end(), {first + i0, first + i1, first + i2});
+        const std::uint32_t a = corner(i0), b = corner(i1), c = corner(i2);
+        batch.indices.insert(batch.indices.end(), {a, b, c});
     }
 }
 

@@ -133,6 +133,8 @@ private:
 
     // Frame buffers, reused.
     std::array<MeshBatch, 2> batches_;  // opaque, see-through
+    std::vector<Vector3> placed_;  // the mesh being added, in world space
+    std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
