@@ -38,8 +38,7 @@ AutoplayBot::~AutoplayBot() {
 void AutoplayBot::Attach(TapAction tap, Settings settings) {
     tap_ = std::move(tap);
     settings_ = settings;
-    generator_.seed(settings.seed);
-    error_ = std::normal_distribution<float>(0.0f, settings.aimError);
+    generator_.Seed(settings.seed);
     sceneSubscription_ = Engine::SceneManager::SceneLoaded().Add(
         [this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
@@ -83,7 +82,7 @@ void AutoplayBot::PlayDrop() {
     if (aimedAt_.Get() != carried) {
         aimedAt_ = Engine::Ref<Engine::Transform>(carried);
         // Aiming between the top and the middle of the plate keeps the stack from leaning ever further.
-        aim_ = 0.5f * TopOfStackX() + error_(generator_);
+        aim_ = 0.5f * TopOfStackX() + static_cast<float>(generator_.Normal(0.0, settings_.aimError));
         lastX_ = x;
         stillFrames_ = 0;
         return;
@@ -108,11 +107,10 @@ void AutoplayBot::DriveAdNetwork() {
     // The network reports ready once per process; asking again would cost a round trip to its thread
     // every frame.
     if (!readyReported_) readyReported_ = network.ReportReady() > 0;
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (const AdNetwork::AdFormat format :
          {AdNetwork::AdFormat::Banner, AdNetwork::AdFormat::Interstitial, AdNetwork::AdFormat::RewardedVideo}) {
         while (network.PendingLoads(format) > 0) {
-            const bool filled = unit(generator_) < settings_.fillRate;
+            const bool filled = generator_.Unit() < settings_.fillRate;
             network.FinishLoad(format, filled ? std::nullopt : std::optional<std::string>(settings_.failureMessage));
         }
     }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/engine/CallbackList.h"
+#include "platform/engine/RandomGenerator.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RuntimeModule.h"
 #include "platform/engine/Scene.h"
@@ -24,7 +24,8 @@ class Transform;
 /// Plays the game: taps to start, taps to drop when it judges the carried piece to be over the top of
 /// the stack (aiming with a random error, so that games end), and uses the restart control once it
 /// shows. It acts after each frame's updates; its taps arrive in the next frame, as a player's would.
-/// Its own random generator keeps the game's shared one untouched, so a seeded run is reproducible.
+/// Its own random stream keeps the game's shared one untouched, so a seeded run is reproducible, and
+/// draws the same on the desktop and in the browser.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     /// Presses the primary pointer at a screen point (unit: px, origin bottom left) in the next frame
@@ -64,8 +65,7 @@ private:
 
     TapAction tap_;
     Settings settings_;
-    std::mt19937 generator_;
-    std::normal_distribution<float> error_;
+    Engine::RandomGenerator generator_;
     Engine::SubscriptionId sceneSubscription_ = 0;
 
     Engine::Ref<GameplayController> controller_;

@@ -1,5 +1,6 @@
-// tall-order: the game's executable. Parses the command line, creates the engine on the chosen backend
-// and runs the game's build list until the player quits.
+// tall-order: the game's executable. Parses the command line (a page's query string in the browser),
+// creates the engine on the chosen backend and runs the game's build list until the player quits.
+// What differs in a browser (who drives the frames, how the program ends) is the host's part.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
-#include "game/flow/PauseMenu.h"
+#include "game/scene/PauseMenu.h"
 #include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
@@ -25,12 +26,16 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
+#include "platform/host/Host.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
-    const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::string argumentError;
+    const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
+    const ParseResult parsed = argumentError.empty() ? ParseOptions(arguments) : ParseResult{{}, argumentError};
     if (!parsed.error.empty()) {
-        std::cerr << "tall-order: " << parsed.error << "\n" << Usage();
+        Engine::Host::ReportError(parsed.error);
+        std::cerr << Usage();
         return 2;
     }
     Options options = parsed.options;
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
     Engine::RuntimeSettings settings;
     settings.buildList = GameBuildList();
     settings.dataDirectory = options.dataDirectory;
+    settings.resourceDirectory = Engine::Host::ResourceDirectory();
     settings.editor = options.editor;
     settings.seed = options.seed;
 
@@ -64,8 +70,9 @@ int main(int argc, char** argv) {
         sdl.fullscreen = options.fullscreen;
         sdl.mute = options.mute || screenshot;
         sdl.vsync = !screenshot;
-        // Frame N of a screenshot run is the same moment of play on any machine.
-        if (screenshot) sdl.fixedFrameTime = 1.0f / 60.0f;
+        // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
+        // machine and in any browser.
+        if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
         sdl.icon = AppIcon::Paint(64);
         // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
         // plays a few games headless instead, and the line says how to see the game.
@@ -89,10 +96,10 @@ int main(int argc, char** argv) {
                 return 2;
             } catch (const std::runtime_error& e) {
                 if (screenshot) {
-                    std::cerr << "tall-order: " << e.what() << "\n";
+                    Engine::Host::ReportError(e.what());
                     return 1;
                 }
-                std::cerr << "tall-order: " << e.what() << instead << "\n";
+                Engine::Host::ReportError(e.what() + std::string(instead));
                 if (showInstead) {
                     options.autoplay = true;
                     options.games = 3;
@@ -123,7 +130,7 @@ int main(int argc, char** argv) {
     if (!options.traceFile.empty()) {
         trace = std::make_unique<TraceWriter>(options.traceFile);
         if (!trace->IsOpen()) {
-            std::cerr << "tall-order: cannot write the trace file " << options.traceFile << "\n";
+            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string());
             return 1;
         }
     }
@@ -136,9 +143,9 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = options.seed ? *options.seed : std::random_device{}();
-        if (headless && options.seed) {
-            // A seeded headless run must not hang on when the network's thread answers: the bot serves
-            // the network's outcomes itself, frame by frame, with the chosen profile's fill rate.
+        if (options.seed) {
+            // A seeded run must not hang on when the network's thread answers: the bot serves the
+            // network's outcomes itself, frame by frame, with the chosen profile's fill rate.
             AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();
             bot.fillRate = serving.FillRate;
             bot.failureMessage = serving.FailureMessage;
@@ -151,26 +158,30 @@ int main(int argc, char** argv) {
     // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, in every mode (installed after
     // the window, so they replace SDL's own handlers).
     Engine::QuitSignals::Install();
-    runtime->Start();
-    // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
-    if (window) {
-        PauseMenu::Settings pause;
-        pause.pauseOnFocusLoss = !options.autoplay;
-        PauseMenu::Create(pause);
-    }
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
     if (!limit && !window && !options.games) limit = 600;
-    runtime->Run(limit);
-    const bool traced = runtime->GetModule<GameTrace>().Finish();
-    if (const int signal = Engine::QuitSignals::Received()) {
-        // The quit notice has gone out and the preferences are saved; the status still tells a caller
-        // that the run was stopped from outside, as a shell expects of a signal.
-        Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
-        return 128 + signal;
-    }
-    if (!traced) return 1;
-    if (window && !options.screenshot.empty() && !window->ScreenshotWritten()) return 1;
-    return 0;
+    const bool screenshot = window && !options.screenshot.empty();
+    const bool autoplay = options.autoplay;
+    // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
+    auto started = [window, autoplay] {
+        if (!window) return;
+        PauseMenu::Settings pause;
+        pause.pauseOnFocusLoss = !autoplay;
+        PauseMenu::Create(pause);
+    };
+    auto finished = [window, screenshot](Engine::Runtime& runtime) {
+        const bool traced = runtime.GetModule<GameTrace>().Finish();
+        if (const int signal = Engine::QuitSignals::Received()) {
+            // The quit notice has gone out and the preferences are saved; the status still tells a caller
+            // that the run was stopped from outside, as a shell expects of a signal.
+            Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
+            return 128 + signal;
+        }
+        if (!traced) return 1;
+        if (screenshot && !window->ScreenshotWritten()) return 1;
+        return 0;
+    };
+    return Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));
 }

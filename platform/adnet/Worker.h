@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <thread>
 #include <vector>
@@ -12,6 +13,10 @@ namespace AdNetwork {
 
 /// The library's own thread: runs posted tasks in the order they fall due (ties in posting order).
 /// Every event of the library is raised here. Tasks still waiting when the worker goes are dropped.
+///
+/// In the browser build there are no threads (pages on plain static hosting cannot share memory between
+/// threads): the tasks then run as work queued on the browser's event loop, between frames, in the same
+/// order and after the same delays, and their reports still reach the game through the same hand-off.
 class Worker {
 public:
     Worker();
@@ -46,6 +51,10 @@ private:
     };
 
     void Loop();
+    /// Browser build: runs every task that has fallen due, then asks the event loop to call again when
+    /// the next one falls due.
+    void RunDue();
+    void ScheduleWake();
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -53,6 +62,8 @@ private:
     unsigned long long nextSequence_ = 0;
     bool stopping_ = false;
     std::thread thread_;
+    std::optional<long> wakeTimer_;  // browser build: the pending event-loop call
+    Clock::time_point wakeAt_;
 };
 
 }  // namespace AdNetwork

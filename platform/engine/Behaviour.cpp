@@ -11,7 +11,7 @@ namespace Engine {
 
 using Detail::Lifecycle;
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void WaitForSeconds::await_suspend(Coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     h.promise().waitsForTime = true;
     h.promise().resumeAt = Time::CurrentTime() + seconds;
 }
@@ -19,7 +19,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> 
 namespace {
 
 // Resumes one routine; returns whether it is still running afterwards.
-bool Resume(std::coroutine_handle<Routine::promise_type> h) {
+bool Resume(Coro::coroutine_handle<Routine::promise_type> h) {
     h.resume();
     if (h.promise().error) {
         try {

@@ -2,43 +2,23 @@
 
 #include <chrono>
 
+#include "platform/engine/RandomGenerator.h"
+
 namespace Engine {
 
 namespace {
 
-struct State {
-    std::uint32_t x = 0, y = 0, z = 0, w = 0;
-};
-
-State Seeded(std::uint32_t seed) {
-    // The four words come from a small linear generator so that nearby seeds give unrelated streams.
-    State s;
-    s.x = seed;
-    s.y = s.x * 1812433253u + 1u;
-    s.z = s.y * 1812433253u + 1u;
-    s.w = s.z * 1812433253u + 1u;
-    return s;
+RandomGenerator& Generator() {
+    static RandomGenerator generator(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return generator;
 }
 
-State& Generator() {
-    static State state =
-        Seeded(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return state;
-}
-
-std::uint32_t Next() {
-    State& s = Generator();
-    std::uint32_t t = s.x ^ (s.x << 11);
-    s.x = s.y;
-    s.y = s.z;
-    s.z = s.w;
-    s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
-    return s.w;
-}
+std::uint32_t Next() { return Generator().Next(); }
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator() = Seeded(seed); }
+void Random::InitState(std::uint32_t seed) { Generator().Seed(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace Engine {
 
@@ -19,9 +20,9 @@ public:
         bool waitsForTime = false;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
@@ -40,11 +41,11 @@ public:
     }
 
     /// Hands the coroutine over to the scheduler.
-    std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
+    Coro::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(Coro::coroutine_handle<promise_type> h) : handle_(h) {}
+    Coro::coroutine_handle<promise_type> handle_;
 };
 
 /// Suspends a routine for `seconds` of scaled time (so it waits forever while the time scale is 0).
@@ -52,14 +53,14 @@ struct WaitForSeconds {
     float seconds = 0.0f;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(Coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 /// Suspends a routine until the next frame's routine step.
 struct WaitForNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    void await_suspend(Coro::coroutine_handle<Routine::promise_type> h) const noexcept {
         h.promise().waitsForTime = false;
     }
     void await_resume() const noexcept {}

@@ -183,6 +183,7 @@ void Runtime::RunFrame() {
     // The pause notice: every report of the window going to the background or returning, and every
     // change of the game's own pause; while one of the two holds, a change of the other is no news.
     const auto notify = [&s](bool paused) {
+        Log::Info(paused ? "application paused" : "application resumed");
         for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, paused);
         if (paused && s.prefs->IsDirty()) s.prefs->Write();
     };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/CallbackList.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/InputState.h"
 #include "platform/engine/LoadSceneMode.h"
 #include "platform/engine/PreferenceFile.h"
@@ -41,7 +41,7 @@ struct PendingLoad {
 
 struct RoutineEntry {
     Ref<Behaviour> owner;
-    std::coroutine_handle<Routine::promise_type> handle;
+    Coro::coroutine_handle<Routine::promise_type> handle;
     bool stopped = false;
 };
 
@@ -96,7 +96,6 @@ struct RuntimeState {
     bool backgrounded = false;
     bool pauseHeld = false;
     bool pauseHeldNoticed = false;
-    bool audioMuted = false;
 
     // Preferences.
     std::unique_ptr<PreferenceFile> prefs;

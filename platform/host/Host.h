@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Runtime;
+}
+
+/// What differs between a program on the desktop and one in a web page: where its options come from,
+/// where its files are, who drives its frame loop and how it ends. One implementation each, in
+/// `platform/desktop` and `platform/web`; a build links exactly one of them.
+namespace Engine::Host {
+
+/// The program's options as command-line words. The command line on the desktop and under node; in a
+/// page, its query string read with the same option names: `?seed=7&autoplay&games=3` gives
+/// `--seed 7 --autoplay --games 3`. An option that has no meaning in a page, or a malformed query,
+/// fills `error` (one line) instead.
+std::vector<std::string> Arguments(int argc, char** argv, std::string& error);
+
+/// The resources folder to use; empty: the engine's own search beside the executable.
+std::filesystem::path ResourceDirectory();
+
+/// Shows a one-line error to whoever started the program: standard error, and in a page on the page.
+void ReportError(const std::string& message);
+
+/// Starts `runtime` (then calls `started`) and runs it frame by frame until it quits, or until
+/// `maxFrames` frames have run (which counts as a quit); then calls `finished` for the exit status,
+/// destroys the runtime and ends the program with that status. On the desktop this returns the
+/// status. In a page the browser calls each frame: this returns 0 at once, preference storage is read
+/// from the browser before the start, and every preference file written is stored back in the browser
+/// after the frame that wrote it.
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+        std::function<int(Runtime&)> finished);
+
+}  // namespace Engine::Host

@@ -1,0 +1,84 @@
+#include "platform/web/QueryArguments.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+using Engine::Web::QueryArguments;
+using Words = std::vector<std::string>;
+
+struct QueryCase {
+    const char* query;
+    Words words;
+};
+
+void PrintTo(const QueryCase& c, std::ostream* out) { *out << '"' << c.query << '"'; }
+
+class QueryArgumentsReads : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(QueryArgumentsReads, AsCommandLineWords) {
+    const QueryArguments parsed = QueryArguments::Parse(GetParam().query);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.words, GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, QueryArgumentsReads,
+    testing::Values(QueryCase{"", {}}, QueryCase{"?", {}},
+                    QueryCase{"?seed=7&autoplay&games=3&ads=nofill&mute",
+                              {"--seed", "7", "--autoplay", "--games", "3", "--ads", "nofill", "--mute"}},
+                    // Empty parts are what hand-edited links leave behind.
+                    QueryCase{"&&editor&", {"--editor"}},
+                    QueryCase{"trace", {"--trace", "/dev/stdout"}},
+                    // Percent-encoding and "+" decode before the parser sees the value.
+                    QueryCase{"ads=no%66ill", {"--ads", "nofill"}}, QueryCase{"seed=%2B7", {"--seed", "+7"}},
+                    QueryCase{"ads=a+b", {"--ads", "a b"}},
+                    // An empty value is still a value: the parser refuses it with its own words.
+                    QueryCase{"seed=", {"--seed", ""}}));
+
+struct RefusedCase {
+    const char* query;
+    const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << '"' << c.query << '"'; }
+
+class QueryArgumentsRefuses : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(QueryArgumentsRefuses, WithOneLine) {
+    const QueryArguments parsed = QueryArguments::Parse(GetParam().query);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, QueryArgumentsRefuses,
+    testing::Values(
+        // Options that only make sense on a desktop are not read from a link.
+        RefusedCase{"headless", "unknown option --headless"},
+        RefusedCase{"seed=1&data-dir=/tmp", "unknown option --data-dir"},
+        RefusedCase{"screenshot=a.png&frames=3", "unknown option --screenshot"},
+        RefusedCase{"autoplay=1", "option --autoplay takes no value"},
+        RefusedCase{"trace=run.jsonl", "option --trace takes no value in a page"},
+        RefusedCase{"seed&autoplay", "option --seed needs a value"},
+        RefusedCase{"seed=%7", "malformed query part 'seed=%7'"},
+        RefusedCase{"seed=%zz", "malformed query part 'seed=%zz'"},
+        RefusedCase{"%", "malformed query part '%'"}));
+
+// The words go through the same validation as a command line.
+TEST(QueryArguments, ValuesAreValidatedByTheOptionParser) {
+    EXPECT_EQ(ParseOptions(QueryArguments::Parse("seed=-1").words).error,
+              "option --seed needs a whole number from 0 to 4294967295, not '-1'");
+    EXPECT_EQ(ParseOptions(QueryArguments::Parse("ads=lots").words).error,
+              "option --ads needs fill, nofill, slow or flaky, not 'lots'");
+    const ParseResult ok = ParseOptions(QueryArguments::Parse("?seed=7&autoplay&games=3&ads=nofill&mute").words);
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.seed, 7u);
+    EXPECT_TRUE(ok.options.autoplay);
+    EXPECT_EQ(ok.options.games, 3);
+    EXPECT_EQ(ok.options.ads, "nofill");
+    EXPECT_TRUE(ok.options.mute);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The browser build in a real browser: headless chromium (software WebGL 2) driven by puppeteer-core,
+// against the finished site served by a plain static file server, with the desktop build as the
+// yardstick for what must come out the same.
+//
+//   node tests/web/browser.test.mjs SITE NATIVE_EXECUTABLE [TEST_NAME_SUBSTRING]
+//
+// puppeteer-core is found in the folder named by TALL_ORDER_NODE_MODULES (scripts/web keeps it in its
+// cache), else as usual.
+// Exits non-zero when any test fails.
+
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { startServer } from "./server.mjs";
+
+const [site, native, only] = process.argv.slice(2);
+if (!site || !native) {
+  console.error("usage: node tests/web/browser.test.mjs SITE NATIVE_EXECUTABLE [TEST_NAME_SUBSTRING]");
+  process.exit(2);
+}
+
+const require = createRequire(path.join(process.env.TALL_ORDER_NODE_MODULES || process.cwd(), "index.js"));
+const puppeteer = require("puppeteer-core");
+
+const tests = [];
+const test = (name, run) => tests.push({ name, run });
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function runNative(args, dataDir) {
+  const r = spawnSync(native, [...args, "--data-dir", dataDir], { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" } });
+  check(r.status === 0, `native ${args.join(" ")} exited with ${r.status}: ${r.stderr}`);
+  return r.stdout;
+}
+
+const gameLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ best \d+$/.test(l));
+const tempDir = () => fs.mkdtempSync(path.join(os.tmpdir(), "tall-order-web-"));
+
+/// Console lines of a page, and a way to wait for one.
+function listen(page) {
+  const lines = [];
+  const waiters = [];
+  page.on("console", (m) => {
+    lines.push(m.text());
+    for (const w of [...waiters]) w();
+  });
+  page.on("pageerror", (e) => lines.push("pageerror: " + e.message));
+  return {
+    lines,
+    until(predicate, timeoutMs, what) {
+      return new Promise((resolve, reject) => {
+        const done = () => {
+          const hit = predicate(lines);
+          if (hit) {
+            clearTimeout(timer);
+            waiters.splice(waiters.indexOf(done), 1);
+            resolve(hit);
+          }
+        };
+        const timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(done), 1);
+          reject(new Error(`timed out waiting for ${what}; last console lines:\n  ${lines.slice(-8).join("\n  ")}`));
+        }, timeoutMs);
+        waiters.push(done);
+        done();
+      });
+    },
+  };
+}
+
+async function firstFrame(page, log) {
+  try {
+    await page.waitForFunction(() => window.tallOrderFirstFrame !== undefined, { timeout: 60000 });
+  } catch (e) {
+    throw new Error(`no frame drawn; console:\n  ${log ? log.lines.slice(-8).join("\n  ") : "(not listened)"}`);
+  }
+}
+
+/// RGBA pixels (0..1) of a PNG, decoded by the browser itself.
+async function decodePng(page, png) {
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + b64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const bytes = context.getImageData(0, 0, image.width, image.height).data;
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: image.width, height: image.height, data: btoa(binary) };
+  }, Buffer.from(png).toString("base64")).then((img) => ({ ...img, data: Buffer.from(img.data, "base64") }));
+}
+
+/// The canvas's pixels as the game drew them this frame: read in an animation-frame callback queued
+/// after the game's own, before the browser presents (and clears) the drawing buffer. (A page
+/// screenshot waits on the compositor, which takes many seconds on the software renderer.)
+async function grabCanvas(page) {
+  const img = await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => {
+      const canvas = document.getElementById("canvas");
+      const copy = new OffscreenCanvas(canvas.width, canvas.height);
+      const context = copy.getContext("2d");
+      context.drawImage(canvas, 0, 0);
+      const bytes = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let binary = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      resolve({ width: canvas.width, height: canvas.height, data: btoa(binary) });
+    });
+  }));
+  return { ...img, data: Buffer.from(img.data, "base64") };
+}
+
+function pixel(img, x, y) {
+  const i = (Math.round(y) * img.width + Math.round(x)) * 4;
+  return { r: img.data[i] / 255, g: img.data[i + 1] / 255, b: img.data[i + 2] / 255 };
+}
+const isSky = (c) => c.b > c.r + 0.15;
+
+// ---------------------------------------------------------------------------------------------------
+
+test("the page draws the tap-to-start screen as the desktop build does, and the bun once started", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?mute&seed=5`);
+  await firstFrame(page, log);
+  // Let the camera settle on the plate; the first game waits for a tap.
+  await new Promise((r) => setTimeout(r, 2500));
+  const shot = await grabCanvas(page);
+  check(shot.width === 540 && shot.height === 960, `the canvas is ${shot.width}x${shot.height}, not 540x960`);
+
+  // The sky at the top corners, as the native drawing test checks.
+  check(isSky(pixel(shot, 5, 5)) && isSky(pixel(shot, 534, 260)), "no sky in the top corners");
+  // The score: white digits in the middle.
+  let ink = 0;
+  for (let y = 280; y < 460; y += 1) for (let x = 180; x < 360; x += 1) {
+    const c = pixel(shot, x, y);
+    ink += c.r > 0.9 && c.g > 0.9 && c.b > 0.9;
+  }
+  check(ink > 160, `the score text is not drawn (${ink} white pixels)`);
+  // Up the plate's left side from the bottom: its white rim, in the light's shade.
+  const plateRim = (img) => {
+    for (let y = img.height - 1; y > img.height / 2; --y) {
+      const c = pixel(img, 135, y);
+      if (c.r > 0.6 && c.g > 0.6 && Math.abs(c.r - c.b) < 0.08) return y;
+    }
+    return -1;
+  };
+  const plate = plateRim(shot);
+  check(plate > 0, "no plate drawn on the table");
+
+  // The same frame from the desktop build (offscreen, same size): the same picture, up to the two
+  // software rasterisers' rounding.
+  const dir = tempDir();
+  runNative(["--mute", "--seed", "5", "--screenshot", path.join(dir, "start.png"), "--frames", "150"], path.join(dir, "data"));
+  const reference = await decodePng(page, fs.readFileSync(path.join(dir, "start.png")));
+  fs.rmSync(dir, { recursive: true, force: true });
+  check(reference.width === shot.width && reference.height === shot.height, "native frame has another size");
+  let total = 0, far = 0;
+  for (let i = 0; i < shot.data.length; i += 4) {
+    const d = Math.max(...[0, 1, 2].map((k) => Math.abs(shot.data[i + k] - reference.data[i + k])));
+    total += d;
+    far += d > 48;
+  }
+  const mean = total / (shot.data.length / 4) / 255;
+  check(mean < 0.02 && far < shot.data.length / 4 / 100, `the page's frame differs from the desktop's (mean ${mean.toFixed(4)}, ${far} pixels far off)`);
+
+  // A tap starts the game: the bottom bun (warm: r > g > b) lies on the plate, with sky above it.
+  await page.mouse.click(270, 430);
+  await new Promise((r) => setTimeout(r, 1500));
+  const started = await grabCanvas(page);
+  let bun = -1;
+  for (let y = plate; y > plate - 200 && bun < 0; --y) {
+    const c = pixel(started, 270, y);
+    if (c.r > 0.45 && c.r > c.g && c.g > c.b && !isSky(c)) bun = y;
+  }
+  check(bun > 0, "no bun drawn on the plate after the start");
+  check(isSky(pixel(started, 270, bun - 250)), "something is drawn high above the bun");
+});
+
+test("a real tap starts the game, a second drops the carried piece, and sound starts with the first", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?trace`);
+  await firstFrame(page);
+  await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
+  await page.mouse.click(270, 430);
+  await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audio === "running", `the sound is not running after the first tap (${audio})`);
+  check(!log.lines.some((x) => x.includes('"event":"drop"')), "a piece dropped before the second tap");
+  await log.until((l) => l.some((x) => x.includes('"event":"spawn"')), 10000, "a piece on the mover");
+  await new Promise((r) => setTimeout(r, 700));  // past the piece's wait on the start marker
+  await page.mouse.click(270, 430);
+  await log.until((l) => l.some((x) => x.includes('"event":"drop"')), 10000, "the drop");
+});
+
+test("a seeded autoplay page plays the desktop's games, the same on every load", async ({ browser, base }) => {
+  const dir = tempDir();
+  const expected = gameLines(runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data")));
+  fs.rmSync(dir, { recursive: true, force: true });
+  check(expected.length === 3, "the desktop build printed no three game lines");
+  // One after the other (a page behind another tab gets no animation frames), each with storage of its
+  // own (a second load in the same storage would start with the first one's best score and tutorial).
+  const loads = [];
+  for (let i = 0; i < 2; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const log = listen(page);
+    await page.goto(`${base}/?autoplay&games=3&seed=7&mute`);
+    await log.until((l) => gameLines(l.join("\n")).length >= 3, 400000, "three game lines");
+    await page.waitForFunction(() => window.tallOrderExitStatus !== undefined, { timeout: 10000 });
+    check((await page.evaluate(() => window.tallOrderExitStatus)) === 0, "the page's run did not end with status 0");
+    loads.push(gameLines(log.lines.join("\n")));
+    await context.close();
+  }
+  check(JSON.stringify(loads[0]) === JSON.stringify(loads[1]), `two loads differ:\n${loads[0].join("\n")}\n--\n${loads[1].join("\n")}`);
+  check(JSON.stringify(loads[0]) === JSON.stringify(expected), `the page's games differ from the desktop's:\n${loads[0].join("\n")}\n-- desktop:\n${expected.join("\n")}`);
+  console.log("    " + loads[0].join(" | "));
+});
+
+test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
+  // The desktop build, twice on one data folder, says what the second game must be once the first
+  // game's best score and completed tutorial are read back: its whole trace depends on both.
+  const dir = tempDir();
+  const data = path.join(dir, "data");
+  runNative(["--headless", "--autoplay", "--games", "1", "--seed", "7"], data);
+  const expected = runNative(["--headless", "--autoplay", "--games", "1", "--seed", "3", "--trace", path.join(dir, "t.jsonl")], data);
+  const expectedTrace = fs.readFileSync(path.join(dir, "t.jsonl"), "utf8").trim().split("\n");
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  let log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 200000, "the first game");
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  // Stored in IndexedDB by then? The page has written back by the time the next one reads.
+  await new Promise((r) => setTimeout(r, 500));
+  log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=3&mute&trace`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 200000, "the game after the reload");
+  const text = log.lines.join("\n");
+  check(JSON.stringify(gameLines(text)) === JSON.stringify(gameLines(expected)),
+        `after the reload: ${gameLines(text)}; the desktop: ${gameLines(expected)}`);
+  const trace = log.lines.filter((l) => l.startsWith('{"frame"'));
+  check(JSON.stringify(trace) === JSON.stringify(expectedTrace), "the game after the reload is not the desktop's (tutorial flag or best score lost)");
+  // And the stored file itself holds both.
+  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/home/web_user/.local/share/tall-order");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/home/web_user/.local/share/tall-order/prefs.json");
+      get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => reject(get.error);
+    };
+  }));
+  check(stored, "no preference file in IndexedDB");
+  const values = JSON.parse(stored).values;
+  check(values.CompletedTutorialSaveDataKey && values.CompletedTutorialSaveDataKey.int === 1, "tutorial flag not stored: " + stored);
+  check(values.HighScoreSaveDataKey && values.HighScoreSaveDataKey.int > 0, "best score not stored: " + stored);
+  await context.close();
+});
+
+test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?mute`);
+  await firstFrame(page);
+  const other = await context.newPage();
+  await other.bringToFront();
+  await log.until((l) => l.some((x) => x.includes("application paused")), 10000, "the pause notice");
+  check(await page.evaluate(() => document.hidden), "the page is not hidden behind the other tab");
+  await page.bringToFront();
+  await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
+  await other.close();
+});
+
+test("a bad value in the query string shows its one-line error on the page", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.goto(`${base}/?seed=seven`);
+  await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  const text = await page.$eval("#message", (e) => e.textContent);
+  check(text.includes("option --seed needs a whole number from 0 to 4294967295, not 'seven'"), "message: " + text);
+});
+
+test("without WebGL 2, or when a file fails to load, the page says so", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(`${base}/`);
+  await page.waitForSelector("#message:not([hidden])", { timeout: 10000 });
+  check((await page.$eval("#message", (e) => e.textContent)).includes("WebGL 2"), "no WebGL 2 message");
+
+  const broken = await context.newPage();
+  await broken.setRequestInterception(true);
+  broken.on("request", (r) => (r.url().endsWith(".wasm") ? r.abort() : r.continue()));
+  await broken.goto(`${base}/`);
+  await broken.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  check((await broken.$eval("#message", (e) => e.textContent)).includes("could not start"), "no message for a missing file");
+});
+
+test("the headless game under node plays the desktop's seeded games", async () => {
+  const dir = tempDir();
+  const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
+  fs.rmSync(dir, { recursive: true, force: true });
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.join(site, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: site });
+  check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
+  check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
+        `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);
+});
+
+// ---------------------------------------------------------------------------------------------------
+
+const server = await startServer(site);
+const base = `http://127.0.0.1:${server.address().port}`;
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+              // Animation frames as fast as the page takes them: seeded games step whole 60 Hz frames
+              // whatever the display's rate, and do not take minutes.
+              "--disable-frame-rate-limit", "--disable-gpu-vsync",
+              "--autoplay-policy=user-gesture-required"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  args,
+  defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
+});
+let failed = 0;
+try {
+  for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const started = Date.now();
+    const context = await browser.createBrowserContext();
+    try {
+      await t.run({ browser, context, base });
+      console.log(`ok   ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${t.name}\n     ${e.message.split("\n").join("\n     ")}`);
+    } finally {
+      await context.close().catch(() => {});
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,31 @@
+# Writes the site: the program's files, the page and what makes it installable. Run by the web-site
+# target with SOURCE (this folder), PROGRAM (where tall-order.* were linked), ICONS and SITE.
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+set(files index.html manifest.webmanifest tall-order.js tall-order.wasm tall-order.data)
+foreach(f index.html manifest.webmanifest)
+  file(COPY ${SOURCE}/${f} DESTINATION ${SITE})
+endforeach()
+foreach(f tall-order.js tall-order.wasm tall-order.data)
+  file(COPY ${PROGRAM}/${f} DESTINATION ${SITE})
+endforeach()
+file(GLOB icons ${ICONS}/*.png)
+foreach(icon IN LISTS icons)
+  file(COPY ${icon} DESTINATION ${SITE}/icons)
+  get_filename_component(name ${icon} NAME)
+  list(APPEND files icons/${name})
+endforeach()
+
+# The service worker's cache is named after the content of what it caches, so a new build replaces
+# the old files in one step and never mixes them.
+set(joined "")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE}/${f} hash)
+  string(APPEND joined "${hash}")
+endforeach()
+string(SHA256 version "${joined}")
+string(SUBSTRING ${version} 0 16 version)
+list(JOIN files "', './" list)
+set(TALL_ORDER_CACHE_FILES "'./', './${list}'")
+set(TALL_ORDER_CACHE_VERSION ${version})
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
