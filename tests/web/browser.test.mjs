@@ -186,7 +186,7 @@ test("a real tap starts the game, a second drops the carried piece, and sound st
   const page = await context.newPage();
   const log = listen(page);
   await page.goto(`${base}/?trace`);
-  await firstFrame(page);
+  await firstFrame(page, log);
   await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
   await page.mouse.click(270, 430);
   await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
@@ -270,7 +270,7 @@ test("hiding the page pauses the game and showing it resumes", async ({ context,
   const page = await context.newPage();
   const log = listen(page);
   await page.goto(`${base}/?mute`);
-  await firstFrame(page);
+  await firstFrame(page, log);
   const other = await context.newPage();
   await other.bringToFront();
   await log.until((l) => l.some((x) => x.includes("application paused")), 10000, "the pause notice");
