@@ -29,12 +29,14 @@ namespace {
 constexpr float AudioLead = 0.06f;
 constexpr int MixBufferSamples = AudioClip::SampleRate / 4;
 
-// The browser build has no threads (starting one takes the page down): there the font loads when the
-// renderer asks for it.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads (starting one takes the page down) and loads no libraries (dlopen
+// aborts the page): there the font loads when the renderer asks for it, and there is no ALSA to quieten.
+#if defined(__EMSCRIPTEN__)
 constexpr std::launch FontLoadPolicy = std::launch::deferred;
+constexpr bool LoadsLibraries = false;
 #else
 constexpr std::launch FontLoadPolicy = std::launch::async;
+constexpr bool LoadsLibraries = true;
 #endif
 
 int ButtonIndex(Uint8 sdlButton) {
@@ -61,6 +63,7 @@ constexpr int PacingFastFrames = 20;
 extern "C" void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
+    if (!LoadsLibraries) return;
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
