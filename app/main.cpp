@@ -18,7 +18,7 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
-#include "game/flow/PauseMenu.h"
+#include "game/scene/PauseMenu.h"
 #include "game/scene/MotionPreference.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"

@@ -84,8 +84,9 @@ void GameSounds::Update() {
     if (!music) music = SoundSynth::Music();
     if (now < musicDueAt) return;
     // Late by a frame or more (a long load, a switch turned back on): start the round now.
-    musicDueAt = std::max(musicDueAt + music->Length(), now + music->Length() - 0.02f);
-    Engine::Audio::Play(music, musicVolume);
+    const float length = music->Length() / SoundSynth::MusicPitch;
+    musicDueAt = std::max(musicDueAt + length, now + length - 0.02f);
+    Engine::Audio::Play(music, musicVolume, SoundSynth::MusicPitch);
 }
 
 float GameSounds::LandingPitch(int score) const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/stack/IngredientType.h"
 #include <memory>
 
+#include "game/stack/IngredientType.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/render/Mesh.h"
 
@@ -11,9 +11,10 @@ class GameObject;
 }
 
 /// What each ingredient kind looks like, built from procedural meshes. The kind's main body sits on the
-/// visual object itself, exactly `height` tall and centred on it, so the renderer bounds the game
-/// measures give the kind's height; details (seeds, yolk, more slices, drooping corners) are children
-/// that stay within that height or hang below it.
+/// visual object itself, exactly `height` tall and centred on it (a composed mesh is fitted to it), so
+/// the renderer bounds the game measures give the kind's height whatever the shape: a drooping cheese
+/// slice, a heap of gherkin slices, a ruffled leaf, an egg with its yolk are each one mesh coloured per
+/// vertex. Small details (a bun's seeds, a patty's crust, the tomato's second slice) are children.
 class IngredientVisuals {
 public:
     /// Adds the renderers of `type` to `visual`. `radius` and `height` are the kind's size, `color` its

@@ -22,13 +22,17 @@ void SoftenEdges(std::vector<float>& s) {
 std::vector<float> Glide(float seconds, float from, float to, float decay, float harmonic, float volume) {
     const auto count = static_cast<std::size_t>(seconds * Rate);
     std::vector<float> s(count);
-    float phase = 0;
+    // The glide and the decay are geometric, so each sample is the last one's times a constant: no
+    // power or exponential per sample (the music loop alone is some 300 000 samples, made at start-up).
+    const double glide = count > 0 ? std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(count)) : 1.0;
+    const double fade = std::exp(-static_cast<double>(decay) / Rate);
+    double f = from, envelope = volume / (1.0 + harmonic), phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / Rate;
-        const float f = from * std::pow(to / from, t / seconds);
         phase += TwoPi * f / Rate;
-        const float tone = std::sin(phase) + harmonic * std::sin(2.0f * phase);
-        s[i] = volume * std::exp(-decay * t) * tone / (1.0f + harmonic);
+        const double tone = std::sin(phase) + harmonic * std::sin(2.0 * phase);
+        s[i] = static_cast<float>(envelope * tone);
+        f *= glide;
+        envelope *= fade;
     }
     return s;
 }
@@ -105,8 +109,9 @@ std::shared_ptr<const Engine::AudioClip> SoundSynth::Impact() {
 
 std::shared_ptr<const Engine::AudioClip> SoundSynth::Music() {
     // Two bars at 120 beats a minute: a pentatonic line in eighths over a bass note on each beat. Every
-    // note fades out within its own slot, so the loop's end meets its start in silence.
-    constexpr float eighth = 0.25f;
+    // note fades out within its own slot, so the loop's end meets its start in silence. Made an octave
+    // up at twice the speed and played at half pitch (MusicPitch): half the samples to make and keep.
+    constexpr float eighth = 0.25f * MusicPitch;
     constexpr int slots = 16;
     const float line[slots] = {523.3f, 659.3f, 784.0f, 659.3f, 880.0f, 784.0f, 659.3f, 587.3f,
                                523.3f, 587.3f, 659.3f, 784.0f, 659.3f, 587.3f, 523.3f, 0.0f};
@@ -115,7 +120,8 @@ std::shared_ptr<const Engine::AudioClip> SoundSynth::Music() {
     std::vector<float> s(count, 0.0f);
     auto add = [&](int slot, float frequency, float length, float decay, float volume) {
         if (frequency <= 0) return;
-        std::vector<float> note = Glide(length, frequency, frequency, decay, 0.25f, volume);
+        const float f = frequency / MusicPitch;
+        std::vector<float> note = Glide(length, f, f, decay / MusicPitch, 0.25f, volume);
         SoftenEdges(note);
         const auto offset = static_cast<std::size_t>(static_cast<float>(slot) * eighth * Rate);
         for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];

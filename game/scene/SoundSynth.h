@@ -21,6 +21,9 @@ public:
     static std::shared_ptr<const Engine::AudioClip> Perfect();
     /// A dull knock: a toppled piece hits something.
     static std::shared_ptr<const Engine::AudioClip> Impact();
-    /// A soft four-second tune that loops seamlessly: it ends where it began.
+    /// A soft tune that loops seamlessly (it ends where it began), four seconds long when played at
+    /// `MusicPitch`.
     static std::shared_ptr<const Engine::AudioClip> Music();
+    /// The pitch the music is made for (unit: fraction of normal pitch).
+    static constexpr float MusicPitch = 0.5f;
 };

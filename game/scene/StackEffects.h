@@ -44,7 +44,7 @@ public:
         Engine::Color lowSky = Engine::Color::FromBytes(92, 164, 196);
         Engine::Color highSky = Engine::Color::FromBytes(56, 64, 138);
         /// Camera climb over which the sky drifts from low to high (unit: world units).
-        float skyHeight = 24.0f;
+        float skyHeight = 14.0f;
         /// The crumbs, each a child of this object, and the perfect landing's ring: made by
         /// `CreateEffectObjects`, hidden until used.
         Engine::Ref<Engine::GameObject> crumbs;

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine/Runtime.h"
-#include "platform/engine/detail/RuntimeState.h"
 
 namespace Engine {
 
 void Audio::Play(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) {
-    if (!clip || clip->samples.empty() || !(pitch > 0.0f) || IsMuted()) return;
+    if (!clip || clip->samples.empty() || !(pitch > 0.0f)) return;
     Runtime::Current().GetBackend().PlayAudio(clip, std::clamp(volume, 0.0f, 1.0f), pitch);
 }
-
-void Audio::SetMuted(bool muted) { Runtime::Current().State().audioMuted = muted; }
-bool Audio::IsMuted() { return Runtime::Current().State().audioMuted; }
 
 }  // namespace Engine

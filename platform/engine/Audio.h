@@ -13,9 +13,6 @@ public:
     /// Starts `clip` now, overlapping whatever plays. `pitch` scales speed and frequency (1: as made,
     /// must be > 0); `volume` 0..1. A null clip does nothing. Main thread.
     static void Play(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f, float pitch = 1.0f);
-    /// While muted, `Play` drops every sound (sounds already playing finish). Off when the engine starts.
-    static void SetMuted(bool muted);
-    static bool IsMuted();
 };
 
 }  // namespace Engine

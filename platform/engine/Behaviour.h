@@ -37,7 +37,8 @@ protected:
     // Overrides therefore never call these base bodies.
     virtual void Update() { lacksUpdate_ = true; }
     virtual void LateUpdate() { lacksLateUpdate_ = true; }
-    /// `true` when the application goes to the background (focus lost, minimised), `false` on return.
+    /// `true` when the application goes to the background (focus lost, minimised) or the game is paused
+    /// (`Application::SetPaused`), `false` when it runs again (see `Application::SetPaused`).
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     /// The first step in which this object's collider touches another one.

@@ -507,16 +507,17 @@ void GlRenderer::End() {
 void GlRenderer::ReadPixels(FrameImage& into) {
     const int w = width_, h = height_;
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    readBack_.resize(row * h);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.data());
     into.width = w;
     into.height = h;
     into.rgba.resize(row * h);
-    // GL reads bottom row first; images keep the top row first.
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(readBack_.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)), row,
-                    into.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, into.rgba.data());
+    // GL reads bottom row first; images keep the top row first. Turned over in place: a second copy
+    // of the frame would be most of what a screenshot adds to the peak memory.
+    for (int y = 0; y < h / 2; ++y) {
+        const auto top = into.rgba.begin() + static_cast<std::ptrdiff_t>(row * y);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row),
+                         into.rgba.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)));
     }
     // The default framebuffer may carry no alpha; a captured frame is opaque.
     for (std::size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;

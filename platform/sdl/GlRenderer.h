@@ -136,7 +136,6 @@ private:
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
-    std::vector<std::uint8_t> readBack_;
     std::vector<Canvas*> canvases_;
 };
 

@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -72,16 +74,16 @@ void QuietAlsa() {
     // Kept loaded: the handler must stay in place for as long as SDL uses the library.
 }
 
-/// The tap and pause meaning of a key; false when the key means neither.
-bool MapKey(SDL_Keycode key, InputState& p) {
+/// Records what a key that went down means: a tap, the pause, or nothing.
+void MapKey(SDL_Keycode key, InputState& p) {
     switch (key) {
         case SDLK_SPACE:
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_UP: p.tapKeyDown = true; return true;
+        case SDLK_UP: p.tapKeyDown = true; break;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: p.pauseKeyDown = true; return true;
-        default: return false;
+        case SDLK_AC_BACK: p.pauseKeyDown = true; break;
+        default: break;
     }
 }
 
@@ -114,7 +116,7 @@ struct SdlBackend::Impl {
     int drawableHeight = 0;
     long framesDrawn = 0;
 
-    // Pacing: the refresh period, whether frames are paced by the clock, the probe of the first frames.
+    // Pacing: the refresh period (unit: s), whether frames are paced by the clock, the current probe round.
     double refreshPeriod = 1.0 / 60.0;
     bool pacing = false;
     int probedFrames = 0;
@@ -156,7 +158,7 @@ struct SdlBackend::Impl {
     /// refresh is due, so the frame rate is the display's, not as many frames as the machine can draw.
     void PaceFrame() {
         if (!settings.vsync || settings.fixedFrameTime > 0.0f) return;
-        double now = Seconds();
+        const double now = Seconds();
         // Probed in rounds for as long as frames are not paced: a swap that waits for the display never
         // comes much quicker than the refresh, while slow frames (heavy drawing) need no pacing yet.
         if (!pacing) {
@@ -209,6 +211,30 @@ struct SdlBackend::Impl {
         SDL_QueueAudio(audio, mixBuffer.data(), static_cast<Uint32>(wanted * sizeof(float)));
     }
 };
+
+namespace {
+
+/// Keeps Mesa's libraries in the process until it exits. Closing the GL context unloads the driver,
+/// and what the driver still held (a few kilobytes, the same every run) then looks leaked to
+/// LeakSanitizer, failing every drawn run of an instrumented build; loaded, it is reachable from the
+/// driver's own data, so only leaks of ours are reported. Named by library, nothing else is kept.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* mesa : {"/dri/", "libLLVM", "libEGL_mesa", "libgbm", "libglapi"}) {
+                if (std::strstr(name, mesa)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 std::string SdlBackend::NoDisplayReason() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -324,6 +350,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
     }
     m.UpdateDrawableSize();
+    KeepGlDriverLoaded();
     // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
     GLint maxRenderbuffer = 0;
     GLint maxViewport[2] = {0, 0};
@@ -332,6 +359,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
     if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
         const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
+        if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -19,7 +19,8 @@ struct SdlSettings {
     /// drivers), frames are paced to the display's refresh rate instead (60 Hz when it is unknown), so
     /// the game never spins. Off: frames follow one another as fast as they are drawn.
     bool vsync = true;
-    /// Ask for 4x multisampled edges; a driver that refuses gets a window without.
+    /// Ask for 4x multisampled edges; a driver that refuses gets a window without, and so does a software
+    /// rasteriser (Mesa's llvmpipe), where every sample costs the processor.
     bool multisample = true;
     /// The window's icon (empty: the desktop's default).
     FrameImage icon;

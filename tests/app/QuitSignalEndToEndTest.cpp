@@ -36,6 +36,9 @@ StoppedRun RunAndStop(const std::vector<std::string>& args, int signal, const st
         if (window) {  // drawn offscreen: no display needed
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
             setenv("SDL_AUDIODRIVER", "dummy", 0);
+            // Mesa's leaks and mismatched frees would fail an address-sanitizer build's run, as for the
+            // drawing tests; no effect in other builds.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:alloc_dealloc_mismatch=0", 0);
         }
         dup2(out[1], STDOUT_FILENO);
         std::FILE* err = std::fopen(errFile.c_str(), "w");

@@ -96,7 +96,6 @@ struct RuntimeState {
     bool backgrounded = false;
     bool pauseHeld = false;
     bool pauseHeldNoticed = false;
-    bool audioMuted = false;
 
     // Preferences.
     std::unique_ptr<PreferenceFile> prefs;

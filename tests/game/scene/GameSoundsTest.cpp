@@ -100,7 +100,9 @@ TEST_F(GameSoundsTest, TheMusicLoopsQuieterThanTheEffectsAndTheSwitchSilencesEve
     const int before = backend.PlayedSoundCount();
     engine_.Step();
     EXPECT_EQ(backend.LastSoundName(), "music");
-    const float length = SoundSynth::Music()->Length();
+    const float length = SoundSynth::Music()->Length() / SoundSynth::MusicPitch;
+    EXPECT_NEAR(length, 4.0f, 0.01f);
+    EXPECT_FLOAT_EQ(backend.LastSoundPitch(), SoundSynth::MusicPitch);
     engine_.StepSeconds(length - 0.1f);
     EXPECT_EQ(backend.PlayedSoundCount() - before, 1);  // one round at a time
     engine_.StepSeconds(0.2f);

@@ -1,13 +1,15 @@
-#include "game/flow/PauseMenu.h"
+#include "game/scene/PauseMenu.h"
 
 #include <string>
 
+#include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Audio.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -74,7 +76,8 @@ PauseMenu& PauseMenu::Create(Settings settings) {
     overlay.SetActive(false);
     menu.overlay_ = &overlay;
 
-    Engine::Audio::SetMuted(Engine::PlayerPrefs::GetInt(SoundMutedKey) == 1 || Engine::Audio::IsMuted());
+    // The same choice as the scene's sound switch, under the same key.
+    GameSounds::SetSoundOn(Engine::PlayerPrefs::GetInt(SoundSwitch::SoundOffSaveKey, 0) == 0);
     menu.ShowSoundState();
     return menu;
 }
@@ -95,16 +98,24 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::ToggleSound() {
-    const bool muted = !Engine::Audio::IsMuted();
-    Engine::Audio::SetMuted(muted);
-    Engine::PlayerPrefs::SetInt(SoundMutedKey, muted ? 1 : 0);
+    // Through the scene's switch where there is one, so its own buttons show the change too.
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (SoundSwitch* sceneSwitch = root->GetComponentInChildren<SoundSwitch>(true)) {
+            sceneSwitch->OnToggle();
+            ShowSoundState();
+            return;
+        }
+    }
+    const bool on = !GameSounds::SoundOn();
+    GameSounds::SetSoundOn(on);
+    Engine::PlayerPrefs::SetInt(SoundSwitch::SoundOffSaveKey, on ? 0 : 1);
     ShowSoundState();
 }
 
 void PauseMenu::QuitGame() { Engine::Application::Quit(); }
 
 void PauseMenu::ShowSoundState() {
-    if (soundText_) soundText_->SetText(Engine::Audio::IsMuted() ? "Sound: off" : "Sound: on");
+    if (soundText_) soundText_->SetText(GameSounds::SoundOn() ? "Sound: on" : "Sound: off");
 }
 
 void PauseMenu::Update() {

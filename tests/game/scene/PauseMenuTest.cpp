@@ -1,7 +1,7 @@
 // The pause overlay: what opens and closes it, that the game's clock stands still under it, and that an
 // advert closing meanwhile cannot start the clock again.
 
-#include "game/flow/PauseMenu.h"
+#include "game/scene/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,14 @@
 #include "game/ads/AdvertDisplay.h"
 #include "platform/adnet/AdService.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Audio.h"
+#include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -32,9 +34,11 @@ public:
     PauseListener(const PauseListener&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
     std::vector<bool> heard;
+    int quits = 0;
 
 protected:
     void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
 };
 
 Engine::BuildList OneScene() {
@@ -46,6 +50,7 @@ Engine::BuildList OneScene() {
 class PauseMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameSounds::SetSoundOn(true);  // the switch is process-wide
         engine.reset();
         engine = std::make_unique<TestSupport::HeadlessEngine>(OneScene());
         engine->Step(1);
@@ -76,6 +81,8 @@ protected:
         engine->Step(5);
         return Engine::Time::CurrentTime() > before;
     }
+
+    void TearDown() override { GameSounds::SetSoundOn(true); }
 
     std::unique_ptr<TestSupport::HeadlessEngine> engine;
     PauseListener* listener = nullptr;
@@ -134,25 +141,42 @@ TEST_F(PauseMenuTest, LosingFocusOpensItWhenAskedAndComingBackDoesNotResume) {
     }
 }
 
-TEST_F(PauseMenuTest, SoundToggleIsKeptAndQuitEndsTheProgram) {
+TEST_F(PauseMenuTest, SoundToggleIsTheSoundSwitchsChoiceAndQuitEndsTheProgram) {
     CreateMenu();
     engine->Backend().PressPauseKey();
     engine->Step(1);
     Press(PauseMenu::SoundButton);
-    EXPECT_TRUE(Engine::Audio::IsMuted());
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PauseMenu::SoundMutedKey), 1);
+    EXPECT_FALSE(GameSounds::SoundOn());
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(SoundSwitch::SoundOffSaveKey), 1);
+    // With a sound switch in the scene, the menu goes through it, so its own labels follow.
+    Engine::GameObject& label = Engine::GameObject::Create("SwitchLabel");
+    label.AddComponent<Engine::RectTransform>();
+    Engine::Text& text = label.AddComponent<Engine::Text>();
+    SoundSwitch& sceneSwitch = Engine::GameObject::Create("SoundSwitch").AddComponent<SoundSwitch>();
+    sceneSwitch.labels = {Engine::Ref<Engine::Text>(text)};
     Press(PauseMenu::SoundButton);
-    EXPECT_FALSE(Engine::Audio::IsMuted());
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PauseMenu::SoundMutedKey), 0);
+    EXPECT_TRUE(GameSounds::SoundOn());
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(SoundSwitch::SoundOffSaveKey), 0);
+    EXPECT_EQ(text.GetText(), "Sound on");
     EXPECT_FALSE(engine->Runtime().QuitRequested());
     Press(PauseMenu::QuitButton);
     EXPECT_TRUE(engine->Runtime().QuitRequested());
 }
 
-TEST_F(PauseMenuTest, AStoredSoundChoiceIsAppliedAtStart) {
-    Engine::PlayerPrefs::SetInt(PauseMenu::SoundMutedKey, 1);
+TEST_F(PauseMenuTest, ClosingTheWindowWhilePausedQuitsAtOnceWithTheQuitNotice) {
     CreateMenu();
-    EXPECT_TRUE(Engine::Audio::IsMuted());
+    engine->Backend().PressPauseKey();
+    engine->Step(1);
+    ASSERT_TRUE(menu->IsOpen());
+    engine->Backend().SimulateQuit();
+    EXPECT_EQ(engine->Runtime().Run(100), 1);
+    EXPECT_EQ(listener->quits, 1);
+}
+
+TEST_F(PauseMenuTest, AStoredSoundChoiceIsAppliedAtStart) {
+    Engine::PlayerPrefs::SetInt(SoundSwitch::SoundOffSaveKey, 1);
+    CreateMenu();
+    EXPECT_FALSE(GameSounds::SoundOn());
 }
 
 TEST_F(PauseMenuTest, AnAdvertClosingWhilePausedLeavesTheClockToTheResume) {

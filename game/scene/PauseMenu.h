@@ -18,7 +18,8 @@ class Text;
 ///
 /// Lives on its own object in the persistent scene (`Create`): a restart of the game keeps it. Its
 /// canvas lies above the game's UI and below adverts, so an advert shown meanwhile stays on top.
-/// The sound choice is kept in preference storage under "SoundMuted". Main thread only.
+/// Its sound control is the scene's sound switch (SoundSwitch): the same choice, kept under the same
+/// preference key. Main thread only.
 class PauseMenu final : public Engine::Behaviour {
 public:
     struct Settings {
@@ -34,8 +35,6 @@ public:
     static constexpr const char* ResumeButton = "ResumeButton";
     static constexpr const char* SoundButton = "SoundButton";
     static constexpr const char* QuitButton = "QuitButton";
-    /// The preference key of the sound choice (1: muted).
-    static constexpr const char* SoundMutedKey = "SoundMuted";
 
     /// Creates the menu's object with its (hidden) overlay, and applies the stored sound choice.
     static PauseMenu& Create(Settings settings);
@@ -53,7 +52,7 @@ public:
     void Open();
     /// Hides the overlay and lets the game go on; does nothing when it is hidden.
     void Resume();
-    /// Turns sound off or on again, and stores the choice.
+    /// Turns every sound and the music off or on again, and stores the choice (as the sound switch does).
     void ToggleSound();
     /// Ends the program after this frame (with the quit notice).
     void QuitGame();
