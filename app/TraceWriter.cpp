@@ -7,7 +7,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
 
-TraceWriter::TraceWriter(const std::filesystem::path& file) : file_(file), out_(file, std::ios::out | std::ios::trunc) {}
+TraceWriter::TraceWriter(const std::filesystem::path& file)
+    : file_(file),
+      out_(file, std::ios::out | std::ios::trunc),
+      lineByLine_(file == "/dev/stdout" || file == "/dev/stderr") {}
 
 void TraceWriter::CheckStream() {
     if (failed_ || out_.good()) return;
@@ -87,5 +90,7 @@ void TraceWriter::Write(long frame, float time, std::string_view event, std::ini
     if (failed_) return;
     errno = 0;
     out_ << line_;
+    // Someone watching the console (a page's trace goes there) wants each event as it happens.
+    if (lineByLine_) out_.flush();
     CheckStream();
 }

@@ -43,5 +43,6 @@ private:
     std::filesystem::path file_;
     bool failed_ = false;
     std::ofstream out_;
+    bool lineByLine_ = false;  // a standard stream: every line is flushed
     std::string line_;  // reused, so that writing a line rarely allocates
 };

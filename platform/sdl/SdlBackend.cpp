@@ -31,12 +31,14 @@ namespace {
 constexpr float AudioLead = 0.06f;
 constexpr int MixBufferSamples = AudioClip::SampleRate / 4;
 
-// The browser build has no threads (starting one takes the page down): there the font loads when the
-// renderer asks for it.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads (starting one takes the page down) and loads no libraries (dlopen
+// aborts the page): there the font loads when the renderer asks for it, and there is no ALSA to quieten.
+#if defined(__EMSCRIPTEN__)
 constexpr std::launch FontLoadPolicy = std::launch::deferred;
+constexpr bool LoadsLibraries = false;
 #else
 constexpr std::launch FontLoadPolicy = std::launch::async;
+constexpr bool LoadsLibraries = true;
 #endif
 
 int ButtonIndex(Uint8 sdlButton) {
@@ -63,12 +65,14 @@ constexpr int PacingFastFrames = 20;
 extern "C" void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
-    // Kept loaded: the handler must stay in place for as long as SDL uses the library.
+    if constexpr (LoadsLibraries) {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+        // Kept loaded: the handler must stay in place for as long as SDL uses the library.
+    }
 }
 
 /// Records what a key that went down means: a tap, the pause, or nothing.
@@ -216,19 +220,21 @@ namespace {
 /// LeakSanitizer, failing every drawn run of an instrumented build; loaded, it is reachable from the
 /// driver's own data, so only leaks of ours are reported. Named by library, nothing else is kept.
 void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (!name || !*name) return 0;
-            for (const char* mesa : {"/dri/", "libLLVM", "libEGL_mesa", "libgbm", "libglapi"}) {
-                if (std::strstr(name, mesa)) {
-                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
+    if constexpr (LoadsLibraries) {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                const char* name = info->dlpi_name;
+                if (!name || !*name) return 0;
+                for (const char* mesa : {"/dri/", "libLLVM", "libEGL_mesa", "libgbm", "libglapi"}) {
+                    if (std::strstr(name, mesa)) {
+                        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                        break;
+                    }
                 }
-            }
-            return 0;
-        },
-        nullptr);
+                return 0;
+            },
+            nullptr);
+    }
 }
 
 }  // namespace

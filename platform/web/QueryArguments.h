@@ -15,8 +15,8 @@ struct QueryArguments {
 
     /// `query` is the part after "?" (a leading "?" is skipped too). `name=value` pairs and bare names,
     /// separated by "&", percent-decoded ("+" is a space); "seed=7&autoplay" gives "--seed 7 --autoplay".
-    /// The options a page understands: seed, games, ads (with a value) and autoplay, mute, editor
-    /// (without); trace (without) writes the trace to the console. Empty parts ("a&&b", a trailing
+    /// The options a page understands: seed, games, ads (with a value) and autoplay, mute, editor,
+    /// verbose (without); trace (without) writes the trace to the console. Empty parts ("a&&b", a trailing
     /// "&") are skipped.
     static QueryArguments Parse(std::string_view query);
 };

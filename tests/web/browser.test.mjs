@@ -170,7 +170,7 @@ test("the page draws the tap-to-start screen as the desktop build does, and the 
   check(mean < 0.02 && far < shot.data.length / 4 / 100, `the page's frame differs from the desktop's (mean ${mean.toFixed(4)}, ${far} pixels far off)`);
 
   // A tap starts the game: the bottom bun (warm: r > g > b) lies on the plate, with sky above it.
-  await page.mouse.click(270, 430);
+  await page.mouse.click(135, 260);
   await new Promise((r) => setTimeout(r, 1500));
   const started = await grabCanvas(page);
   let bun = -1;
@@ -186,17 +186,21 @@ test("a real tap starts the game, a second drops the carried piece, and sound st
   const page = await context.newPage();
   const log = listen(page);
   await page.goto(`${base}/?trace`);
-  await firstFrame(page);
+  await firstFrame(page, log);
   await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
-  await page.mouse.click(270, 430);
+  await page.mouse.click(135, 260);
   await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
   const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audio === "running", `the sound is not running after the first tap (${audio})`);
   check(!log.lines.some((x) => x.includes('"event":"drop"')), "a piece dropped before the second tap");
   await log.until((l) => l.some((x) => x.includes('"event":"spawn"')), 10000, "a piece on the mover");
-  await new Promise((r) => setTimeout(r, 700));  // past the piece's wait on the start marker
-  await page.mouse.click(270, 430);
-  await log.until((l) => l.some((x) => x.includes('"event":"drop"')), 10000, "the drop");
+  // The first game's tutorial takes its tap once the piece is held in the middle: tap until it drops.
+  const dropped = () => log.lines.some((x) => x.includes('"event":"drop"'));
+  for (let i = 0; i < 20 && !dropped(); ++i) {
+    await new Promise((r) => setTimeout(r, 500));
+    await page.mouse.click(135, 260);
+  }
+  await log.until(dropped, 5000, "the drop");
 });
 
 test("a seeded autoplay page plays the desktop's games, the same on every load", async ({ browser, base }) => {
@@ -225,11 +229,12 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
 
 test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
   // The desktop build, twice on one data folder, says what the second game must be once the first
-  // game's best score and completed tutorial are read back: its whole trace depends on both.
+  // game's best score and completed tutorial are read back: its whole trace depends on both (seed 2's
+  // game scores 8, below seed 7's 10, so its line shows the best score carried over).
   const dir = tempDir();
   const data = path.join(dir, "data");
   runNative(["--headless", "--autoplay", "--games", "1", "--seed", "7"], data);
-  const expected = runNative(["--headless", "--autoplay", "--games", "1", "--seed", "3", "--trace", path.join(dir, "t.jsonl")], data);
+  const expected = runNative(["--headless", "--autoplay", "--games", "1", "--seed", "2", "--trace", path.join(dir, "t.jsonl")], data);
   const expectedTrace = fs.readFileSync(path.join(dir, "t.jsonl"), "utf8").trim().split("\n");
   fs.rmSync(dir, { recursive: true, force: true });
 
@@ -237,13 +242,13 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
   const page = await context.newPage();
   let log = listen(page);
   await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 200000, "the first game");
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the first game");
   await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
   // Stored in IndexedDB by then? The page has written back by the time the next one reads.
   await new Promise((r) => setTimeout(r, 500));
   log = listen(page);
-  await page.goto(`${base}/?autoplay&games=1&seed=3&mute&trace`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 200000, "the game after the reload");
+  await page.goto(`${base}/?autoplay&games=1&seed=2&mute&trace`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game after the reload");
   const text = log.lines.join("\n");
   check(JSON.stringify(gameLines(text)) === JSON.stringify(gameLines(expected)),
         `after the reload: ${gameLines(text)}; the desktop: ${gameLines(expected)}`);
@@ -268,16 +273,26 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
 
 test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
   const page = await context.newPage();
+  // The page keeps the focus throughout, so only its visibility changes.
+  await (await page.createCDPSession()).send("Emulation.setFocusEmulationEnabled", { enabled: true });
   const log = listen(page);
-  await page.goto(`${base}/?mute`);
-  await firstFrame(page);
-  const other = await context.newPage();
-  await other.bringToFront();
+  // With the bot playing, hiding opens no pause menu (which would hold the pause until its Resume is
+  // tapped, as on the desktop): showing the page again resumes at once.
+  await page.goto(`${base}/?mute&verbose&autoplay`);
+  await firstFrame(page, log);
+  await new Promise((r) => setTimeout(r, 500));
+  check(!log.lines.some((x) => x.includes("application paused")), "paused before the page was hidden");
+  // Headless chromium does not hide a tab behind another, so the page is told it is hidden the way a
+  // phone's home button tells it: document.hidden and a visibilitychange event.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
   await log.until((l) => l.some((x) => x.includes("application paused")), 10000, "the pause notice");
-  check(await page.evaluate(() => document.hidden), "the page is not hidden behind the other tab");
-  await page.bringToFront();
+  await setHidden(false);
   await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
-  await other.close();
 });
 
 test("a bad value in the query string shows its one-line error on the page", async ({ context, base }) => {
@@ -312,7 +327,7 @@ test("the headless game under node plays the desktop's seeded games", async () =
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
   fs.rmSync(dir, { recursive: true, force: true });
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.join(site, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: site });
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: site });
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
         `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);

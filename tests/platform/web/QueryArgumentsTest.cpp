@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryCase{"?seed=7&autoplay&games=3&ads=nofill&mute",
                               {"--seed", "7", "--autoplay", "--games", "3", "--ads", "nofill", "--mute"}},
                     // Empty parts are what hand-edited links leave behind.
-                    QueryCase{"&&editor&", {"--editor"}},
+                    QueryCase{"&&editor&verbose", {"--editor", "--verbose"}},
                     QueryCase{"trace", {"--trace", "/dev/stdout"}},
                     // Percent-encoding and "+" decode before the parser sees the value.
                     QueryCase{"ads=no%66ill", {"--ads", "nofill"}}, QueryCase{"seed=%2B7", {"--seed", "+7"}},
