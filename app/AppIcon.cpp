@@ -25,15 +25,15 @@ constexpr Rgb Seed{250, 240, 210};
 
 // Bottom to top of the drawing: later shapes cover earlier ones.
 constexpr std::array<Shape, 13> Shapes{{
-    {0.04f, 0.04f, 0.96f, 0.96f, 0.20f, false, {92, 164, 196}},  // the tile, the game's sky
-    {0.10f, 0.80f, 0.90f, 0.87f, 0.035f, false, {238, 242, 246}},  // plate
-    {0.18f, 0.68f, 0.82f, 0.80f, 0.05f, false, Bun},               // bottom bun
-    {0.18f, 0.21f, 0.82f, 0.59f, 0.0f, true, Bun},                 // top bun (its lower half is hidden)
-    {0.16f, 0.585f, 0.84f, 0.69f, 0.05f, false, {110, 62, 38}},    // patty
+    {0.04f, 0.04f, 0.96f, 0.96f, 0.20f, false, {92, 164, 196}},     // the tile, the game's sky
+    {0.10f, 0.80f, 0.90f, 0.87f, 0.035f, false, {238, 242, 246}},   // plate
+    {0.18f, 0.68f, 0.82f, 0.80f, 0.05f, false, Bun},                // bottom bun
+    {0.18f, 0.21f, 0.82f, 0.59f, 0.0f, true, Bun},                  // top bun (its lower half is hidden)
+    {0.16f, 0.585f, 0.84f, 0.69f, 0.05f, false, {110, 62, 38}},     // patty
     {0.14f, 0.545f, 0.86f, 0.595f, 0.015f, false, {250, 196, 40}},  // cheese
-    {0.19f, 0.50f, 0.81f, 0.55f, 0.025f, false, {214, 48, 40}},    // tomato
-    {0.13f, 0.455f, 0.87f, 0.51f, 0.0275f, false, {98, 178, 64}},  // lettuce
-    {0.335f, 0.29f, 0.385f, 0.315f, 0.0125f, false, Seed},         // sesame seeds
+    {0.19f, 0.50f, 0.81f, 0.55f, 0.025f, false, {214, 48, 40}},     // tomato
+    {0.13f, 0.455f, 0.87f, 0.51f, 0.0275f, false, {98, 178, 64}},   // lettuce
+    {0.335f, 0.29f, 0.385f, 0.315f, 0.0125f, false, Seed},          // sesame seeds
     {0.475f, 0.26f, 0.525f, 0.285f, 0.0125f, false, Seed},
     {0.615f, 0.29f, 0.665f, 0.315f, 0.0125f, false, Seed},
     {0.405f, 0.355f, 0.455f, 0.38f, 0.0125f, false, Seed},
@@ -100,13 +100,14 @@ std::string AppIcon::Svg() {
         char fill[16];
         std::snprintf(fill, sizeof fill, "#%02x%02x%02x", s.color.r, s.color.g, s.color.b);
         if (s.ellipse) {
-            std::snprintf(line, sizeof line, "  <ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>\n", x + w / 2,
+            std::snprintf(line, sizeof line,
+                          "  <ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>\n", x + w / 2,
                           y + h / 2, w / 2, h / 2, fill);
         } else {
             const float r = std::min({s.radius * 256, w / 2, h / 2});
             std::snprintf(line, sizeof line,
-                          "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>\n", x, y, w, h, r,
-                          fill);
+                          "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>\n", x,
+                          y, w, h, r, fill);
         }
         svg += line;
     }

@@ -12,12 +12,12 @@
 #include "platform/adnet/AdFormat.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/TestAdvertOverlay.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ui/Button.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace {
@@ -49,7 +49,8 @@ void AutoplayBot::OnSceneLoaded(const Engine::Scene& scene) {
     dropper_ = Engine::Ref<IngredientDropper>(FindInScene<IngredientDropper>(scene));
     spawner_ = Engine::Ref<IngredientSpawner>(FindInScene<IngredientSpawner>(scene));
     const RestartGameHandler* restart = FindInScene<RestartGameHandler>(scene);
-    restartControl_ = Engine::Ref<Engine::GameObject>(restart ? restart->requestRestartObject.Get() : nullptr);
+    restartControl_ =
+        Engine::Ref<Engine::GameObject>(restart ? restart->requestRestartObject.Get() : nullptr);
     aimedAt_.Reset();
 }
 
@@ -75,7 +76,8 @@ float AutoplayBot::TopOfStackX() const {
 void AutoplayBot::PlayDrop() {
     TransformMover* mover = mover_.Get();
     IngredientDropper* dropper = dropper_.Get();
-    if (!mover || !dropper || mover->Paused() || !dropper->IsMonitoringForDrop() || dropper->BlockDrops()) return;
+    if (!mover || !dropper || mover->Paused() || !dropper->IsMonitoringForDrop() || dropper->BlockDrops())
+        return;
     Engine::Transform* carried = mover->MovementTransform();
     if (!carried) return;
     const float x = carried->Position().x;
@@ -92,7 +94,8 @@ void AutoplayBot::PlayDrop() {
     stillFrames_ = step == 0.0f ? stillFrames_ + 1 : 0;
     // Held in the middle (the tutorial), or about to pass the aim when the tap lands next frame.
     const bool held = stillFrames_ >= 3;
-    if (held || x + step >= aim_) Tap({Engine::Input::ScreenSize().x * 0.5f, Engine::Input::ScreenSize().y * 0.45f});
+    if (held || x + step >= aim_)
+        Tap({Engine::Input::ScreenSize().x * 0.5f, Engine::Input::ScreenSize().y * 0.45f});
 }
 
 void AutoplayBot::TapCentreOf(const Engine::GameObject& control) {
@@ -107,11 +110,12 @@ void AutoplayBot::DriveAdNetwork() {
     // The network reports ready once per process; asking again would cost a round trip to its thread
     // every frame.
     if (!readyReported_) readyReported_ = network.ReportReady() > 0;
-    for (const AdNetwork::AdFormat format :
-         {AdNetwork::AdFormat::Banner, AdNetwork::AdFormat::Interstitial, AdNetwork::AdFormat::RewardedVideo}) {
+    for (const AdNetwork::AdFormat format : {AdNetwork::AdFormat::Banner, AdNetwork::AdFormat::Interstitial,
+                                             AdNetwork::AdFormat::RewardedVideo}) {
         while (network.PendingLoads(format) > 0) {
             const bool filled = generator_.Unit() < settings_.fillRate;
-            network.FinishLoad(format, filled ? std::nullopt : std::optional<std::string>(settings_.failureMessage));
+            network.FinishLoad(format,
+                               filled ? std::nullopt : std::optional<std::string>(settings_.failureMessage));
         }
     }
     // An interstitial holds the game's clock until it closes.
@@ -137,7 +141,8 @@ const Engine::GameObject* AutoplayBot::ShownCompleteButton() {
     watchedScene_ = scene;
     lastRootSeen_ = Engine::Ref<Engine::GameObject>(roots_.empty() ? nullptr : roots_.back());
     for (std::size_t i = firstNew; i < roots_.size(); ++i) {
-        if (roots_[i]->GetComponent<Keld::Adverts::DummyAd>()) placeholder_ = Engine::Ref<Engine::GameObject>(roots_[i]);
+        if (roots_[i]->GetComponent<Keld::Adverts::DummyAd>())
+            placeholder_ = Engine::Ref<Engine::GameObject>(roots_[i]);
     }
     const Engine::GameObject* shown = placeholder_.Get();
     if (!shown || shown->IsDestroyPending() || !shown->ActiveInHierarchy()) return nullptr;

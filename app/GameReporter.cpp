@@ -15,7 +15,8 @@ GameReporter::~GameReporter() {
 void GameReporter::Attach(std::ostream& out, std::optional<long> games) {
     out_ = &out;
     games_ = games;
-    sceneSubscription_ = Engine::SceneManager::SceneLoaded().Add([this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
+    sceneSubscription_ = Engine::SceneManager::SceneLoaded().Add(
+        [this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
 
 void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
@@ -29,8 +30,8 @@ void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
 void GameReporter::OnGameEnded() {
     ++finished_;
     const ScoreHandler* score = score_.Get();
-    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best " << ScoreHandler::HighScore()
-          << std::endl;
+    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best "
+          << ScoreHandler::HighScore() << std::endl;
     if (games_ && finished_ >= *games_) quitPending_ = true;
 }
 

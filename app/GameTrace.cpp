@@ -19,8 +19,8 @@ GameTrace::~GameTrace() {
 
 void GameTrace::Attach(std::unique_ptr<TraceWriter> writer) {
     writer_ = std::move(writer);
-    sceneSubscription_ =
-        Engine::SceneManager::SceneLoaded().Add([this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
+    sceneSubscription_ = Engine::SceneManager::SceneLoaded().Add(
+        [this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
     advertSubscription_ = Keld::Adverts::AdvertActivity::PhaseAction.Add(
         [this](Keld::Adverts::AdType kind, std::string_view phase) {
             const std::string name = Keld::Adverts::ToString(kind);
@@ -46,7 +46,9 @@ void GameTrace::BeforeUpdate() {
     }
 }
 
-bool GameTrace::Finish() { return !writer_ || writer_->Flush(); }
+bool GameTrace::Finish() {
+    return !writer_ || writer_->Flush();
+}
 
 void GameTrace::OnShutdown() {
     if (writer_) writer_->Flush();
@@ -84,7 +86,8 @@ void GameTrace::OnSceneLoaded(const Engine::Scene& scene) {
     if (ScoreHandler* score = FindInScene<ScoreHandler>(scene)) {
         const Engine::Ref<ScoreHandler> s(score);
         score->scoreUpdatedEvent.AddListener([this, s] {
-            Write("score", {{"score", std::int64_t{s ? s->Score() : 0}}, {"best", std::int64_t{ScoreHandler::HighScore()}}});
+            Write("score", {{"score", std::int64_t{s ? s->Score() : 0}},
+                            {"best", std::int64_t{ScoreHandler::HighScore()}}});
         });
     }
 

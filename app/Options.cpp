@@ -114,8 +114,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return result;
             int n = 0;
             if (!ParseNumber<int>(v, n, 64, MaxWindowSide)) {
-                result.error = "option " + a + " needs a whole number from 64 to " + std::to_string(MaxWindowSide) +
-                               ", not '" + v + "'";
+                result.error = "option " + a + " needs a whole number from 64 to " +
+                               std::to_string(MaxWindowSide) + ", not '" + v + "'";
                 return result;
             }
             (a == "--width" ? o.width : o.height) = n;

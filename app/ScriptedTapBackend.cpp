@@ -1,6 +1,8 @@
 #include "app/ScriptedTapBackend.h"
 
-void ScriptedTapBackend::Tap(Engine::Vector2 position) { downs_.push_back(position); }
+void ScriptedTapBackend::Tap(Engine::Vector2 position) {
+    downs_.push_back(position);
+}
 
 void ScriptedTapBackend::PollInput(Engine::InputState& input, Engine::BackendEvents& events) {
     inner_->PollInput(input, events);

@@ -16,8 +16,8 @@ void TraceWriter::CheckStream() {
     if (failed_ || out_.good()) return;
     failed_ = true;
     const int error = errno;
-    Engine::Log::Error("Cannot write the trace file " + file_.string() + (error ? ": " + std::string(std::strerror(error)) : "") +
-                       "; tracing stops");
+    Engine::Log::Error("Cannot write the trace file " + file_.string() +
+                       (error ? ": " + std::string(std::strerror(error)) : "") + "; tracing stops");
 }
 
 bool TraceWriter::Flush() {
@@ -34,11 +34,21 @@ std::string TraceWriter::Quote(std::string_view text) {
     q.push_back('"');
     for (const char c : text) {
         switch (c) {
-            case '"': q += "\\\""; break;
-            case '\\': q += "\\\\"; break;
-            case '\n': q += "\\n"; break;
-            case '\r': q += "\\r"; break;
-            case '\t': q += "\\t"; break;
+            case '"':
+                q += "\\\"";
+                break;
+            case '\\':
+                q += "\\\\";
+                break;
+            case '\n':
+                q += "\\n";
+                break;
+            case '\r':
+                q += "\\r";
+                break;
+            case '\t':
+                q += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     static const char hex[] = "0123456789abcdef";

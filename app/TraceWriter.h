@@ -44,5 +44,5 @@ private:
     bool failed_ = false;
     std::ofstream out_;
     bool lineByLine_ = false;  // a standard stream: every line is flushed
-    std::string line_;  // reused, so that writing a line rarely allocates
+    std::string line_;         // reused, so that writing a line rarely allocates
 };

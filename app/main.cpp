@@ -18,8 +18,8 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
-#include "game/scene/PauseMenu.h"
 #include "game/scene/MotionPreference.h"
+#include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -32,7 +32,8 @@
 int main(int argc, char** argv) {
     std::string argumentError;
     const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
-    const ParseResult parsed = argumentError.empty() ? ParseOptions(arguments) : ParseResult{{}, argumentError};
+    const ParseResult parsed =
+        argumentError.empty() ? ParseOptions(arguments) : ParseResult{{}, argumentError};
     if (!parsed.error.empty()) {
         Engine::Host::ReportError(parsed.error);
         std::cerr << Usage();
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         const bool screenshot = !options.screenshot.empty();
         // A screenshot needs no display: SDL's offscreen driver draws just the same.
-        if (screenshot && !Engine::SdlBackend::NoDisplayReason().empty()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (screenshot && !Engine::SdlBackend::NoDisplayReason().empty())
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Engine::SdlSettings sdl;
         sdl.width = options.width;
         sdl.height = options.height;
@@ -77,9 +79,11 @@ int main(int argc, char** argv) {
         // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
         // plays a few games headless instead, and the line says how to see the game.
         const bool showInstead = !options.frames && !options.games;
-        const char* instead = showInstead ? "; running headless, the bot plays three games" : "; running headless";
-        const char* hint = "; to see the game here, try SDL_VIDEODRIVER=offscreen with --screenshot FILE --frames N, "
-                           "or the browser build";
+        const char* instead =
+            showInstead ? "; running headless, the bot plays three games" : "; running headless";
+        const char* hint =
+            "; to see the game here, try SDL_VIDEODRIVER=offscreen with --screenshot FILE --frames N, "
+            "or the browser build";
         if (const std::string reason = Engine::SdlBackend::NoDisplayReason(); !reason.empty()) {
             std::cerr << "tall-order: " << reason << hint << instead << "\n";
             if (showInstead) {
@@ -139,7 +143,8 @@ int main(int argc, char** argv) {
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
-    if (options.autoplay || options.games) runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    if (options.autoplay || options.games)
+        runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = options.seed ? *options.seed : std::random_device{}();

@@ -31,7 +31,8 @@ std::unique_ptr<Engine::Runtime> MakeRuntime() {
     Engine::RuntimeSettings settings;
     settings.buildList = std::move(list);
     settings.dataDirectory = std::filesystem::temp_directory_path() / "tall-order-bench";
-    auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::make_unique<Engine::HeadlessBackend>());
+    auto runtime =
+        std::make_unique<Engine::Runtime>(std::move(settings), std::make_unique<Engine::HeadlessBackend>());
     runtime->RunFrame();
     return runtime;
 }

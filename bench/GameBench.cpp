@@ -7,6 +7,7 @@
 // game runs at 1000 or more game seconds per wall second.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AutoplayBot.h"

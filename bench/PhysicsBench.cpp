@@ -8,7 +8,6 @@
 // bodies to sleep by itself; "RawBulletNaive" keeps them awake, as a straightforward port would.
 
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <filesystem>
@@ -39,15 +38,20 @@ std::unique_ptr<Engine::Runtime> MakeRuntime() {
     settings.dataDirectory = std::filesystem::temp_directory_path() / "tall-order-bench";
     Engine::HeadlessSettings headless;
     headless.frameTime = Step;  // one physics step per frame
-    auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::make_unique<Engine::HeadlessBackend>(headless));
+    auto runtime = std::make_unique<Engine::Runtime>(std::move(settings),
+                                                     std::make_unique<Engine::HeadlessBackend>(headless));
     runtime->RunFrame();
     runtime->RunFrame();
     return runtime;
 }
 
 // Where slice i of the column sits, and loose body j on top of `frozen` slices.
-float SliceY(int i) { return SliceHeight * (static_cast<float>(i) + 0.5f); }
-float LooseX(int j) { return 0.02f * static_cast<float>(j % 3); }
+float SliceY(int i) {
+    return SliceHeight * (static_cast<float>(i) + 0.5f);
+}
+float LooseX(int j) {
+    return 0.02f * static_cast<float>(j % 3);
+}
 
 // ---- The layer ----
 
@@ -126,7 +130,8 @@ struct RawScene {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
         auto body = std::make_unique<btRigidBody>(info);
-        if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (kinematic)
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (alwaysAwake) body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         bodies.push_back(std::move(body));

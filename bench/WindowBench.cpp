@@ -21,13 +21,13 @@
 // Children start first: a child's peak memory counts the parent's pages until it execs, so they run
 // while this process holds no GL context yet.
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <array>
@@ -43,12 +43,12 @@
 #include "bench/reference/FullScreenPass.h"
 #include "game/GameBuildList.h"
 #include "game/stack/IngredientPhysical.h"
+#include "platform/adnet/AdService.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/adnet/AdService.h"
-#include "platform/engine/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
 
 extern char** environ;
@@ -128,7 +128,8 @@ public:
         settings.buildList = GameBuildList();
         settings.dataDirectory = TempData();
         settings.seed = 3;
-        runtime_ = std::make_unique<Engine::Runtime>(std::move(settings), std::make_unique<Engine::SdlBackend>(window));
+        runtime_ = std::make_unique<Engine::Runtime>(std::move(settings),
+                                                     std::make_unique<Engine::SdlBackend>(window));
         runtime_->Start();
     }
     ~DrawnGame() {
@@ -165,7 +166,8 @@ void TimeAgainstPass(benchmark::State& state, Frame&& frame) {
         frameSeconds += seconds;
         passSeconds += std::chrono::duration<double>(end - drawn).count();
     }
-    state.counters["pass_ms"] = 1e3 * passSeconds / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["pass_ms"] =
+        1e3 * passSeconds / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["x_pass"] = passSeconds > 0 ? frameSeconds / passSeconds : 0;
 }
 
@@ -265,10 +267,14 @@ void Startup(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["peak_MB"] = peak;
 }
 
-void StartupMinimal(benchmark::State& state) { Startup(state, {MINIMAL_WINDOW_EXECUTABLE}); }
+void StartupMinimal(benchmark::State& state) {
+    Startup(state, {MINIMAL_WINDOW_EXECUTABLE});
+}
 
 // Not a target: the floor for a program that draws anything at all with a shader.
-void StartupMinimalTriangle(benchmark::State& state) { Startup(state, {MINIMAL_WINDOW_EXECUTABLE, "--triangle"}); }
+void StartupMinimalTriangle(benchmark::State& state) {
+    Startup(state, {MINIMAL_WINDOW_EXECUTABLE, "--triangle"});
+}
 
 /// The fastest of the runs seen, and the least peak memory (the noise of a shared machine only adds).
 struct Fastest {
@@ -294,7 +300,8 @@ void DrawnRun(benchmark::State& state) {
                          std::to_string(frames), "--data-dir", data.string()});
     };
     auto pass = [&](long frames) {
-        return RunChild({FULL_SCREEN_PASS_EXECUTABLE, "--screenshot", passShot, "--frames", std::to_string(frames)});
+        return RunChild(
+            {FULL_SCREEN_PASS_EXECUTABLE, "--screenshot", passShot, "--frames", std::to_string(frames)});
     };
     constexpr std::array<long, 3> frameCounts{1, 600, 1800};
     std::array<Fastest, 3> gameRuns, passRuns;
@@ -314,7 +321,9 @@ void DrawnRun(benchmark::State& state) {
         }
     }
     std::filesystem::remove_all(dir);
-    auto perFrameMs = [](const std::array<Fastest, 3>& runs) { return 1e3 * (runs[2].seconds - runs[1].seconds) / 1200.0; };
+    auto perFrameMs = [](const std::array<Fastest, 3>& runs) {
+        return 1e3 * (runs[2].seconds - runs[1].seconds) / 1200.0;
+    };
     const double gameFrame = perFrameMs(gameRuns), passFrame = perFrameMs(passRuns);
     state.counters["game_frame_ms"] = gameFrame;
     state.counters["pass_frame_ms"] = passFrame;

@@ -48,7 +48,8 @@ void NumberReadsBack(std::string_view text) {
     const std::string written = LightweightJsonSerializerWrapper::ToJson(value);
     if (written.find_first_of("eE") != std::string::npos) std::abort();  // plain decimal only
     const T back = LightweightJsonSerializerWrapper::FromJson<T>(written);
-    if (std::isnan(static_cast<double>(value)) ? !std::isnan(static_cast<double>(back)) : back != value) std::abort();
+    if (std::isnan(static_cast<double>(value)) ? !std::isnan(static_cast<double>(back)) : back != value)
+        std::abort();
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Outside any try: NaN has no JSON text, so every value read from JSON must write and read back, and
     // an error on the way back is a finding too.
-    if (!(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)) == s)) {
+    if (!(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)) ==
+          s)) {
         std::abort();
     }
     return 0;

@@ -35,7 +35,8 @@ const std::filesystem::path& Directory() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path& dir = Directory();
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove_all(entry.path());
     const std::filesystem::path file = dir / "prefs.json";
     {
         std::ofstream out(file, std::ios::binary);

@@ -23,7 +23,11 @@ struct Record {
 };
 
 void to_json(Keld::Save::Json& j, const Record& r) {
-    j = {{"name", r.name}, {"count", r.count}, {"level", r.level}, {"weight", r.weight}, {"history", r.history}};
+    j = {{"name", r.name},
+         {"count", r.count},
+         {"level", r.level},
+         {"weight", r.weight},
+         {"history", r.history}};
 }
 void from_json(const Keld::Save::Json& j, Record& r) {
     j.at("name").get_to(r.name);
@@ -46,7 +50,8 @@ void RoundTrip(std::string_view text) {
     }
     // Outside the try: what was read must write and read back equal, and an error on the way back is a
     // finding too.
-    if (!(ReflectionJsonSerializerWrapper::FromJson<T>(ReflectionJsonSerializerWrapper::ToJson(value)) == value)) {
+    if (!(ReflectionJsonSerializerWrapper::FromJson<T>(ReflectionJsonSerializerWrapper::ToJson(value)) ==
+          value)) {
         std::abort();
     }
 }

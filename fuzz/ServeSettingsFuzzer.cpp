@@ -12,11 +12,15 @@
 #include "platform/engine/Resources.h"
 
 // Reading the text needs no engine; this target has none, and would stop here if it ever asked.
-std::optional<std::string> Engine::Resources::LoadText(std::string_view) { std::abort(); }
+std::optional<std::string> Engine::Resources::LoadText(std::string_view) {
+    std::abort();
+}
 
 namespace {
 
-bool InRange(double v, double high) { return std::isfinite(v) && v >= 0.0 && v <= high; }
+bool InRange(double v, double high) {
+    return std::isfinite(v) && v >= 0.0 && v <= high;
+}
 
 }  // namespace
 
@@ -28,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<AdNetwork::ServeSettings> s = AdNetwork::ServeSettings::FromText(text, name);
         if (!s) continue;
         const double most = AdNetwork::ServeSettings::MaximumDelay;
-        if (!InRange(s->FillRate, 1.0) || !InRange(s->LoadLatency, most) || !InRange(s->LatencyJitter, most) ||
-            !InRange(s->ReadyDelay, most) || !InRange(s->RewardCountdown, most) || !InRange(s->RewardAmount, 1e9))
+        if (!InRange(s->FillRate, 1.0) || !InRange(s->LoadLatency, most) ||
+            !InRange(s->LatencyJitter, most) || !InRange(s->ReadyDelay, most) ||
+            !InRange(s->RewardCountdown, most) || !InRange(s->RewardAmount, 1e9))
             std::abort();
     }
     return 0;

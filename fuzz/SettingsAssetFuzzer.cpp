@@ -9,7 +9,9 @@
 #include "platform/engine/Log.h"
 
 // Reading an asset must not depend on the running platform; this target has no engine to ask.
-Engine::RuntimePlatform Keld::Helper::PlatformHelper::BuildRuntimePlatform() { std::abort(); }
+Engine::RuntimePlatform Keld::Helper::PlatformHelper::BuildRuntimePlatform() {
+    std::abort();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (Engine::Log::SetEchoToStandardError(false), true);

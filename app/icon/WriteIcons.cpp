@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     for (const int size : {64, 128, 256}) {
-        const std::filesystem::path folder = dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        const std::filesystem::path folder =
+            dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::filesystem::create_directories(folder);
         if (!Engine::PngWriter::Write(folder / "tall-order.png", AppIcon::Paint(size))) {
             std::fprintf(stderr, "tall-order-icons: cannot write %s\n", (folder / "tall-order.png").c_str());

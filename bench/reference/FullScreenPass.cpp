@@ -8,8 +8,10 @@
 // the floor for that run: start-up, N frames and, with `--screenshot`, the last frame read back and
 // written (as a binary PPM: no image library, the read-back is the cost that matters).
 
-#include <SDL2/SDL.h>
+#include "bench/reference/FullScreenPass.h"
+
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +19,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "bench/reference/FullScreenPass.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("full screen pass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("full screen pass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "full screen pass: %s\n", SDL_GetError());

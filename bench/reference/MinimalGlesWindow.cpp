@@ -6,8 +6,8 @@
 // that draws something pays. A software driver compiles shaders to machine code on first use, and that
 // alone takes memory that a clear never touches.
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstring>

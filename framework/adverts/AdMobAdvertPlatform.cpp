@@ -1,9 +1,9 @@
 #include "framework/adverts/AdMobAdvertPlatform.h"
 
 #include "framework/adverts/AdvertActivity.h"
-#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
+#include "framework/core/InvalidOperationError.h"
 #include "framework/core/SceneLoader.h"
 #include "platform/adnet/AdSize.h"
 #include "platform/adnet/BannerView.h"
@@ -17,19 +17,20 @@ namespace Keld::Adverts {
 
 namespace {
 
-const auto interfaceRegistration = Engine::TypeRegistration<IAdvertPlatform>("framework_adverts").AsInterface();
+const auto interfaceRegistration =
+    Engine::TypeRegistration<IAdvertPlatform>("framework_adverts").AsInterface();
 const auto registration =
     Engine::TypeRegistration<AdMobAdvertPlatform>("framework_adverts").Implements<IAdvertPlatform>();
 
 using AdNetwork::AdObject;
 
 constexpr AdNetwork::AdPosition libraryPositions[] = {
-    AdNetwork::AdPosition::Top,        AdNetwork::AdPosition::Bottom,      AdNetwork::AdPosition::TopLeft,
-    AdNetwork::AdPosition::TopRight,   AdNetwork::AdPosition::BottomLeft,  AdNetwork::AdPosition::BottomRight,
+    AdNetwork::AdPosition::Top,      AdNetwork::AdPosition::Bottom,     AdNetwork::AdPosition::TopLeft,
+    AdNetwork::AdPosition::TopRight, AdNetwork::AdPosition::BottomLeft, AdNetwork::AdPosition::BottomRight,
     AdNetwork::AdPosition::Center};
-constexpr BannerPosition ourPositions[] = {BannerPosition::Bottom,      BannerPosition::Top,
-                                           BannerPosition::BottomLeft,  BannerPosition::BottomRight,
-                                           BannerPosition::TopLeft,     BannerPosition::TopRight,
+constexpr BannerPosition ourPositions[] = {BannerPosition::Bottom,     BannerPosition::Top,
+                                           BannerPosition::BottomLeft, BannerPosition::BottomRight,
+                                           BannerPosition::TopLeft,    BannerPosition::TopRight,
                                            BannerPosition::Center};
 
 // The two lists number their positions differently: convert by name.
@@ -47,7 +48,9 @@ AdNetwork::AdPosition ToLibrary(BannerPosition position) {
     return AdNetwork::AdPosition::Bottom;
 }
 
-std::string TextOf(const AdObject* sender) { return sender ? sender->ToString() : std::string(); }
+std::string TextOf(const AdObject* sender) {
+    return sender ? sender->ToString() : std::string();
+}
 
 void Call(const IAdvertPlatform::Callback& callback) {
     if (callback) callback();
@@ -83,7 +86,8 @@ public:
     }
     // Main thread, once both are subscribed.
     template <class Loaded, class Failed>
-    void Publish(Loaded& loaded, Failed& failed, AdNetwork::HandlerId loadedId, AdNetwork::HandlerId failedId) {
+    void Publish(Loaded& loaded, Failed& failed, AdNetwork::HandlerId loadedId,
+                 AdNetwork::HandlerId failedId) {
         bool done = false;
         {
             std::lock_guard lock(mutex_);
@@ -134,8 +138,9 @@ AdMobAdvertPlatform::AdMobAdvertPlatform() : bannerAdPosition_(AdNetwork::AdPosi
 
 AdMobAdvertPlatform::~AdMobAdvertPlatform() = default;
 
-void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::string>, std::optional<std::string>,
-                                     std::optional<std::string> bannerId, std::optional<std::string> interstitialId,
+void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::string>,
+                                     std::optional<std::string>, std::optional<std::string> bannerId,
+                                     std::optional<std::string> interstitialId,
                                      std::optional<std::string> rewardedId) {
     {
         std::lock_guard lock(mutex_);
@@ -159,14 +164,16 @@ void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::str
     // The ready report arrives on the library's thread. The flag is set there, at the report; the
     // caller's completion (which starts game code) is handed to the main thread for the next frame.
     std::shared_ptr<ThreadSyncCallbacks> threadSync = threadSync_;
-    AdNetwork::MobileAds::Initialize([this, threadSync, onComplete = std::move(onComplete)](
-                                         const AdNetwork::InitializationStatus&) {
-        isInitialized_.store(true);
-        threadSync->PostNextFrame(onComplete);
-    });
+    AdNetwork::MobileAds::Initialize(
+        [this, threadSync, onComplete = std::move(onComplete)](const AdNetwork::InitializationStatus&) {
+            isInitialized_.store(true);
+            threadSync->PostNextFrame(onComplete);
+        });
 }
 
-void AdMobAdvertPlatform::InitializeThreadSafeTimers() { threadSync_->CreateTimers(); }
+void AdMobAdvertPlatform::InitializeThreadSafeTimers() {
+    threadSync_->CreateTimers();
+}
 
 void AdMobAdvertPlatform::CallbackOnThreadSafe(std::function<void()> onThreadSafe) {
     threadSync_->Post(std::move(onThreadSafe));
@@ -175,15 +182,16 @@ void AdMobAdvertPlatform::CallbackOnThreadSafe(std::function<void()> onThreadSaf
 std::shared_ptr<AdNetwork::BannerView> AdMobAdvertPlatform::BannerViewAccessor() {
     std::lock_guard lock(mutex_);
     if (!cachedBannerView_) {
-        cachedBannerView_ =
-            AdNetwork::BannerView::Create(bannerId_.value_or(""), AdNetwork::AdSize::Banner(), bannerAdPosition_);
+        cachedBannerView_ = AdNetwork::BannerView::Create(bannerId_.value_or(""), AdNetwork::AdSize::Banner(),
+                                                          bannerAdPosition_);
     }
     return cachedBannerView_;
 }
 
 std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialAccessor() {
     std::lock_guard lock(mutex_);
-    if (!cachedInterstitialAd_) cachedInterstitialAd_ = AdNetwork::InterstitialAd::Create(interstitialId_.value_or(""));
+    if (!cachedInterstitialAd_)
+        cachedInterstitialAd_ = AdNetwork::InterstitialAd::Create(interstitialId_.value_or(""));
     return cachedInterstitialAd_;
 }
 
@@ -206,7 +214,8 @@ std::optional<std::string> AdMobAdvertPlatform::GetCurrentAdProviderName(AdType 
             const auto info = InterstitialAccessor()->GetResponseInfo();
             return info ? info->MediationAdapterClassName : std::string();
         }
-        case AdType::VideoReward: return AdNetwork::RewardBasedVideoAd::Instance().MediationAdapterClassName();
+        case AdType::VideoReward:
+            return AdNetwork::RewardBasedVideoAd::Instance().MediationAdapterClassName();
         case AdType::Banner: {
             const auto info = BannerViewAccessor()->GetResponseInfo();
             return info ? info->MediationAdapterClassName : std::string();
@@ -224,11 +233,17 @@ bool AdMobAdvertPlatform::IsAdOfTypeRequested(AdType adType, const Tag&) const {
     return Contains(adRequestedMap_, adType);
 }
 
-bool AdMobAdvertPlatform::HasAdOfType(AdType adType, const Tag&) const { return Contains(adLoadedMap_, adType); }
+bool AdMobAdvertPlatform::HasAdOfType(AdType adType, const Tag&) const {
+    return Contains(adLoadedMap_, adType);
+}
 
-bool AdMobAdvertPlatform::DisplayingAdOfType(AdType adType) const { return Contains(adDisplayedMap_, adType); }
+bool AdMobAdvertPlatform::DisplayingAdOfType(AdType adType) const {
+    return Contains(adDisplayedMap_, adType);
+}
 
-bool AdMobAdvertPlatform::HidingAdOfType(AdType adType) const { return Contains(adHiddenMap_, adType); }
+bool AdMobAdvertPlatform::HidingAdOfType(AdType adType) const {
+    return Contains(adHiddenMap_, adType);
+}
 
 BannerPosition AdMobAdvertPlatform::GetBannerPosition() const {
     std::lock_guard lock(mutex_);
@@ -253,9 +268,15 @@ void AdMobAdvertPlatform::RequestAd(AdType adType, Callback complete, ErrorCallb
         adRequestedMap_.insert(adType);
     }
     switch (adType) {
-        case AdType::Interstitial: RequestInterstitialAdvert(request, std::move(complete), std::move(failed)); return;
-        case AdType::VideoReward: RequestVideoRewardAdvert(request, std::move(complete), std::move(failed)); return;
-        case AdType::Banner: RequestBannerAdvert(request, std::move(complete), std::move(failed)); return;
+        case AdType::Interstitial:
+            RequestInterstitialAdvert(request, std::move(complete), std::move(failed));
+            return;
+        case AdType::VideoReward:
+            RequestVideoRewardAdvert(request, std::move(complete), std::move(failed));
+            return;
+        case AdType::Banner:
+            RequestBannerAdvert(request, std::move(complete), std::move(failed));
+            return;
     }
     throw NotImplementedError("Adverts of type: " + ToString(adType) + ": are not yet supported");
 }
@@ -270,29 +291,32 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
     auto removeBoth = [weak, handlers] {
         if (auto v = weak.lock()) handlers->RemoveFrom(v->OnAdLoaded, v->OnAdFailedToLoad);
     };
-    const AdNetwork::HandlerId loadedId = view->OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
-        if (!handlers->Finish()) return;
-        Engine::Log::Info("bannerView.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " + args.ToString());
-        removeBoth();
-        bool wasRequested = false;
-        bool wasDisplayed = false;
-        {
-            std::lock_guard lock(mutex_);
-            wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
-            wasDisplayed = !adDisplayedMap_.insert(AdType::Banner).second;
-        }
-        if (!wasRequested) Engine::Log::Error("Unrequested banner advert finished loading");
-        if (wasDisplayed) Engine::Log::Error("Banner advert finished loading with one already displayed");
-        CallbackOnThreadSafe([complete] {
-            AdvertActivity::Report(AdType::Banner, "loaded");
-            Call(complete);
-        });
-    });
-    const AdNetwork::HandlerId failedId = view->OnAdFailedToLoad.Add(
-        [this, handlers, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId loadedId = view->OnAdLoaded.Add(
+        [this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
             if (!handlers->Finish()) return;
-            Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
-                              args.ToString());
+            Engine::Log::Info("bannerView.OnAdLoaded: sender: " + TextOf(sender) +
+                              ": Arguments: " + args.ToString());
+            removeBoth();
+            bool wasRequested = false;
+            bool wasDisplayed = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
+                wasDisplayed = !adDisplayedMap_.insert(AdType::Banner).second;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested banner advert finished loading");
+            if (wasDisplayed) Engine::Log::Error("Banner advert finished loading with one already displayed");
+            CallbackOnThreadSafe([complete] {
+                AdvertActivity::Report(AdType::Banner, "loaded");
+                Call(complete);
+            });
+        });
+    const AdNetwork::HandlerId failedId = view->OnAdFailedToLoad.Add(
+        [this, handlers, removeBoth, failed](const AdObject* sender,
+                                             const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
+            Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) +
+                              ": Arguments: " + args.ToString());
             removeBoth();
             bool wasRequested = false;
             {
@@ -317,30 +341,32 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
         AdNetwork::RewardBasedVideoAd& v = AdNetwork::RewardBasedVideoAd::Instance();
         handlers->RemoveFrom(v.OnAdLoaded, v.OnAdFailedToLoad);
     };
-    const AdNetwork::HandlerId loadedId = video.OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
-        if (!handlers->Finish()) return;
-        Engine::Log::Info("rewardBasedVideoAd.OnAdLoaded: sender: " + TextOf(sender) + ": Arguments: " +
-                          args.ToString());
-        removeBoth();
-        bool wasRequested = false;
-        bool wasLoaded = false;
-        {
-            std::lock_guard lock(mutex_);
-            wasRequested = adRequestedMap_.erase(AdType::VideoReward) != 0;
-            wasLoaded = !adLoadedMap_.insert(AdType::VideoReward).second;
-        }
-        if (!wasRequested) Engine::Log::Error("Unrequested video reward advert finished loading");
-        if (wasLoaded) Engine::Log::Error("Video reward advert finished loading with one already in use");
-        CallbackOnThreadSafe([complete] {
-            AdvertActivity::Report(AdType::VideoReward, "loaded");
-            Call(complete);
-        });
-    });
-    const AdNetwork::HandlerId failedId = video.OnAdFailedToLoad.Add(
-        [this, handlers, removeBoth, failed](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId loadedId = video.OnAdLoaded.Add(
+        [this, handlers, removeBoth, complete](const AdObject* sender, const AdNetwork::EventArgs& args) {
             if (!handlers->Finish()) return;
-            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
-                              args.Message);
+            Engine::Log::Info("rewardBasedVideoAd.OnAdLoaded: sender: " + TextOf(sender) +
+                              ": Arguments: " + args.ToString());
+            removeBoth();
+            bool wasRequested = false;
+            bool wasLoaded = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::VideoReward) != 0;
+                wasLoaded = !adLoadedMap_.insert(AdType::VideoReward).second;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested video reward advert finished loading");
+            if (wasLoaded) Engine::Log::Error("Video reward advert finished loading with one already in use");
+            CallbackOnThreadSafe([complete] {
+                AdvertActivity::Report(AdType::VideoReward, "loaded");
+                Call(complete);
+            });
+        });
+    const AdNetwork::HandlerId failedId = video.OnAdFailedToLoad.Add(
+        [this, handlers, removeBoth, failed](const AdObject* sender,
+                                             const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
+            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
+                              ": Arguments: " + args.Message);
             removeBoth();
             bool wasRequested = false;
             {
@@ -367,29 +393,32 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
     auto removeBoth = [weak, handlers] {
         if (auto a = weak.lock()) handlers->RemoveFrom(a->OnAdLoaded, a->OnAdFailedToLoad);
     };
-    const AdNetwork::HandlerId loadedId = ad->OnAdLoaded.Add([this, handlers, removeBoth, complete](const AdObject*, const AdNetwork::EventArgs&) {
-        if (!handlers->Finish()) return;
-        Engine::Log::Info("************************ LOADED interstitial in AdMobAdvertPlatform");
-        removeBoth();
-        bool wasRequested = false;
-        bool wasLoaded = false;
-        {
-            std::lock_guard lock(mutex_);
-            wasRequested = adRequestedMap_.erase(AdType::Interstitial) != 0;
-            wasLoaded = !adLoadedMap_.insert(AdType::Interstitial).second;
-        }
-        if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert finished loading");
-        if (wasLoaded) Engine::Log::Error("Interstitial advert finished loading with one already in use");
-        CallbackOnThreadSafe([complete] {
-            AdvertActivity::Report(AdType::Interstitial, "loaded");
-            Call(complete);
-        });
-    });
-    const AdNetwork::HandlerId failedId = ad->OnAdFailedToLoad.Add(
-        [this, handlers, removeBoth, failed](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
+    const AdNetwork::HandlerId loadedId = ad->OnAdLoaded.Add(
+        [this, handlers, removeBoth, complete](const AdObject*, const AdNetwork::EventArgs&) {
             if (!handlers->Finish()) return;
-            Engine::Log::Info("************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: " +
-                              args.Message);
+            Engine::Log::Info("************************ LOADED interstitial in AdMobAdvertPlatform");
+            removeBoth();
+            bool wasRequested = false;
+            bool wasLoaded = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasRequested = adRequestedMap_.erase(AdType::Interstitial) != 0;
+                wasLoaded = !adLoadedMap_.insert(AdType::Interstitial).second;
+            }
+            if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert finished loading");
+            if (wasLoaded) Engine::Log::Error("Interstitial advert finished loading with one already in use");
+            CallbackOnThreadSafe([complete] {
+                AdvertActivity::Report(AdType::Interstitial, "loaded");
+                Call(complete);
+            });
+        });
+    const AdNetwork::HandlerId failedId =
+        ad->OnAdFailedToLoad.Add([this, handlers, removeBoth, failed](
+                                     const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
+            if (!handlers->Finish()) return;
+            Engine::Log::Info(
+                "************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: " +
+                args.Message);
             removeBoth();
             bool wasRequested = false;
             {
@@ -418,16 +447,18 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
         if (wasLoaded) wasDisplayed = !adDisplayedMap_.insert(adType).second;
     }
     if (!wasLoaded) throw InvalidOperationError("Ad type of: " + ToString(adType) + ": has not been loaded");
-    if (wasDisplayed) throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
+    if (wasDisplayed)
+        throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
     switch (adType) {
         case AdType::Interstitial:
             DisplayInterstitialAdvert(std::move(adFullyWatched), std::move(completionError));
             return;
         case AdType::VideoReward:
-            DisplayRewardedAdvert(std::move(adFullyWatched), std::move(userCancelled), std::move(completionError),
-                                  std::move(rewardGiven));
+            DisplayRewardedAdvert(std::move(adFullyWatched), std::move(userCancelled),
+                                  std::move(completionError), std::move(rewardGiven));
             return;
-        default: break;
+        default:
+            break;
     }
     throw NotImplementedError("Unsupported advert type: " + ToString(adType));
 }
@@ -472,28 +503,30 @@ void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed, ErrorCall
     auto id = std::make_shared<AdNetwork::HandlerId>(0);
     std::weak_ptr<AdNetwork::InterstitialAd> weak = ad;
     // Subscribed before the show, so that a close the library reports at once is not missed.
-    *id = ad->OnAdClosed.Add([this, weak, id, adClosed, retire](const AdObject*, const AdNetwork::EventArgs&) {
-        std::shared_ptr<AdNetwork::InterstitialAd> shown = weak.lock();
-        if (shown) shown->OnAdClosed.Remove(*id);
-        bool wasDisplayed = false;
-        {
-            std::lock_guard lock(mutex_);
-            wasDisplayed = adDisplayedMap_.erase(AdType::Interstitial) != 0;
-        }
-        if (!wasDisplayed) Engine::Log::Error("interstitialAd.OnAdClosed: Video was not flagged as displaying");
-        // Only the object that was shown goes; one loaded meanwhile for the next display stays cached.
-        if (shown) retire(shown);
-        CallbackOnThreadSafe([adClosed] {
-            AdvertActivity::Report(AdType::Interstitial, "closed");
-            Call(adClosed);
+    *id =
+        ad->OnAdClosed.Add([this, weak, id, adClosed, retire](const AdObject*, const AdNetwork::EventArgs&) {
+            std::shared_ptr<AdNetwork::InterstitialAd> shown = weak.lock();
+            if (shown) shown->OnAdClosed.Remove(*id);
+            bool wasDisplayed = false;
+            {
+                std::lock_guard lock(mutex_);
+                wasDisplayed = adDisplayedMap_.erase(AdType::Interstitial) != 0;
+            }
+            if (!wasDisplayed)
+                Engine::Log::Error("interstitialAd.OnAdClosed: Video was not flagged as displaying");
+            // Only the object that was shown goes; one loaded meanwhile for the next display stays cached.
+            if (shown) retire(shown);
+            CallbackOnThreadSafe([adClosed] {
+                AdvertActivity::Report(AdType::Interstitial, "closed");
+                Call(adClosed);
+            });
         });
-    });
     ad->Show();
     AdvertActivity::Report(AdType::Interstitial, "shown");
 }
 
-void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
-                                                RewardCallback rewardGiven) {
+void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled,
+                                                ErrorCallback onFail, RewardCallback rewardGiven) {
     AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
     auto display = std::make_shared<RewardedDisplay>();
     display->adFullyWatched = std::move(adFullyWatched);
@@ -508,7 +541,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
             std::lock_guard lock(mutex_);
             wasDisplayed = adDisplayedMap_.erase(AdType::VideoReward) != 0;
         }
-        if (!wasDisplayed) Engine::Log::Error("rewardBasedVideoAd.OnAdClosed: Video was not flagged as displaying");
+        if (!wasDisplayed)
+            Engine::Log::Error("rewardBasedVideoAd.OnAdClosed: Video was not flagged as displaying");
     };
     // Subscribes `then` to the next closed event only.
     auto onNextClose = [](std::function<void(const AdObject*, const AdNetwork::EventArgs&)> then) {
@@ -528,40 +562,43 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
 
     // The record lives as long as its handlers: the events own the handlers, the handlers the record,
     // and the record only the handlers' ids, so the end step's removal frees it.
-    display->rewardedHandler = video.OnAdRewarded.Add([display, onNextClose, postReward](const AdObject*,
-                                                                                     const AdNetwork::Reward& reward) {
-        RewardedDisplay* d = display.get();
-        if (d->adRewarded) return;
-        if (d->hasClosedAd) {
-            postReward(reward);
-        } else {
-            onNextClose([postReward, reward](const AdObject*, const AdNetwork::EventArgs&) { postReward(reward); });
-        }
-        d->adRewarded = true;
-    });
+    display->rewardedHandler = video.OnAdRewarded.Add(
+        [display, onNextClose, postReward](const AdObject*, const AdNetwork::Reward& reward) {
+            RewardedDisplay* d = display.get();
+            if (d->adRewarded) return;
+            if (d->hasClosedAd) {
+                postReward(reward);
+            } else {
+                onNextClose([postReward, reward](const AdObject*, const AdNetwork::EventArgs&) {
+                    postReward(reward);
+                });
+            }
+            d->adRewarded = true;
+        });
     display->completedHandler = video.OnAdCompleted.Add(
         [this, display, onNextClose, leaveDisplayed](const AdObject* sender, const AdNetwork::EventArgs&) {
             const std::shared_ptr<RewardedDisplay>& d = display;
             if (d->hasCompletedAd) return;
             Engine::Log::Info("rewardBasedVideoAd.OnAdCompleted: sender: " + TextOf(sender));
             d->hasCompletedAd = true;
-            onNextClose([this, d, leaveDisplayed](const AdObject* closeSender, const AdNetwork::EventArgs& args) {
-                Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (after fully watched): sender: " + TextOf(closeSender) +
-                                  ": Arguments: " + args.ToString());
-                d->hasClosedAd = true;
-                leaveDisplayed();
-                CallbackOnThreadSafe([d] {
-                    AdvertActivity::Report(AdType::VideoReward, "closed");
-                    Call(d->adFullyWatched);
-                    d->EndStep();
+            onNextClose(
+                [this, d, leaveDisplayed](const AdObject* closeSender, const AdNetwork::EventArgs& args) {
+                    Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (after fully watched): sender: " +
+                                      TextOf(closeSender) + ": Arguments: " + args.ToString());
+                    d->hasClosedAd = true;
+                    leaveDisplayed();
+                    CallbackOnThreadSafe([d] {
+                        AdvertActivity::Report(AdType::VideoReward, "closed");
+                        Call(d->adFullyWatched);
+                        d->EndStep();
+                    });
                 });
-            });
         });
     display->failedHandler = video.OnAdFailedToLoad.Add(
         [this, display](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
-            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) + ": Arguments: " +
-                              args.ToString());
+            Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
+                              ": Arguments: " + args.ToString());
             CallbackOnThreadSafe([d] {
                 AdvertActivity::Report(AdType::VideoReward, "failed");
                 Call(d->onFail, "rewardedBasedVideoAd failed to load");
@@ -619,8 +656,10 @@ void AdMobAdvertPlatform::CloseAd(AdType adType) {
             cachedBannerView_.reset();
         }
     }
-    if (!wasDisplayed) throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
-    if (adType != AdType::Banner) throw NotImplementedError("Closing not supported on ads of type: " + ToString(adType));
+    if (!wasDisplayed)
+        throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
+    if (adType != AdType::Banner)
+        throw NotImplementedError("Closing not supported on ads of type: " + ToString(adType));
     if (banner) banner->Destroy();
 }
 
@@ -628,7 +667,8 @@ void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWat
                                               ErrorCallback failed, RewardCallback rewardGiven, const Tag&) {
     if (adType == AdType::Banner) {
         throw InvalidOperationError(
-            "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show them.");
+            "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show "
+            "them.");
     }
     RequestAd(
         adType,

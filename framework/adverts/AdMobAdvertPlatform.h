@@ -38,8 +38,9 @@ public:
     ~AdMobAdvertPlatform() override;
 
     /// `appId` and `securityToken` are not used by this network.
-    void Initialize(Callback onComplete, std::optional<std::string> appId, std::optional<std::string> securityToken,
-                    std::optional<std::string> bannerId, std::optional<std::string> interstitialId,
+    void Initialize(Callback onComplete, std::optional<std::string> appId,
+                    std::optional<std::string> securityToken, std::optional<std::string> bannerId,
+                    std::optional<std::string> interstitialId,
                     std::optional<std::string> rewardedId) override;
     bool IsInitialized() const override { return isInitialized_.load(); }
     bool RequiresDummyAdInEditor() const override { return true; }
@@ -50,14 +51,16 @@ public:
     bool DisplayingAdOfType(AdType adType) const override;
     bool HidingAdOfType(AdType adType) const override;
     void RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag& placementTag) override;
-    void DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled, ErrorCallback completionError,
-                   RewardCallback rewardGiven, const Tag& placementTag) override;
+    void DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
+                   ErrorCallback completionError, RewardCallback rewardGiven,
+                   const Tag& placementTag) override;
     void HideAd(AdType adType, bool hidden) override;
     void CloseAd(AdType adType) override;
     BannerPosition GetBannerPosition() const override;
     void SetBannerPosition(BannerPosition position) override;
-    void RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled, ErrorCallback failed,
-                             RewardCallback rewardGiven, const Tag& placementTag) override;
+    void RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
+                             ErrorCallback failed, RewardCallback rewardGiven,
+                             const Tag& placementTag) override;
 
     /// The hand-off to the main thread (tests look at its timers).
     ThreadSyncCallbacks& ThreadSync() { return *threadSync_; }
@@ -68,8 +71,10 @@ private:
     void InitializeThreadSafeTimers();
     void CallbackOnThreadSafe(std::function<void()> onThreadSafe);
     void RequestBannerAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
-    void RequestVideoRewardAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
-    void RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete, ErrorCallback failed);
+    void RequestVideoRewardAdvert(const AdNetwork::AdRequest& request, Callback complete,
+                                  ErrorCallback failed);
+    void RequestInterstitialAdvert(const AdNetwork::AdRequest& request, Callback complete,
+                                   ErrorCallback failed);
     void DisplayRewardedAdvert(Callback adFullyWatched, Callback userCancelled, ErrorCallback onFail,
                                RewardCallback rewardGiven);
     void DisplayInterstitialAdvert(Callback adClosed, ErrorCallback onFail);

@@ -43,9 +43,11 @@ void AdvertController::Initialize() {
         Engine::Log::Warning("No AdvertSettings found. Create settings through the Keld menu");
         return;
     }
-    std::vector<std::shared_ptr<IAdvertPlatform>> candidates = Helper::AssemblyHelper::CreateInstancesOf<IAdvertPlatform>();
+    std::vector<std::shared_ptr<IAdvertPlatform>> candidates =
+        Helper::AssemblyHelper::CreateInstancesOf<IAdvertPlatform>();
     if (candidates.size() > 1) {
-        Engine::Log::Error("More than one advert platform detected in assembly. Ensure only one is available");
+        Engine::Log::Error(
+            "More than one advert platform detected in assembly. Ensure only one is available");
         return;
     }
     if (candidates.empty()) {
@@ -55,7 +57,8 @@ void AdvertController::Initialize() {
     const std::vector<AdType>& cached = advertSettings_->AutoCacheTypes();
     autoCacheAdTypesLookup_.clear();
     for (AdType kind : {AdType::Interstitial, AdType::VideoReward, AdType::Banner}) {
-        autoCacheAdTypesLookup_.emplace_back(kind, std::find(cached.begin(), cached.end(), kind) != cached.end());
+        autoCacheAdTypesLookup_.emplace_back(kind,
+                                             std::find(cached.begin(), cached.end(), kind) != cached.end());
     }
     RetirePlatform();
     advertPlatform_ = std::move(candidates.front());
@@ -130,9 +133,13 @@ bool AdvertController::InPlaceholderMode() {
     return advertPlatform_ && Engine::Application::IsEditor() && advertPlatform_->RequiresDummyAdInEditor();
 }
 
-bool AdvertController::FailRequestDummyAds() { return advertSettings_ && advertSettings_->EditorFailRequestDummyAds(); }
+bool AdvertController::FailRequestDummyAds() {
+    return advertSettings_ && advertSettings_->EditorFailRequestDummyAds();
+}
 
-bool AdvertController::IsInitialized() { return advertPlatform_ && advertPlatform_->IsInitialized(); }
+bool AdvertController::IsInitialized() {
+    return advertPlatform_ && advertPlatform_->IsInitialized();
+}
 
 std::string AdvertController::GetCurrentAdProviderName(AdType adType) {
     if (!advertPlatform_) return "Unknown";
@@ -158,7 +165,9 @@ bool AdvertController::DisplayingAdOfType(AdType adType) {
     return advertPlatform_ && advertPlatform_->DisplayingAdOfType(adType);
 }
 
-bool AdvertController::HidingAdOfType(AdType adType) { return advertPlatform_ && advertPlatform_->HidingAdOfType(adType); }
+bool AdvertController::HidingAdOfType(AdType adType) {
+    return advertPlatform_ && advertPlatform_->HidingAdOfType(adType);
+}
 
 void AdvertController::HideAd(AdType adType, bool hidden) {
     if (advertPlatform_) advertPlatform_->HideAd(adType, hidden);
@@ -176,7 +185,8 @@ void AdvertController::SetBannerPosition(BannerPosition position) {
     if (advertPlatform_) advertPlatform_->SetBannerPosition(position);
 }
 
-void AdvertController::RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag& placementTag) {
+void AdvertController::RequestAd(AdType adType, Callback complete, ErrorCallback failed,
+                                 const Tag& placementTag) {
     if (!advertPlatform_) {
         Call(failed, noPlatformMessage);
         return;
@@ -191,12 +201,13 @@ void AdvertController::RequestAd(AdType adType, Callback complete, ErrorCallback
         return;
     }
     advertPlatform_->RequestAd(
-        adType, [complete] { Call(complete); }, [failed](const std::string& message) { Call(failed, message); },
-        placementTag);
+        adType, [complete] { Call(complete); },
+        [failed](const std::string& message) { Call(failed, message); }, placementTag);
 }
 
 void AdvertController::DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
-                                 ErrorCallback completionError, RewardCallback rewardGiven, const Tag& placementTag) {
+                                 ErrorCallback completionError, RewardCallback rewardGiven,
+                                 const Tag& placementTag) {
     if (!advertPlatform_) {
         Call(completionError, noPlatformMessage);
         return;
@@ -214,8 +225,8 @@ void AdvertController::DisplayAd(AdType adType, Callback adFullyWatched, Callbac
         Callback userCancelled;
         ErrorCallback completionError;
     };
-    auto record = std::make_shared<Record>(Record{std::move(adFullyWatched), std::move(userCancelled),
-                                                  std::move(completionError)});
+    auto record = std::make_shared<Record>(
+        Record{std::move(adFullyWatched), std::move(userCancelled), std::move(completionError)});
     auto endStep = [record] {
         *record = Record{};
         RefreshAutoCache();
@@ -240,8 +251,8 @@ void AdvertController::DisplayAd(AdType adType, Callback adFullyWatched, Callbac
         DisplayDummyAd(std::move(watched), std::move(cancelled), std::move(error));
         return;
     }
-    advertPlatform_->DisplayAd(adType, std::move(watched), std::move(cancelled), std::move(error), std::move(rewardGiven),
-                               placementTag);
+    advertPlatform_->DisplayAd(adType, std::move(watched), std::move(cancelled), std::move(error),
+                               std::move(rewardGiven), placementTag);
 }
 
 void AdvertController::DisplayDummyAd(Callback onComplete, Callback onUserCancelled, ErrorCallback onFail) {
@@ -277,7 +288,8 @@ void AdvertController::DisplayDummyAd(Callback onComplete, Callback onUserCancel
 }
 
 void AdvertController::RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
-                                           ErrorCallback failed, RewardCallback rewardGiven, const Tag& placementTag) {
+                                           ErrorCallback failed, RewardCallback rewardGiven,
+                                           const Tag& placementTag) {
     if (!advertPlatform_) {
         Call(failed, noPlatformMessage);
         return;

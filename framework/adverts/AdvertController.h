@@ -77,18 +77,18 @@ public:
                           const Tag& placementTag = std::nullopt);
     /// Shows a loaded advert. Without one, only `completionError` runs ("No ad cached: " + kind).
     /// The caller's callback runs before the matching list; the pre-load is refreshed afterwards.
-    static void DisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched = {}, Callback userCancelled = {},
-                          ErrorCallback completionError = {}, RewardCallback rewardGiven = {},
-                          const Tag& placementTag = std::nullopt);
+    static void DisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched = {},
+                          Callback userCancelled = {}, ErrorCallback completionError = {},
+                          RewardCallback rewardGiven = {}, const Tag& placementTag = std::nullopt);
     /// Errors of the adapter pass through unchanged.
     static void HideAd(Keld::Adverts::AdType adType, bool hidden = true);
     static void CloseAd(Keld::Adverts::AdType adType);
     static Keld::Adverts::BannerPosition GetBannerPosition();
     static void SetBannerPosition(Keld::Adverts::BannerPosition position);
     /// Loads and then shows; raises none of the display lists.
-    static void RequestAndDisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched, Callback userCancelled,
-                                    ErrorCallback failed, RewardCallback rewardGiven = {},
-                                    const Tag& placementTag = std::nullopt);
+    static void RequestAndDisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched,
+                                    Callback userCancelled, ErrorCallback failed,
+                                    RewardCallback rewardGiven = {}, const Tag& placementTag = std::nullopt);
 
     /// Test-only: the state before start-up, no subscribers (see Engine::ProcessStateReset). An adapter
     /// that was set up is retired, not freed: the network's late reports may still refer to it.

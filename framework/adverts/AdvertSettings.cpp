@@ -32,8 +32,9 @@ PlatformAdvertIdCollection ParseCollection(const nlohmann::json& asset, const ch
     if (found == asset.end()) return {};
     std::vector<PlatformAdvertId> ids;
     for (const nlohmann::json& e : found->at("advertIds")) {
-        ids.emplace_back(ParsePlatform(e.at("runtimePlatform").get<std::string>()), e.value("id", std::string()),
-                         e.value("testId", std::string()), e.value("useTest", false));
+        ids.emplace_back(ParsePlatform(e.at("runtimePlatform").get<std::string>()),
+                         e.value("id", std::string()), e.value("testId", std::string()),
+                         e.value("useTest", false));
     }
     return PlatformAdvertIdCollection(std::move(ids));
 }
@@ -46,7 +47,8 @@ std::shared_ptr<AdvertSettings> AdvertSettings::FromAssetText(std::string_view t
         auto settings = std::make_shared<AdvertSettings>();
         if (const auto found = asset.find("autoCacheTypes"); found != asset.end()) {
             settings->autoCacheTypes_.clear();
-            for (const nlohmann::json& name : *found) settings->autoCacheTypes_.push_back(ParseAdType(name.get<std::string>()));
+            for (const nlohmann::json& name : *found)
+                settings->autoCacheTypes_.push_back(ParseAdType(name.get<std::string>()));
         }
         settings->appId_ = ParseCollection(asset, "appId");
         settings->securityToken_ = ParseCollection(asset, "securityToken");

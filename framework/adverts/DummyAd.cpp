@@ -4,7 +4,9 @@
 
 namespace Keld::Adverts {
 
-void DummyAd::Awake() { GetTransform().SetAsLastSibling(); }
+void DummyAd::Awake() {
+    GetTransform().SetAsLastSibling();
+}
 
 void DummyAd::OnCloseEarlyPressed() {
     if (closeEarlyAction.HasSubscribers()) closeEarlyAction.Invoke();
@@ -18,6 +20,8 @@ void DummyAd::OnFailedPressed() {
     if (failedAction.HasSubscribers()) failedAction.Invoke();
 }
 
-void DummyAd::Close() { Engine::Destroy(GetGameObject()); }
+void DummyAd::Close() {
+    Engine::Destroy(GetGameObject());
+}
 
 }  // namespace Keld::Adverts

@@ -40,7 +40,8 @@ void AddButton(Engine::GameObject& root, DummyAd& dummy, const char* name, const
 
 Engine::GameObject* DummyAdTemplate::FindShownButton(const char* buttonName) {
     for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (root->IsDestroyPending() || !root->ActiveInHierarchy() || !root->GetComponent<DummyAd>()) continue;
+        if (root->IsDestroyPending() || !root->ActiveInHierarchy() || !root->GetComponent<DummyAd>())
+            continue;
         for (std::size_t i = 0; i < root->ChildCount(); ++i) {
             if (root->ChildAt(i).Name() == buttonName) return &root->ChildAt(i);
         }
@@ -61,8 +62,8 @@ void DummyAdTemplate::Build(Engine::GameObject& root) {
     titleLayout.anchoredPosition = {0.0f, 260.0f};
     titleLayout.sizeDelta = {480.0f, 80.0f};
     title.AddComponent<Engine::RectTransform>(titleLayout);
-    title.AddComponent<Engine::Text>(
-        Engine::Text::Settings{"Placeholder advert", 44, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, false});
+    title.AddComponent<Engine::Text>(Engine::Text::Settings{"Placeholder advert", 44, Engine::Color::White(),
+                                                            Engine::TextAnchor::MiddleCenter, false});
 
     AddButton(root, dummy, CompleteButton, "Complete", 100.0f, Engine::Color::FromBytes(46, 160, 67),
               &DummyAd::OnCompletePressed);

@@ -27,7 +27,8 @@ public:
     /// the network is ready.
     virtual void Initialize(Callback onComplete, std::optional<std::string> appId,
                             std::optional<std::string> securityToken, std::optional<std::string> bannerId,
-                            std::optional<std::string> interstitialId, std::optional<std::string> rewardedId) = 0;
+                            std::optional<std::string> interstitialId,
+                            std::optional<std::string> rewardedId) = 0;
     /// True once the network has reported ready.
     virtual bool IsInitialized() const = 0;
     /// True when, inside the editor, the controller must serve with the placeholder advert instead.
@@ -45,10 +46,12 @@ public:
     /// An advert of this kind is on screen but hidden.
     virtual bool HidingAdOfType(AdType adType) const = 0;
     /// Starts a load; exactly one of `complete` or `failed(message)` follows.
-    virtual void RequestAd(AdType adType, Callback complete, ErrorCallback failed, const Tag& placementTag) = 0;
+    virtual void RequestAd(AdType adType, Callback complete, ErrorCallback failed,
+                           const Tag& placementTag) = 0;
     /// Shows a loaded advert; `rewardGiven` gets the reward's type and amount (rewarded videos only).
     virtual void DisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
-                           ErrorCallback completionError, RewardCallback rewardGiven, const Tag& placementTag) = 0;
+                           ErrorCallback completionError, RewardCallback rewardGiven,
+                           const Tag& placementTag) = 0;
     /// Hides (true) or shows again (false) an advert that is on screen.
     virtual void HideAd(AdType adType, bool hidden) = 0;
     /// Removes an advert from the screen.
@@ -58,7 +61,8 @@ public:
     virtual void SetBannerPosition(BannerPosition position) = 0;
     /// Loads an advert and shows it once the load has succeeded.
     virtual void RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,
-                                     ErrorCallback failed, RewardCallback rewardGiven, const Tag& placementTag) = 0;
+                                     ErrorCallback failed, RewardCallback rewardGiven,
+                                     const Tag& placementTag) = 0;
 };
 
 }  // namespace Keld::Adverts

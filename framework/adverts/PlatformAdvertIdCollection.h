@@ -12,7 +12,8 @@ namespace Keld::Adverts {
 class PlatformAdvertIdCollection {
 public:
     PlatformAdvertIdCollection() = default;
-    explicit PlatformAdvertIdCollection(std::vector<PlatformAdvertId> advertIds) : advertIds_(std::move(advertIds)) {}
+    explicit PlatformAdvertIdCollection(std::vector<PlatformAdvertId> advertIds)
+        : advertIds_(std::move(advertIds)) {}
 
     const std::vector<PlatformAdvertId>& AdvertIds() const { return advertIds_; }
 

@@ -17,8 +17,8 @@ std::shared_ptr<ThreadSyncCallbacks> ThreadSyncCallbacks::Create() {
 void ThreadSyncCallbacks::CreateTimers() {
     timers_.clear();
     for (int i = 0; i < TimerCount; ++i) {
-        General::SetTimer& timer =
-            General::SetTimer::CreateTimerInScene("Timer_AdMob_Thread_Sync (" + std::to_string(i) + ")", true);
+        General::SetTimer& timer = General::SetTimer::CreateTimerInScene(
+            "Timer_AdMob_Thread_Sync (" + std::to_string(i) + ")", true);
         timer.SetTimerDuration(TimerDuration);
         timers_.emplace_back(timer);
     }

@@ -4,7 +4,9 @@
 
 namespace Keld::Adverts {
 
-void ThreadSyncPump::Add(std::weak_ptr<ThreadSyncCallbacks> callbacks) { callbacks_.push_back(std::move(callbacks)); }
+void ThreadSyncPump::Add(std::weak_ptr<ThreadSyncCallbacks> callbacks) {
+    callbacks_.push_back(std::move(callbacks));
+}
 
 void ThreadSyncPump::BeforeUpdate() {
     for (std::size_t i = 0; i < callbacks_.size(); ++i) {

@@ -1,10 +1,9 @@
 #include "framework/core/IdleTimeManager.h"
 
-#include "framework/core/LegacyDateText.h"
-
 #include <functional>
 #include <optional>
 
+#include "framework/core/LegacyDateText.h"
 #include "framework/general/SetTimer.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/engine/GameObject.h"
@@ -46,8 +45,8 @@ void IdleTimeManager::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
         found.clear();
         root->GetComponentsInChildren(found, true);
         for (IIdleTimeListener* listener : found) {
-            IdleTimeListeners.push_back({Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(listener)),
-                                         listener});
+            IdleTimeListeners.push_back(
+                {Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(listener)), listener});
         }
     }
     TryProcessIdleTime();
@@ -67,7 +66,8 @@ void IdleTimeManager::DeliverIdleTime() {
     // A copy: a listener may change scenes (and so the list) while it is being called.
     const std::vector<Listener> listeners = IdleTimeListeners;
     for (const Listener& l : listeners) {
-        // A listener destroyed since the scene change is skipped rather than called through a dangling pointer.
+        // A listener destroyed since the scene change is skipped rather than called through a dangling
+        // pointer.
         if (l.component.Get() == nullptr) continue;
         l.listener->OnRecoverFromIdle(seconds);
     }

@@ -33,7 +33,8 @@ public:
     /// Reads the legacy text. Empty text, or not exactly six ':'-separated pieces: `defaultTime`.
     /// Throws std::invalid_argument for a piece that is not a decimal integer and std::out_of_range for
     /// numbers that make no valid date-time.
-    static Clock::DateTime ConvertFromLegacyDateString(std::string_view dataTime, const Clock::DateTime& defaultTime);
+    static Clock::DateTime ConvertFromLegacyDateString(std::string_view dataTime,
+                                                       const Clock::DateTime& defaultTime);
 
     /// Test-only: nothing pending and no listeners, as at launch (see Engine::ProcessStateReset).
     static void ResetForTests();

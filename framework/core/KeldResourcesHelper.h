@@ -26,7 +26,9 @@ public:
     KeldResourcesHelper() = default;
 
     /// The project path of the framework's resources folder.
-    static std::string KeldAbsoluteResourcesLocation() { return "Assets/Resources/" + KeldRelativeResourcesLocation(); }
+    static std::string KeldAbsoluteResourcesLocation() {
+        return "Assets/Resources/" + KeldRelativeResourcesLocation();
+    }
     /// The same folder relative to the engine's resources root.
     static std::string KeldRelativeResourcesLocation() { return "Keld/"; }
 

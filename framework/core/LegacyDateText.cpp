@@ -20,7 +20,8 @@ int ParseLegacyPiece(std::string_view piece) {
     if (piece.empty()) throw std::invalid_argument("Legacy date text holds a piece that is not an integer.");
     long long value = 0;
     for (char c : piece) {
-        if (c < '0' || c > '9') throw std::invalid_argument("Legacy date text holds a piece that is not an integer.");
+        if (c < '0' || c > '9')
+            throw std::invalid_argument("Legacy date text holds a piece that is not an integer.");
         value = value * 10 + (c - '0');
         if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
             throw std::out_of_range("Legacy date text holds a number too large for a date.");
@@ -47,7 +48,8 @@ Clock::DateTime LegacyDateText::Read(std::string_view dataTime, const Clock::Dat
     std::size_t begin = 0;
     for (;;) {
         const std::size_t colon = dataTime.find(':', begin);
-        pieces.push_back(dataTime.substr(begin, colon == std::string_view::npos ? std::string_view::npos : colon - begin));
+        pieces.push_back(
+            dataTime.substr(begin, colon == std::string_view::npos ? std::string_view::npos : colon - begin));
         if (colon == std::string_view::npos) break;
         begin = colon + 1;
         if (pieces.size() > 6) return defaultTime;

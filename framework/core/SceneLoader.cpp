@@ -35,9 +35,11 @@ void SceneLoader::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
         hasLoadedValidScene_ = true;
         LoadedFirstValidSceneAction.Invoke();
     }
-    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ && permissionsToLoadSceneGiven_ == 0) {
+    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ &&
+        permissionsToLoadSceneGiven_ == 0) {
         throw std::logic_error(
-            "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its events. "
+            "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its "
+            "events. "
             "Please use SceneLoader.LoadScene instead of Corvane's Stagehand");
     }
     if (permissionsToLoadSceneGiven_ > 0) --permissionsToLoadSceneGiven_;
@@ -56,7 +58,8 @@ void SceneLoader::LoadScene(std::string_view sceneName) {
     LoadScene(sceneName, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
 }
 
-Engine::Scene SceneLoader::LoadScene(std::string_view sceneName, const Engine::LoadSceneParameters& parameters) {
+Engine::Scene SceneLoader::LoadScene(std::string_view sceneName,
+                                     const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
     return Engine::SceneManager::LoadScene(sceneName, parameters);
 }
@@ -74,7 +77,8 @@ Engine::Scene SceneLoader::LoadScene(int sceneBuildIndex, const Engine::LoadScen
     return Engine::SceneManager::LoadScene(sceneBuildIndex, parameters);
 }
 
-std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex, Engine::LoadSceneMode mode) {
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex,
+                                                                    Engine::LoadSceneMode mode) {
     return LoadSceneAsync(sceneBuildIndex, Engine::LoadSceneParameters(mode));
 }
 
@@ -82,8 +86,8 @@ std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBui
     return LoadSceneAsync(sceneBuildIndex, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
 }
 
-std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex,
-                                                                    const Engine::LoadSceneParameters& parameters) {
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(
+    int sceneBuildIndex, const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
     return Engine::SceneManager::LoadSceneAsync(sceneBuildIndex, parameters);
 }
@@ -97,8 +101,8 @@ std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_
     return LoadSceneAsync(sceneName, Engine::LoadSceneParameters(Engine::LoadSceneMode::Single));
 }
 
-std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view sceneName,
-                                                                    const Engine::LoadSceneParameters& parameters) {
+std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(
+    std::string_view sceneName, const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
     return Engine::SceneManager::LoadSceneAsync(sceneName, parameters);
 }

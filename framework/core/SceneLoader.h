@@ -49,15 +49,16 @@ public:
     static Engine::Scene LoadScene(int sceneBuildIndex, const Engine::LoadSceneParameters& parameters);
 
     /// The asynchronous-load forms return the engine's operation handle (null when the scene is unknown).
-    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(int sceneBuildIndex, Engine::LoadSceneMode mode);
-    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(int sceneBuildIndex);
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(int sceneBuildIndex,
-                                                                  const Engine::LoadSceneParameters& parameters);
+                                                                  Engine::LoadSceneMode mode);
+    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(int sceneBuildIndex);
+    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(
+        int sceneBuildIndex, const Engine::LoadSceneParameters& parameters);
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(std::string_view sceneName,
                                                                   Engine::LoadSceneMode mode);
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(std::string_view sceneName);
-    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(std::string_view sceneName,
-                                                                  const Engine::LoadSceneParameters& parameters);
+    static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(
+        std::string_view sceneName, const Engine::LoadSceneParameters& parameters);
 
     /// Test-only: the state of a process that has not started yet (see Engine::ProcessStateReset).
     static void ResetForTests();

@@ -18,10 +18,11 @@ SetTimer& SetTimer::CreateTimerInScene(std::optional<std::string> name, bool kee
     return object.AddComponent<SetTimer>();
 }
 
-void SetTimer::StartTimer(float duration, std::function<void()> onComplete, std::optional<std::string> objectName,
-                          bool keepAcrossSceneLoads) {
+void SetTimer::StartTimer(float duration, std::function<void()> onComplete,
+                          std::optional<std::string> objectName, bool keepAcrossSceneLoads) {
     if (!onComplete) throw std::invalid_argument("StartTimer needs an onComplete callback");
-    SetTimer& timer = CreateTimerInScene(objectName ? *objectName : DefaultName(duration), keepAcrossSceneLoads);
+    SetTimer& timer =
+        CreateTimerInScene(objectName ? *objectName : DefaultName(duration), keepAcrossSceneLoads);
     timer.SetTimerDuration(duration);
     Engine::Ref<SetTimer> self(timer);
     timer.TimerCompleteAction.Add([self, onComplete = std::move(onComplete)] {

@@ -34,7 +34,8 @@ public:
     /// in its shortest text, e.g. "Timer 0.5s"). If the object goes first (a scene load, when not kept
     /// across loads), `onComplete` never runs. A duration of 0 or less fires on the next update.
     static void StartTimer(float duration, std::function<void()> onComplete,
-                           std::optional<std::string> objectName = std::nullopt, bool keepAcrossSceneLoads = false);
+                           std::optional<std::string> objectName = std::nullopt,
+                           bool keepAcrossSceneLoads = false);
 
     /// "Timer " + `duration` in plain decimal with the shortest digits that read back + "s": "Timer 0.5s",
     /// "Timer 100000s". A duration that is not a number or infinite reads "Timer NaNs", "Timer Infinitys",

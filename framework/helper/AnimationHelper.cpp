@@ -33,7 +33,8 @@ void AnimationHelper::SampleAnimationNormalized(Engine::Animation& animation, fl
            [&](Engine::AnimationState& s) { s.SetNormalizedTime(normalizedSampleTime); });
 }
 
-void AnimationHelper::SampleAnimation(Engine::Animation& animation, float sampleTime, bool stopAnimationAfterSample) {
+void AnimationHelper::SampleAnimation(Engine::Animation& animation, float sampleTime,
+                                      bool stopAnimationAfterSample) {
     Sample(animation, stopAnimationAfterSample, [&](Engine::AnimationState& s) { s.SetTime(sampleTime); });
 }
 

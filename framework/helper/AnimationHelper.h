@@ -17,7 +17,8 @@ public:
     static void SampleAnimationNormalized(Engine::Animation& animation, float normalizedSampleTime,
                                           bool stopAnimationAfterSample = true);
     /// The same with the time in seconds from the start of the clip.
-    static void SampleAnimation(Engine::Animation& animation, float sampleTime, bool stopAnimationAfterSample = true);
+    static void SampleAnimation(Engine::Animation& animation, float sampleTime,
+                                bool stopAnimationAfterSample = true);
 };
 
 }  // namespace Keld::Helper

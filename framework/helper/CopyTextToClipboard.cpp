@@ -11,4 +11,6 @@ void CopyTextToClipboard::OnRequestCopyToClipboard() {
     Engine::Clipboard::SetText(text->GetText());
 }
 
-void CopyTextToClipboard::RemapReferences(const Engine::CloneMap& map) { map.Remap(textComponent_); }
+void CopyTextToClipboard::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(textComponent_);
+}

@@ -4,6 +4,8 @@
 
 namespace Keld::Helper {
 
-Engine::RuntimePlatform PlatformHelper::BuildRuntimePlatform() { return Engine::Application::Platform(); }
+Engine::RuntimePlatform PlatformHelper::BuildRuntimePlatform() {
+    return Engine::Application::Platform();
+}
 
 }  // namespace Keld::Helper

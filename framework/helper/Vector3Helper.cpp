@@ -2,7 +2,8 @@
 
 namespace Keld::Helper {
 
-float Vector3Helper::InverseLerp(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::Vector3& value) {
+float Vector3Helper::InverseLerp(const Engine::Vector3& a, const Engine::Vector3& b,
+                                 const Engine::Vector3& value) {
     const Engine::Vector3 d = b - a;
     const Engine::Vector3 v = value - a;
     // The sums are grouped as written so the result is the same bit for bit on every compiler setting.

@@ -51,7 +51,8 @@ public:
 private:
     static std::string Utf8(char32_t c) {
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            throw std::invalid_argument("A UTF-16 surrogate half or a value beyond U+10FFFF is not a character.");
+            throw std::invalid_argument(
+                "A UTF-16 surrogate half or a value beyond U+10FFFF is not a character.");
         }
         std::string out;
         if (c < 0x80) {

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/save/CharacterText.h"
 #include "platform/engine/NumberText.h"
@@ -72,10 +71,12 @@ struct CheckedJsonSerializer {
                     }
                 } else if (j.is_number_integer()) {
                     const std::int64_t i = j.template get_ref<const typename Tree::number_integer_t&>();
-                    const bool tooLow = i < 0 && (!std::is_signed_v<T> ||
-                                                  i < static_cast<std::int64_t>(std::numeric_limits<T>::lowest()));
-                    const bool tooHigh = i > 0 && static_cast<std::uint64_t>(i) >
-                                                      static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+                    const bool tooLow =
+                        i < 0 && (!std::is_signed_v<T> ||
+                                  i < static_cast<std::int64_t>(std::numeric_limits<T>::lowest()));
+                    const bool tooHigh =
+                        i > 0 && static_cast<std::uint64_t>(i) >
+                                     static_cast<std::uint64_t>(std::numeric_limits<T>::max());
                     if (tooLow || tooHigh) Refuse();
                 }
             }
@@ -88,8 +89,8 @@ private:
         throw std::out_of_range("JSON number does not fit the requested type.");
     }
     [[noreturn]] static void WrongKind(const char* expected, const char* found) {
-        throw std::invalid_argument(std::string("JSON value has the wrong kind: expected ") + expected + ", found " +
-                                    found + ".");
+        throw std::invalid_argument(std::string("JSON value has the wrong kind: expected ") + expected +
+                                    ", found " + found + ".");
     }
 };
 

@@ -19,7 +19,8 @@ public:
 private:
     template <class T>
     static T CopyUsingDefaultSerializer(const T& obj) {
-        return Keld::Serialization::Serializer::Deserialize<T>(Keld::Serialization::Serializer::Serialize(obj));
+        return Keld::Serialization::Serializer::Deserialize<T>(
+            Keld::Serialization::Serializer::Serialize(obj));
     }
 };
 

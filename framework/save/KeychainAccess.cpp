@@ -18,11 +18,13 @@ void KeychainAccess::DeleteKeychainPassword(std::string_view service, std::strin
 }
 
 std::string KeychainAccess::_GetKeychainPassword(std::string_view, std::string_view) {
-    throw InvalidOperationError("Cannot access keychain information on this platform (attempted to GET keychain password)");
+    throw InvalidOperationError(
+        "Cannot access keychain information on this platform (attempted to GET keychain password)");
 }
 
 void KeychainAccess::_SetKeychainPassword(std::string_view, std::string_view, std::string_view) {
-    throw InvalidOperationError("Cannot access keychain information on this platform (attempted to SET keychain password)");
+    throw InvalidOperationError(
+        "Cannot access keychain information on this platform (attempted to SET keychain password)");
 }
 
 void KeychainAccess::_DeleteKeychainPassword(std::string_view, std::string_view) {

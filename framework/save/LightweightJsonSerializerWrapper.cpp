@@ -32,10 +32,18 @@ std::string ShortestText(T value) {
 
 }  // namespace
 
-std::string LightweightJsonSerializerWrapper::NumberText(long long value) { return ShortestText(value); }
-std::string LightweightJsonSerializerWrapper::NumberText(unsigned long long value) { return ShortestText(value); }
-std::string LightweightJsonSerializerWrapper::NumberText(float value) { return ShortestText(value); }
-std::string LightweightJsonSerializerWrapper::NumberText(double value) { return ShortestText(value); }
+std::string LightweightJsonSerializerWrapper::NumberText(long long value) {
+    return ShortestText(value);
+}
+std::string LightweightJsonSerializerWrapper::NumberText(unsigned long long value) {
+    return ShortestText(value);
+}
+std::string LightweightJsonSerializerWrapper::NumberText(float value) {
+    return ShortestText(value);
+}
+std::string LightweightJsonSerializerWrapper::NumberText(double value) {
+    return ShortestText(value);
+}
 
 bool LightweightJsonSerializerWrapper::ParseFlag(std::string_view text) {
     constexpr std::string_view word = "true";
@@ -49,7 +57,11 @@ bool LightweightJsonSerializerWrapper::ParseFlag(std::string_view text) {
 std::int32_t LightweightJsonSerializerWrapper::ParseInt32(std::string_view text) {
     return ParseNumber<std::int32_t>(text, 0);
 }
-float LightweightJsonSerializerWrapper::ParseFloat(std::string_view text) { return ParseNumber<float>(text, 0.0f); }
-double LightweightJsonSerializerWrapper::ParseDouble(std::string_view text) { return ParseNumber<double>(text, 0.0); }
+float LightweightJsonSerializerWrapper::ParseFloat(std::string_view text) {
+    return ParseNumber<float>(text, 0.0f);
+}
+double LightweightJsonSerializerWrapper::ParseDouble(std::string_view text) {
+    return ParseNumber<double>(text, 0.0);
+}
 
 }  // namespace Save

@@ -87,22 +87,31 @@ private:
     template <class T>
     static constexpr const char* PrimitiveName() {
         if constexpr (std::is_same_v<T, char>) return "Char";
-        if constexpr (std::is_same_v<T, wchar_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>)
+        if constexpr (std::is_same_v<T, wchar_t> || std::is_same_v<T, char16_t> ||
+                      std::is_same_v<T, char32_t>)
             return "Char";
         if constexpr (std::is_floating_point_v<T>) return "LongDouble";
         if constexpr (std::is_signed_v<T>) {
             switch (sizeof(T)) {
-                case 1: return "SByte";
-                case 2: return "Int16";
-                case 4: return "Int32";
-                default: return "Int64";
+                case 1:
+                    return "SByte";
+                case 2:
+                    return "Int16";
+                case 4:
+                    return "Int32";
+                default:
+                    return "Int64";
             }
         } else {
             switch (sizeof(T)) {
-                case 1: return "Byte";
-                case 2: return "UInt16";
-                case 4: return "UInt32";
-                default: return "UInt64";
+                case 1:
+                    return "Byte";
+                case 2:
+                    return "UInt16";
+                case 4:
+                    return "UInt32";
+                default:
+                    return "UInt64";
             }
         }
     }

@@ -73,13 +73,15 @@ struct CheckedJsonSerializer<std::shared_ptr<T>, void> {
             Json fields;
             facet->toJson(fields, dynamic_cast<const void*>(pointer.get()));
             if (!fields.is_object()) {
-                throw std::invalid_argument("JSON serialization failed: a polymorphic object must map to a JSON object.");
+                throw std::invalid_argument(
+                    "JSON serialization failed: a polymorphic object must map to a JSON object.");
             }
             j = Json::object();
             j[TypeMember] = Engine::TypeRegistry::FullName(runTime);
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 if (it.key() == TypeMember) {
-                    throw std::invalid_argument("JSON serialization failed: a member may not be named $type.");
+                    throw std::invalid_argument(
+                        "JSON serialization failed: a member may not be named $type.");
                 }
                 j[it.key()] = std::move(it.value());
             }
@@ -95,7 +97,8 @@ struct CheckedJsonSerializer<std::shared_ptr<T>, void> {
         }
         if constexpr (std::is_polymorphic_v<T>) {
             if (!j.is_object() || !j.contains(TypeMember) || !j.at(TypeMember).is_string()) {
-                throw std::invalid_argument("JSON deserialization failed: a polymorphic object needs its $type.");
+                throw std::invalid_argument(
+                    "JSON deserialization failed: a polymorphic object needs its $type.");
             }
             const std::string& name = j.at(TypeMember).get_ref<const std::string&>();
             const Engine::TypeInfo* info = Engine::TypeRegistry::FindByName(name);

@@ -10,7 +10,8 @@ class RemoteUserSerializedData {
 public:
     using Entries = std::map<std::string, std::string>;
 
-    explicit RemoteUserSerializedData(std::shared_ptr<Entries> dataEntries) : DataEntries(std::move(dataEntries)) {}
+    explicit RemoteUserSerializedData(std::shared_ptr<Entries> dataEntries)
+        : DataEntries(std::move(dataEntries)) {}
 
     /// The saved entries.
     const std::shared_ptr<Entries> DataEntries;

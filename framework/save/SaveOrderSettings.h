@@ -17,7 +17,9 @@ public:
     static std::shared_ptr<SaveOrderSettings> FromAssetText(std::string_view text);
 
     /// The asset's fields, for the engine's JsonUtility.
-    void SerializeFields(Engine::JsonFields& fields) { fields.Field("saveHandlerTypesOrder", saveHandlerTypesOrder); }
+    void SerializeFields(Engine::JsonFields& fields) {
+        fields.Field("saveHandlerTypesOrder", saveHandlerTypesOrder);
+    }
 
     const std::vector<std::string>& SaveHandlerTypesOrder() const { return saveHandlerTypesOrder; }
 

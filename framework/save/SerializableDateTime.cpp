@@ -10,12 +10,13 @@ SerializableDateTime::SerializableDateTime(std::int32_t year_, std::int32_t mont
 }
 
 SerializableDateTime::SerializableDateTime(const Clock::DateTime& dateTime) {
-    SetSerializableFields(dateTime.Year(), dateTime.Month(), dateTime.Day(), dateTime.Hour(), dateTime.Minute(),
-                          dateTime.Second());
+    SetSerializableFields(dateTime.Year(), dateTime.Month(), dateTime.Day(), dateTime.Hour(),
+                          dateTime.Minute(), dateTime.Second());
 }
 
 void SerializableDateTime::SetSerializableFields(std::int32_t year_, std::int32_t month_, std::int32_t day_,
-                                                 std::int32_t hour_, std::int32_t minute_, std::int32_t second_) {
+                                                 std::int32_t hour_, std::int32_t minute_,
+                                                 std::int32_t second_) {
     year = std::max(year_, 1);
     month = std::max(month_, 1);
     day = std::max(day_, 1);
@@ -42,7 +43,7 @@ void SerializableDateTime::SerializeFields(Engine::JsonFields& fields) {
 }
 
 void to_json(Json& j, const SerializableDateTime& d) {
-    j = Json{{"year", d.year},   {"month", d.month},   {"day", d.day},
+    j = Json{{"year", d.year}, {"month", d.month},   {"day", d.day},
              {"hour", d.hour}, {"minute", d.minute}, {"second", d.second}};
 }
 

@@ -4,7 +4,8 @@
 
 namespace Keld::Serialization {
 
-void SerializationSurrogateVector3::GetObjectData(const std::any& obj, RuntimeSerialization::SerializationInfo& info,
+void SerializationSurrogateVector3::GetObjectData(const std::any& obj,
+                                                  RuntimeSerialization::SerializationInfo& info,
                                                   const RuntimeSerialization::StreamingContext&) {
     const auto& v = std::any_cast<const Engine::Vector3&>(obj);
     info.AddValue("x", v.x);
@@ -12,7 +13,8 @@ void SerializationSurrogateVector3::GetObjectData(const std::any& obj, RuntimeSe
     info.AddValue("z", v.z);
 }
 
-std::any SerializationSurrogateVector3::SetObjectData(std::any obj, const RuntimeSerialization::SerializationInfo& info,
+std::any SerializationSurrogateVector3::SetObjectData(std::any obj,
+                                                      const RuntimeSerialization::SerializationInfo& info,
                                                       const RuntimeSerialization::StreamingContext&,
                                                       const RuntimeSerialization::ISurrogateSelector*) {
     (void)std::any_cast<Engine::Vector3&>(obj);

@@ -20,7 +20,8 @@ AttributionKey AttributionKey::Check(std::string_view text) {
         Engine::Log::Warning("Attribution is off: no attribution API key is set for this build.");
     } else if (!HasKeyFormat(text)) {
         // The text may be a real key with a typo: say what is wrong, never what it is.
-        Engine::Log::Warning("Attribution is off: the attribution API key is malformed (32 characters, A-Z and 0-9).");
+        Engine::Log::Warning(
+            "Attribution is off: the attribution API key is malformed (32 characters, A-Z and 0-9).");
     } else {
         key.value_ = std::string(text);
     }

@@ -2,7 +2,9 @@
 
 #include "platform/attribution/AttributionService.h"
 
-void TenjinInitialize::Start() { Connect(); }
+void TenjinInitialize::Start() {
+    Connect();
+}
 
 void TenjinInitialize::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) Connect();

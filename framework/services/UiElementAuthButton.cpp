@@ -19,8 +19,12 @@ void UiElementAuthButton::OnButtonPressed() {
     if (ButtonPressedAction.HasSubscribers()) ButtonPressedAction.Invoke(*this);
 }
 
-void UiElementAuthButton::Display(bool display) { GetGameObject().SetActive(display); }
+void UiElementAuthButton::Display(bool display) {
+    GetGameObject().SetActive(display);
+}
 
-void UiElementAuthButton::RemapReferences(const Engine::CloneMap& map) { map.Remap(authIcon_); }
+void UiElementAuthButton::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(authIcon_);
+}
 
 }  // namespace Keld::OnlineServices

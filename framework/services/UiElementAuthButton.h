@@ -40,7 +40,8 @@ public:
 
 protected:
     /// Shows `sprite` in the icon image. The title and the signed-in flag are for subclasses.
-    virtual void OnSetup(std::shared_ptr<const Engine::Sprite> sprite, const std::string& title, bool isLoggedIn);
+    virtual void OnSetup(std::shared_ptr<const Engine::Sprite> sprite, const std::string& title,
+                         bool isLoggedIn);
 
 private:
     std::int32_t authId_ = 0;

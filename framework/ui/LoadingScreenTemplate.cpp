@@ -30,8 +30,10 @@ void LoadingScreenTemplate::Build(Engine::GameObject& root) {
 
     Engine::GameObject& label = Engine::GameObject::Create("Label", screen.GetTransform());
     label.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
-    label.AddComponent<Engine::Text>(Engine::Text::Settings{
-        .text = "Loading...", .fontSize = 48, .color = Engine::Color::White(), .alignment = Engine::TextAnchor::MiddleCenter});
+    label.AddComponent<Engine::Text>(Engine::Text::Settings{.text = "Loading...",
+                                                            .fontSize = 48,
+                                                            .color = Engine::Color::White(),
+                                                            .alignment = Engine::TextAnchor::MiddleCenter});
 
     root.AddComponent<LoadingScreen>().SetScreenObject(&screen);
     // Saved hidden: it shows only when asked to.

@@ -9,7 +9,9 @@ const Engine::StartupInitializer UiController::initializer_{&UiController::Initi
 
 const Engine::ProcessStateReset UiController::resetForTests_{&UiController::ResetForTests};
 
-void UiController::InitializeOnAssemblyLoad() { Initialize(); }
+void UiController::InitializeOnAssemblyLoad() {
+    Initialize();
+}
 
 void UiController::ResetForTests() {
     uiCanvases_.reset();

@@ -35,7 +35,8 @@ public:
         if (!canvas) return nullptr;
         T* typed = dynamic_cast<T*>(canvas);
         if (!typed)
-            throw std::invalid_argument("UI canvas registered for " + Engine::TypeRegistry::ShortName(Engine::TypeOf<T>()) +
+            throw std::invalid_argument("UI canvas registered for " +
+                                        Engine::TypeRegistry::ShortName(Engine::TypeOf<T>()) +
                                         " is of another kind");
         return typed;
     }

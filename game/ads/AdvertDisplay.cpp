@@ -30,5 +30,6 @@ void AdvertDisplay::DisplayAd() {
     // placeholder advert can also end cancelled or failed; the clock runs again after those too, or the
     // game would stand still for good.
     auto resume = [] { Engine::Time::SetTimeScale(1.0f); };
-    AdvertController::DisplayAd(AdType::Interstitial, resume, resume, [resume](const std::string&) { resume(); });
+    AdvertController::DisplayAd(AdType::Interstitial, resume, resume,
+                                [resume](const std::string&) { resume(); });
 }

@@ -16,7 +16,8 @@ public:
 
     /// `playAdAtStartFrequency`: an interstitial is due when the count is a multiple of it; 0 never,
     /// a negative value acts like its magnitude.
-    explicit AdvertDisplay(int playAdAtStartFrequency = 3) : playAdAtStartFrequency_(playAdAtStartFrequency) {}
+    explicit AdvertDisplay(int playAdAtStartFrequency = 3)
+        : playAdAtStartFrequency_(playAdAtStartFrequency) {}
     AdvertDisplay(const AdvertDisplay&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
     void RemapReferences(const Engine::CloneMap& map) override { displayAdEvent_.RemapReferences(map); }

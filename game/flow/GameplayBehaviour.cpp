@@ -16,16 +16,30 @@ const GameplayController& GameplayBehaviour::RequireController() const {
     return *controller;
 }
 
-float GameplayBehaviour::CurrentGameplayTime() const { return RequireController().CurrentGameplayTime(); }
-bool GameplayBehaviour::IsPaused() const { return RequireController().IsPaused(); }
-bool GameplayBehaviour::PlayerGameplaySuccess() const { return RequireController().GameplaySuccess(); }
-bool GameplayBehaviour::HasPlayedSinceBoot() { return GameplayController::HasPlayedSinceBoot(); }
+float GameplayBehaviour::CurrentGameplayTime() const {
+    return RequireController().CurrentGameplayTime();
+}
+bool GameplayBehaviour::IsPaused() const {
+    return RequireController().IsPaused();
+}
+bool GameplayBehaviour::PlayerGameplaySuccess() const {
+    return RequireController().GameplaySuccess();
+}
+bool GameplayBehaviour::HasPlayedSinceBoot() {
+    return GameplayController::HasPlayedSinceBoot();
+}
 
 bool GameplayBehaviour::IsGameplayModeActive() const {
     const GameplayController* controller = gameplayController_.Get();
     return controller && controller->IsGameplayModeActive();
 }
 
-bool GameplayBehaviour::IsInPreStart() const { return RequireController().IsInPreStart(); }
-bool GameplayBehaviour::IsPlayingGame() const { return RequireController().IsPlayingGame(); }
-bool GameplayBehaviour::IsInEndGame() const { return RequireController().IsInEndGame(); }
+bool GameplayBehaviour::IsInPreStart() const {
+    return RequireController().IsInPreStart();
+}
+bool GameplayBehaviour::IsPlayingGame() const {
+    return RequireController().IsPlayingGame();
+}
+bool GameplayBehaviour::IsInEndGame() const {
+    return RequireController().IsInEndGame();
+}

@@ -55,7 +55,9 @@ void GameplayController::Subscribe(GameplayBehaviour& behaviour) {
     });
 }
 
-void GameplayController::Start() { StartControllerBehaviour(); }
+void GameplayController::Start() {
+    StartControllerBehaviour();
+}
 
 void GameplayController::StartControllerBehaviour() {
     isGameplayModeActive_ = true;
@@ -131,4 +133,6 @@ void GameplayController::ExitGameplay() {
     gameplayExitEvent.Invoke();
 }
 
-void GameplayController::SetGameplayTime(float gameplayTime) { currentGameplayTime_ = gameplayTime; }
+void GameplayController::SetGameplayTime(float gameplayTime) {
+    currentGameplayTime_ = gameplayTime;
+}

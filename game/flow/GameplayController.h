@@ -30,7 +30,8 @@ class GameplayBehaviour;
 /// - T6 end (`RequestEndGameplayAction`): store outcome, playing off, end-game on; `OnEndGameplay`;
 ///   success: `gameplayCompleteSuccessEvent` then `GameplayCompleteAction`, failure:
 ///   `gameplayCompleteFailedEvent`; `EndedGameAction`; `gameplayEndEvent`.
-/// - T7 end handled (`HandledEndGameplayAction`): `OnEndGameplayHandled(stored outcome)`; `HandledEndGameAction`.
+/// - T7 end handled (`HandledEndGameplayAction`): `OnEndGameplayHandled(stored outcome)`;
+/// `HandledEndGameAction`.
 /// - T8 pause (`RequestPauseAction`): nothing when the value equals `IsPaused`; else store it and
 ///   `OnPauseGameplay`.
 /// - T9 exit (`RequestExitGameplayAction`): mode, pre-start, playing and end-game off; `OnExitGameplay`;
@@ -105,12 +106,12 @@ protected:
     void Start() override;
 
 private:
-    void PreStart(bool fromRestart);         // T2
-    void StartGameplay();                    // T4
-    void EndGameplay(bool gameplaySuccess);  // T6
-    void EndGameplayHandled();               // T7
-    void Pause(bool pause);                  // T8
-    void ExitGameplay();                     // T9
+    void PreStart(bool fromRestart);           // T2
+    void StartGameplay();                      // T4
+    void EndGameplay(bool gameplaySuccess);    // T6
+    void EndGameplayHandled();                 // T7
+    void Pause(bool pause);                    // T8
+    void ExitGameplay();                       // T9
     void SetGameplayTime(float gameplayTime);  // T10
     void Subscribe(GameplayBehaviour& behaviour);
 

@@ -13,8 +13,12 @@ bool hasPlayed = false;  // one per process
 ScoreDisplay::ScoreDisplay(Engine::Ref<Engine::Animation> animationEndGame)
     : animationEndGame_(std::move(animationEndGame)) {}
 
-bool ScoreDisplay::HasPlayed() { return hasPlayed; }
-void ScoreDisplay::ResetForTests() { hasPlayed = false; }
+bool ScoreDisplay::HasPlayed() {
+    return hasPlayed;
+}
+void ScoreDisplay::ResetForTests() {
+    hasPlayed = false;
+}
 static const Engine::ProcessStateReset resetForTests{&ScoreDisplay::ResetForTests};
 
 void ScoreDisplay::SetNormalizedSpeed(float normalizedSpeed) {

@@ -3,7 +3,9 @@
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/PlayerPrefs.h"
 
-std::int32_t ScoreHandler::HighScore() { return Engine::PlayerPrefs::GetInt(HighScoreSaveDataKey, 0); }
+std::int32_t ScoreHandler::HighScore() {
+    return Engine::PlayerPrefs::GetInt(HighScoreSaveDataKey, 0);
+}
 
 void ScoreHandler::OnInitialise(GameplayController& gameplayController) {
     GameplayBehaviour::OnInitialise(gameplayController);
@@ -37,4 +39,6 @@ void ScoreHandler::IncrementScore() {
     scoreUpdatedEvent.Invoke();
 }
 
-void ScoreHandler::OnHighscoreDetected() { highscoreReadableUpdatedEvent.Invoke(std::to_string(HighScore())); }
+void ScoreHandler::OnHighscoreDetected() {
+    highscoreReadableUpdatedEvent.Invoke(std::to_string(HighScore()));
+}

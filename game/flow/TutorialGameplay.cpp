@@ -17,7 +17,9 @@ TutorialGameplay::TutorialGameplay(Settings settings)
       ingredientDropper_(settings.ingredientDropper),
       tapToDropDisplayObject_(settings.tapToDropDisplayObject) {}
 
-bool TutorialGameplay::HasCompletedTutorial() { return Engine::PlayerPrefs::GetInt(CompletedTutorialSaveKey, 0) > 0; }
+bool TutorialGameplay::HasCompletedTutorial() {
+    return Engine::PlayerPrefs::GetInt(CompletedTutorialSaveKey, 0) > 0;
+}
 
 void TutorialGameplay::SetHasCompletedTutorial(bool completed) {
     Engine::PlayerPrefs::SetInt(CompletedTutorialSaveKey, completed ? 1 : 0);

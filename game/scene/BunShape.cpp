@@ -11,4 +11,6 @@ void BunShape::OnEnable() {
     if (Engine::GameObject* seeds = settings_.seeds.Get()) seeds->SetActive(isCopy_);
 }
 
-void BunShape::RemapReferences(const Engine::CloneMap& map) { map.Remap(settings_.seeds); }
+void BunShape::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(settings_.seeds);
+}

@@ -20,7 +20,9 @@ void GameOverPanel::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(settings_.newBestBanner);
 }
 
-void GameOverPanel::Awake() { Show(false); }
+void GameOverPanel::Awake() {
+    Show(false);
+}
 
 void GameOverPanel::OnGamePrepared() {
     Show(false);
@@ -28,11 +30,17 @@ void GameOverPanel::OnGamePrepared() {
     bestAtStart_ = best_;
 }
 
-void GameOverPanel::OnGameEnded() { showAt_ = Engine::Time::UnscaledTime() + settings_.showDelay; }
+void GameOverPanel::OnGameEnded() {
+    showAt_ = Engine::Time::UnscaledTime() + settings_.showDelay;
+}
 
-void GameOverPanel::OnScoreText(const std::string& score) { score_ = Parse(score); }
+void GameOverPanel::OnScoreText(const std::string& score) {
+    score_ = Parse(score);
+}
 
-void GameOverPanel::OnBestScoreText(const std::string& best) { best_ = Parse(best); }
+void GameOverPanel::OnBestScoreText(const std::string& best) {
+    best_ = Parse(best);
+}
 
 void GameOverPanel::Update() {
     if (showAt_ < 0 || Engine::Time::UnscaledTime() < showAt_) return;

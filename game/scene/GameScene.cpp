@@ -29,13 +29,18 @@
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
+#include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
 #include "game/flow/ScoreDisplay.h"
 #include "game/flow/ScoreHandler.h"
 #include "game/flow/StartGameHandler.h"
 #include "game/flow/TutorialGameplay.h"
+#include "game/scene/GameOverPanel.h"
+#include "game/scene/GameSounds.h"
 #include "game/scene/IngredientVisuals.h"
+#include "game/scene/SoundSwitch.h"
+#include "game/scene/StackEffects.h"
 #include "game/stack/CameraControl.h"
 #include "game/stack/FallDetectionController.h"
 #include "game/stack/IngredientDropper.h"
@@ -46,15 +51,10 @@
 #include "game/stack/StackStabilizer.h"
 #include "game/stack/StackToppler.h"
 #include "game/stack/TransformMover.h"
-#include "game/ads/AdvertDisplay.h"
-#include "game/scene/GameOverPanel.h"
-#include "game/scene/GameSounds.h"
-#include "game/scene/SoundSwitch.h"
-#include "game/scene/StackEffects.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
-#include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/AnimatedProperty.h"
 #include "platform/engine/animation/Animation.h"
@@ -121,8 +121,9 @@ void SetAnchoredY(GameObject& target, float y) {
 std::shared_ptr<const Engine::AnimationClip> PopClip() {
     auto clip = std::make_shared<Engine::AnimationClip>("Pop");
     for (const KindLook& look : kindLooks) {
-        clip->SetCurve(std::string(IngredientTypeName(look.type)), Engine::AnimatedProperties::LocalScaleY(),
-                       Engine::AnimationCurve({{0.0f, 0.4f, 0, 0}, {0.12f, 1.15f, 0, 0}, {0.22f, 1.0f, 0, 0}}));
+        clip->SetCurve(
+            std::string(IngredientTypeName(look.type)), Engine::AnimatedProperties::LocalScaleY(),
+            Engine::AnimationCurve({{0.0f, 0.4f, 0, 0}, {0.12f, 1.15f, 0, 0}, {0.22f, 1.0f, 0, 0}}));
     }
     return clip;
 }
@@ -133,8 +134,10 @@ std::shared_ptr<const Engine::AnimationClip> EndGameClip() {
     auto clip = std::make_shared<Engine::AnimationClip>("ScoreEndGame");
     clip->SetCurve("", Engine::AnimatedProperty{"anchoredPosition.y", &SetAnchoredY},
                    Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -380.0f));
-    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(), Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
-    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleY(), Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
+    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(),
+                   Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
+    clip->SetCurve("", Engine::AnimatedProperties::LocalScaleY(),
+                   Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
     return clip;
 }
 
@@ -145,7 +148,8 @@ Engine::Animation::Settings PlayOnRequest() {
 }
 
 /// A UI element under `parent` with its rectangle.
-GameObject& UiObject(const std::string& name, GameObject& parent, const Engine::RectTransform::Layout& layout) {
+GameObject& UiObject(const std::string& name, GameObject& parent,
+                     const Engine::RectTransform::Layout& layout) {
     GameObject& o = GameObject::Create(name, parent.GetTransform());
     o.AddComponent<Engine::RectTransform>(layout);
     return o;
@@ -192,7 +196,8 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& plate = GameObject::Create("Plate");
     plate.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
     plate.AddComponent<Engine::BoxCollider>(BoxCollider({1.9f, 0.2f, 1.9f}, false, 0.8f));
-    plate.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Cylinder(1.35f, 0.12f, 0.05f, 24), Color::White());
+    plate.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Cylinder(1.35f, 0.12f, 0.05f, 24),
+                                             Color::White());
     IngredientVisuals::DressTable(-0.16f, 1.35f);
 
     // Far below, so pieces that fell stop moving (and costing) once the game is lost.
@@ -215,7 +220,8 @@ void GameScene::Build(Engine::Scene&) {
     ingredient.AddComponent<Engine::BoxCollider>(BoxCollider({1.7f, 0.3f, 1.7f}, false, 0.8f));
     IngredientPhysical::Settings ingredientSettings;
     for (const KindLook& look : kindLooks) {
-        GameObject& visual = GameObject::Create(std::string(IngredientTypeName(look.type)), ingredient.GetTransform());
+        GameObject& visual =
+            GameObject::Create(std::string(IngredientTypeName(look.type)), ingredient.GetTransform());
         IngredientVisuals::Dress(visual, look.type, look.radius, look.height, look.color);
         visual.SetActive(false);
         ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
@@ -255,14 +261,17 @@ void GameScene::Build(Engine::Scene&) {
     gameOverPanel.SetActive(false);
 
     GameObject& scorePanel = UiObject("ScorePanel", canvas, Box({0.5f, 1.0f}, {0, -110}, {320, 140}));
-    Engine::Animation& scoreAnimation = scorePanel.AddComponent<Engine::Animation>(EndGameClip(), PlayOnRequest());
-    Engine::Text& scoreText = Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
+    Engine::Animation& scoreAnimation =
+        scorePanel.AddComponent<Engine::Animation>(EndGameClip(), PlayOnRequest());
+    Engine::Text& scoreText =
+        Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
     // BEST on a soft dark panel, so it reads on any sky.
     GameObject& bestPanel = UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}));
     Decor(bestPanel, Color(0.08f, 0.1f, 0.18f, 0.55f), 18);
     Label(UiObject("BestLabel", bestPanel, Box({0.5f, 1.0f}, {0, -22}, {140, 30})), "BEST", 22,
           Color::FromBytes(255, 214, 120));
-    Engine::Text& bestText = Label(UiObject("BestScoreText", bestPanel, Box({0.5f, 0.0f}, {0, 30}, {140, 40})), "0", 34);
+    Engine::Text& bestText =
+        Label(UiObject("BestScoreText", bestPanel, Box({0.5f, 0.0f}, {0, 30}, {140, 40})), "0", 34);
 
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
@@ -271,11 +280,12 @@ void GameScene::Build(Engine::Scene&) {
     Decor(tapToStart, panelInk, 30);
     const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
                           Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
-    Label(UiObject("TapToStartText", tapToStart, Box({0.5f, 1.0f}, {0, keyboard ? -44.0f : -60.0f}, {400, 60})),
-          "Tap to start", 44);
+    Label(
+        UiObject("TapToStartText", tapToStart, Box({0.5f, 1.0f}, {0, keyboard ? -44.0f : -60.0f}, {400, 60})),
+        "Tap to start", 44);
     if (keyboard) {
-        Label(UiObject("SpaceToStartText", tapToStart, Box({0.5f, 0.0f}, {0, 30}, {400, 36})), "or press Space", 26,
-              Color::FromBytes(255, 214, 120));
+        Label(UiObject("SpaceToStartText", tapToStart, Box({0.5f, 0.0f}, {0, 30}, {400, 36})),
+              "or press Space", 26, Color::FromBytes(255, 214, 120));
     }
     // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
@@ -290,8 +300,9 @@ void GameScene::Build(Engine::Scene&) {
         GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
         button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
-        soundLabels.emplace_back(Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
-                                       "Sound on", 28, Color::FromBytes(255, 214, 120)));
+        soundLabels.emplace_back(
+            Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
+                  Color::FromBytes(255, 214, 120)));
     }
     // Play again: a thumb-sized rounded button, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
@@ -307,9 +318,10 @@ void GameScene::Build(Engine::Scene&) {
     GameplayController& controller = gameplay.AddComponent<GameplayController>();
     Engine::Transform& g = gameplay.GetTransform();
 
-    GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {Ref<GameObject>(title),
-                                                                                             Ref<GameObject>(tapToStart)};
-    RestartGameHandler& restartHandler = GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
+    GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {
+        Ref<GameObject>(title), Ref<GameObject>(tapToStart)};
+    RestartGameHandler& restartHandler =
+        GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
     restartHandler.requestRestartObject = Ref<GameObject>(restartButton);
     // An interstitial at the pre-start of every third game.
     GameObject::Create("Adverts", g).AddComponent<AdvertDisplay>(3);
@@ -318,17 +330,23 @@ void GameScene::Build(Engine::Scene&) {
     ScoreHandler& score = scoreObject.AddComponent<ScoreHandler>();
     scoreObject.AddComponent<ScoreDisplay>(Ref<Engine::Animation>(scoreAnimation));
 
-    TransformMover& mover = GameObject::Create("Mover", g).AddComponent<TransformMover>(TransformMover::Settings{
-        1.8f, Ref<Engine::Transform>(markerStart.GetTransform()), Ref<Engine::Transform>(markerEnd.GetTransform()), 0.6f});
+    TransformMover& mover = GameObject::Create("Mover", g)
+                                .AddComponent<TransformMover>(TransformMover::Settings{
+                                    1.8f, Ref<Engine::Transform>(markerStart.GetTransform()),
+                                    Ref<Engine::Transform>(markerEnd.GetTransform()), 0.6f});
 
-    GameObject::Create("Tutorial", g).AddComponent<TutorialGameplay>(
-        TutorialGameplay::Settings{Ref<TransformMover>(mover), Ref<IngredientDropper>(dropper), Ref<GameObject>(tapToDrop)});
+    GameObject::Create("Tutorial", g)
+        .AddComponent<TutorialGameplay>(TutorialGameplay::Settings{
+            Ref<TransformMover>(mover), Ref<IngredientDropper>(dropper), Ref<GameObject>(tapToDrop)});
 
     GameObject& spawnerObject = GameObject::Create("Spawner", g);
     auto& startDelay = spawnerObject.AddComponent<Keld::General::SetTimer>(0.5f);
-    IngredientSpawner& spawner = spawnerObject.AddComponent<IngredientSpawner>(IngredientSpawner::Settings{
-        Ref<IngredientPhysical>(original), Ref<TransformMover>(mover), Ref<Keld::General::SetTimer>(startDelay), {},
-        Ref<IngredientPhysical>(original)});
+    IngredientSpawner& spawner = spawnerObject.AddComponent<IngredientSpawner>(
+        IngredientSpawner::Settings{Ref<IngredientPhysical>(original),
+                                    Ref<TransformMover>(mover),
+                                    Ref<Keld::General::SetTimer>(startDelay),
+                                    {},
+                                    Ref<IngredientPhysical>(original)});
 
     IngredientSpeedController& speed = GameObject::Create("SpeedController", g)
                                            .AddComponent<IngredientSpeedController>(
@@ -336,11 +354,15 @@ void GameScene::Build(Engine::Scene&) {
     StackStabilizer& stabilizer = GameObject::Create("StackStabilizer", g).AddComponent<StackStabilizer>(10);
     StackToppler& toppler =
         GameObject::Create("StackToppler", g).AddComponent<StackToppler>(StackToppler::Settings{900.0f, 2});
-    FallDetectionController& fall = GameObject::Create("FallDetection", g).AddComponent<FallDetectionController>(
-        FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
-    StackHeightBroadcaster& height = GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
-    CameraControl& cameraControl = GameObject::Create("CameraControl", g).AddComponent<CameraControl>(
-        CameraControl::Settings{Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});
+    FallDetectionController& fall =
+        GameObject::Create("FallDetection", g)
+            .AddComponent<FallDetectionController>(
+                FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
+    StackHeightBroadcaster& height =
+        GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
+    CameraControl& cameraControl = GameObject::Create("CameraControl", g)
+                                       .AddComponent<CameraControl>(CameraControl::Settings{
+                                           Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});
 
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
@@ -393,7 +415,8 @@ void GameScene::Build(Engine::Scene&) {
     }
     effects.lowSky = camera.BackgroundColor();
     StackEffects::CreateEffectObjects(effects);
-    StackEffects& stackEffects = GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
+    StackEffects& stackEffects =
+        GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
     spawner.ingredientPhysicalSpawnEvent.AddListener(stackEffects, &StackEffects::OnIngredientSpawned);
     controller.gameplayPreStartEvent.AddListener(stackEffects, &StackEffects::OnGamePrepared);
     controller.gameplayStartedEvent.AddListener(stackEffects, &StackEffects::OnGameStarted);
@@ -401,11 +424,13 @@ void GameScene::Build(Engine::Scene&) {
 
     SoundSwitch& soundSwitch = GameObject::Create("SoundSwitch").AddComponent<SoundSwitch>();
     soundSwitch.labels = soundLabels;
-    for (const Ref<Engine::Button>& button : soundButtons) button->OnClick.AddListener(soundSwitch, &SoundSwitch::OnToggle);
+    for (const Ref<Engine::Button>& button : soundButtons)
+        button->OnClick.AddListener(soundSwitch, &SoundSwitch::OnToggle);
 
     // The end-of-game panel.
-    GameOverPanel& panel = GameObject::Create("GameOver").AddComponent<GameOverPanel>(
-        GameOverPanel::Settings{Ref<GameObject>(gameOverPanel), Ref<GameObject>(newBest)});
+    GameOverPanel& panel = GameObject::Create("GameOver")
+                               .AddComponent<GameOverPanel>(GameOverPanel::Settings{
+                                   Ref<GameObject>(gameOverPanel), Ref<GameObject>(newBest)});
     const Ref<GameOverPanel> panelRef(panel);
     controller.gameplayPreStartEvent.AddListener(panel, &GameOverPanel::OnGamePrepared);
     controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);

@@ -25,13 +25,20 @@ std::shared_ptr<const Engine::AudioClip> music;
 
 }  // namespace
 
-bool GameSounds::SoundOn() { return soundOn; }
+bool GameSounds::SoundOn() {
+    return soundOn;
+}
 
-void GameSounds::SetSoundOn(bool on) { soundOn = on; }
+void GameSounds::SetSoundOn(bool on) {
+    soundOn = on;
+}
 
-void GameSounds::RestartMusic() { musicDueAt = 0.0f; }
+void GameSounds::RestartMusic() {
+    musicDueAt = 0.0f;
+}
 
-void GameSounds::Play(const std::shared_ptr<const Engine::AudioClip>& clip, float loudness, float pitch) const {
+void GameSounds::Play(const std::shared_ptr<const Engine::AudioClip>& clip, float loudness,
+                      float pitch) const {
     if (soundOn) Engine::Audio::Play(clip, loudness, pitch);
 }
 
@@ -41,7 +48,9 @@ const GameSounds::Clips& GameSounds::SharedClips() {
     return clips;
 }
 
-void GameSounds::OnIngredientDropped() { Play(SharedClips().drop, volume); }
+void GameSounds::OnIngredientDropped() {
+    Play(SharedClips().drop, volume);
+}
 
 void GameSounds::OnScoreText(const std::string& score) {
     int points = 0;
@@ -71,7 +80,9 @@ void GameSounds::OnGameEnded() {
     for (float at : {0.95f, 0.7f, 0.5f, 0.34f, 0.2f}) knocks_.push_back(now + at);
 }
 
-void GameSounds::OnPerfectLanding() { Play(SharedClips().perfect, volume * 0.7f); }
+void GameSounds::OnPerfectLanding() {
+    Play(SharedClips().perfect, volume * 0.7f);
+}
 
 void GameSounds::Update() {
     const float now = Engine::Time::UnscaledTime();

@@ -32,8 +32,12 @@ constexpr int RoundSegments = 24;  // buns, the egg white, the patty
 constexpr int SliceSegments = 16;  // tomato slices
 constexpr int SmallSegments = 16;  // gherkin slices, the yolk
 
-Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Tint(const Color& c, const Color& to, float f) { return Color::Lerp(c, to, f); }
+Color Shade(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Color Tint(const Color& c, const Color& to, float f) {
+    return Color::Lerp(c, to, f);
+}
 
 /// A quarter ellipse from (r0, y0) round to (r1, y1), the corner bulging outwards and up.
 void Round(std::vector<ProfilePoint>& p, ProfilePoint from, ProfilePoint to, int steps, bool outFirst) {
@@ -65,17 +69,19 @@ std::shared_ptr<const Mesh> FriedEgg(float radius, float height, const Color& wh
     p.push_back({radius * 0.5f, rim + 0.08f * height});
     p.push_back({0, rim + 0.1f * height});
     Engine::MeshComposer egg;
-    egg.Append(*MeshBuilder::Lathe(p, RoundSegments), Vector3::Zero(), Engine::Quaternion::Identity(), Vector3::One(),
-               white);
+    egg.Append(*MeshBuilder::Lathe(p, RoundSegments), Vector3::Zero(), Engine::Quaternion::Identity(),
+               Vector3::One(), white);
     egg.Append(*MeshBuilder::Dome(radius * 0.42f, height * 0.62f, SmallSegments, 4),
-               {-0.05f * radius, rim + 0.02f * height, -0.2f * radius}, Engine::Quaternion::Identity(), Vector3::One(),
-               Color::FromBytes(255, 170, 20));
+               {-0.05f * radius, rim + 0.02f * height, -0.2f * radius}, Engine::Quaternion::Identity(),
+               Vector3::One(), Color::FromBytes(255, 170, 20));
     egg.FitHeight(height);
     return egg.Build();
 }
 
 /// The underside of a sheet a little deeper in colour, so a bent edge shows against the top.
-Color Under(const Color& c, bool top) { return top ? c : Shade(c, 0.8f); }
+Color Under(const Color& c, bool top) {
+    return top ? c : Shade(c, 0.8f);
+}
 
 /// A thin sheet over a polar grid: the top at `surface(x, z, fraction)`, the underside `thickness` below
 /// it, the rim at `outline(angle)`. Rings sit at the given fractions of the rim (ascending, ending at 1);
@@ -83,7 +89,8 @@ Color Under(const Color& c, bool top) { return top ? c : Shade(c, 0.8f); }
 /// colours the top. Shared vertices make the rim soft.
 template <class Outline, class Surface, class Paint>
 void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> topRings,
-                std::span<const float> bottomRings, float thickness, Outline outline, Surface surface, Paint paint) {
+                std::span<const float> bottomRings, float thickness, Outline outline, Surface surface,
+                Paint paint) {
     const auto n = static_cast<std::uint32_t>(segments);
     auto point = [&](float f, int j) {
         const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
@@ -93,7 +100,8 @@ void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> to
     };
     auto sheet = [&](std::span<const float> rings, float drop, bool top) {
         const Vector3 out = top ? Vector3::Up() : -Vector3::Up();
-        const std::uint32_t centre = m.AddVertex(point(0, 0) - Vector3(0, drop, 0), Under(paint(0.0f, 0.0f), top));
+        const std::uint32_t centre =
+            m.AddVertex(point(0, 0) - Vector3(0, drop, 0), Under(paint(0.0f, 0.0f), top));
         std::uint32_t previous = centre;
         for (std::size_t k = 0; k < rings.size(); ++k) {
             const std::uint32_t first = m.VertexCount();
@@ -136,7 +144,8 @@ std::shared_ptr<const Mesh> CheeseSlice(float radius, float height) {
     constexpr float exponent = 6.0f;
     auto outline = [half](float a) {
         const float u = a - 0.25f * Pi;  // corners towards the viewer and the sides
-        const float c = std::pow(std::abs(std::cos(u)), exponent), s = std::pow(std::abs(std::sin(u)), exponent);
+        const float c = std::pow(std::abs(std::cos(u)), exponent),
+                    s = std::pow(std::abs(std::sin(u)), exponent);
         return half / std::pow(c + s, 1.0f / exponent);
     };
     const float corner = half / std::pow(2.0f * std::pow(std::sqrt(0.5f), exponent), 1.0f / exponent);
@@ -164,7 +173,9 @@ std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color&
         return 0.2f * height * f * f + 0.32f * height * f * f * f * ruffle;
     };
     const Color rib = Tint(color, Color(0.92f, 1.0f, 0.7f), 0.5f), frill = Shade(color, 0.85f);
-    auto paint = [&](float f, float) { return Color::Lerp(rib, f < 0.5f ? color : frill, f < 0.5f ? f * 2 : f * 2 - 1); };
+    auto paint = [&](float f, float) {
+        return Color::Lerp(rib, f < 0.5f ? color : frill, f < 0.5f ? f * 2 : f * 2 - 1);
+    };
     const float top[] = {0.45f, 0.78f, 1.0f}, bottom[] = {0.78f, 1.0f};
     Engine::MeshComposer m;
     PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint);
@@ -180,9 +191,9 @@ std::shared_ptr<const Mesh> GherkinSlices(float radius, float height, const Colo
     const Color flesh = Tint(skin, Color(0.86f, 0.92f, 0.62f), 0.75f);
     const Color seed = Color::FromBytes(236, 232, 184);
     // From the underside's edge (never seen) up the skin and in over the cut face.
-    const ProfilePoint profile[] = {{sr * 0.94f, -0.5f * t}, {sr, -0.1f * t}, {sr, 0.5f * t},
-                                    {sr, 0.5f * t},          {sr * 0.86f, 0.5f * t}, {sr * 0.6f, 0.5f * t},
-                                    {0, 0.5f * t}};
+    const ProfilePoint profile[] = {
+        {sr * 0.94f, -0.5f * t}, {sr, -0.1f * t},       {sr, 0.5f * t}, {sr, 0.5f * t},
+        {sr * 0.86f, 0.5f * t},  {sr * 0.6f, 0.5f * t}, {0, 0.5f * t}};
     const Color rows[] = {skin, skin, skin, Shade(skin, 0.8f), band, flesh, flesh};
     constexpr int segments = 12;
     std::shared_ptr<const Mesh> lathe = MeshBuilder::Lathe(profile, segments);
@@ -212,7 +223,7 @@ std::shared_ptr<const Mesh> GherkinSlices(float radius, float height, const Colo
     };
     // Three flat on the piece below, two resting across them.
     const Placed heap[] = {
-        {-0.45f, 0.0f, 0.08f, 0, 5, 0},   {0.45f, 0.0f, -0.05f, 0, -5, 40},  {0.0f, 0.0f, 0.45f, -4, 0, 80},
+        {-0.45f, 0.0f, 0.08f, 0, 5, 0},     {0.45f, 0.0f, -0.05f, 0, -5, 40}, {0.0f, 0.0f, 0.45f, -4, 0, 80},
         {-0.08f, 1.0f, -0.32f, -12, 3, 20}, {0.2f, 1.5f, 0.08f, 4, 11, 60},
     };
     Engine::MeshComposer m;
@@ -224,15 +235,15 @@ std::shared_ptr<const Mesh> GherkinSlices(float radius, float height, const Colo
     return m.Build();
 }
 
-GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<const Mesh> mesh, const Color& color,
-                 const Vector3& at, const Engine::Quaternion& rotation = Engine::Quaternion::Identity()) {
+GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<const Mesh> mesh,
+                 const Color& color, const Vector3& at,
+                 const Engine::Quaternion& rotation = Engine::Quaternion::Identity()) {
     GameObject& part = GameObject::Create(name, parent.GetTransform());
     part.GetTransform().SetLocalPosition(at);
     part.GetTransform().SetLocalRotation(rotation);
     part.AddComponent<Engine::MeshRenderer>(std::move(mesh), color);
     return part;
 }
-
 
 void DressBun(GameObject& visual, float r, float h, const Color& color) {
     auto bottom = MeshBuilder::Cylinder(r, h, h * 0.4f, RoundSegments);
@@ -250,8 +261,9 @@ void DressBun(GameObject& visual, float r, float h, const Color& color) {
             const float angle = Pi * (1.12f + 0.76f * (static_cast<float>(k) + 0.5f * (n % 2)) / count);
             const float rr = r * ring;
             const float y = shoulder + dome * std::sqrt(std::max(0.0f, 1.0f - ring * ring)) - 0.01f;
-            GameObject& s = Part(seeds, "Seed", seed, seedColor, {rr * std::cos(angle), y, rr * std::sin(angle)},
-                                 Engine::Quaternion::Euler(0, static_cast<float>(n * 47), 0));
+            GameObject& s =
+                Part(seeds, "Seed", seed, seedColor, {rr * std::cos(angle), y, rr * std::sin(angle)},
+                     Engine::Quaternion::Euler(0, static_cast<float>(n * 47), 0));
             s.GetTransform().SetLocalScale({1.6f, 0.6f, 1.0f});
             ++n;
         }
@@ -271,9 +283,11 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             visual.AddComponent<Engine::MeshRenderer>(LettuceLeaf(r, h, color), Color::White());
             break;
         case IngredientType::Patty:
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments), color);
+            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments),
+                                                      color);
             // A darker seared top.
-            Part(visual, "Crust", MeshBuilder::Disc(r * 0.86f, 0, RoundSegments), Shade(color, 0.7f), {0, h * 0.51f, 0});
+            Part(visual, "Crust", MeshBuilder::Disc(r * 0.86f, 0, RoundSegments), Shade(color, 0.7f),
+                 {0, h * 0.51f, 0});
             break;
         case IngredientType::Egg:
             visual.AddComponent<Engine::MeshRenderer>(FriedEgg(r, h, color), Color::White());
@@ -281,14 +295,17 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         case IngredientType::Tomato: {
             // Two slices side by side; each shows its lighter flesh on top.
             const float sr = r * 0.6f;
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(sr, h, h * 0.3f, SliceSegments), color);
-            GameObject& other = Part(visual, "Slice", MeshBuilder::Cylinder(sr, h * 0.94f, h * 0.3f, SliceSegments), Shade(color, 0.95f),
-                                     {r * 0.7f, -0.03f * h, r * 0.12f});
+            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(sr, h, h * 0.3f, SliceSegments),
+                                                      color);
+            GameObject& other =
+                Part(visual, "Slice", MeshBuilder::Cylinder(sr, h * 0.94f, h * 0.3f, SliceSegments),
+                     Shade(color, 0.95f), {r * 0.7f, -0.03f * h, r * 0.12f});
             const Color flesh = Tint(color, Color(1, 0.55f, 0.45f), 0.45f);
             auto face = MeshBuilder::Disc(sr * 0.78f, 0, SliceSegments);
             Part(visual, "Flesh", face, flesh, {0, h * 0.51f, 0});
             Part(other, "Flesh", face, flesh, {0, h * 0.48f, 0});
-            visual.GetTransform().SetLocalPosition(visual.GetTransform().LocalPosition() + Vector3(-r * 0.35f, 0, 0));
+            visual.GetTransform().SetLocalPosition(visual.GetTransform().LocalPosition() +
+                                                   Vector3(-r * 0.35f, 0, 0));
             break;
         }
         case IngredientType::Cheese:
@@ -307,7 +324,8 @@ std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float da
     const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
     std::vector<Color> colors;
     for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha * darkness));
-    return std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(), std::move(colors));
+    return std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(),
+                                        std::move(colors));
 }
 
 void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
@@ -328,12 +346,14 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     auto leg = MeshBuilder::Box({0.26f, legHeight, 0.26f});
     for (float x : {-1.0f, 1.0f}) {
         for (float z : {-0.5f * depth + 0.3f, 0.5f * depth - 0.3f}) {
-            Part(table, "Leg", leg, woodDark, {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z});
+            Part(table, "Leg", leg, woodDark,
+                 {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z});
         }
     }
     GameObject& floor = GameObject::Create("Floor");
     floor.GetTransform().SetPosition({0, floorY - 0.05f, wallZ - 10.0f});
-    floor.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, 0.1f, 20.0f}), Color::FromBytes(200, 164, 128));
+    floor.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, 0.1f, 20.0f}),
+                                             Color::FromBytes(200, 164, 128));
     GameObject& wall = GameObject::Create("Wall");
     wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
     wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}),
@@ -349,5 +369,6 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     underShadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.0f, 0.5f, 16), Color(0.2f, 0.12f, 0.05f));
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
-    shadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.35f * plateRadius, 0.65f, 16), Color(0.25f, 0.12f, 0.05f));
+    shadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.35f * plateRadius, 0.65f, 16),
+                                              Color(0.25f, 0.12f, 0.05f));
 }

@@ -4,6 +4,10 @@ namespace {
 bool reduced = false;
 }  // namespace
 
-bool MotionPreference::Reduced() { return reduced; }
+bool MotionPreference::Reduced() {
+    return reduced;
+}
 
-void MotionPreference::SetReduced(bool value) { reduced = value; }
+void MotionPreference::SetReduced(bool value) {
+    reduced = value;
+}

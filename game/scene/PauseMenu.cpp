@@ -28,11 +28,12 @@ Engine::RectTransform::Layout Centred(float y, float width, float height) {
     return l;
 }
 
-Engine::Text& Label(GameObject& parent, const char* name, std::string text, int size, const Engine::RectTransform::Layout& at) {
+Engine::Text& Label(GameObject& parent, const char* name, std::string text, int size,
+                    const Engine::RectTransform::Layout& at) {
     GameObject& o = GameObject::Create(name, parent.GetTransform());
     o.AddComponent<Engine::RectTransform>(at);
-    return o.AddComponent<Engine::Text>(
-        Engine::Text::Settings{std::move(text), size, Color::White(), Engine::TextAnchor::MiddleCenter, false});
+    return o.AddComponent<Engine::Text>(Engine::Text::Settings{std::move(text), size, Color::White(),
+                                                               Engine::TextAnchor::MiddleCenter, false});
 }
 
 Engine::Button& AddButton(GameObject& parent, const char* name, const char* caption, float y, Color color,
@@ -50,7 +51,9 @@ Engine::Button& AddButton(GameObject& parent, const char* name, const char* capt
 
 PauseMenu::PauseMenu() : PauseMenu(Settings{}) {}
 
-PauseMenu& PauseMenu::Create() { return Create(Settings{}); }
+PauseMenu& PauseMenu::Create() {
+    return Create(Settings{});
+}
 
 PauseMenu& PauseMenu::Create(Settings settings) {
     GameObject& root = GameObject::Create(ObjectName);
@@ -82,7 +85,9 @@ PauseMenu& PauseMenu::Create(Settings settings) {
     return menu;
 }
 
-bool PauseMenu::IsOpen() const { return overlay_ && overlay_->ActiveSelf(); }
+bool PauseMenu::IsOpen() const {
+    return overlay_ && overlay_->ActiveSelf();
+}
 
 void PauseMenu::Open() {
     if (!overlay_ || IsOpen()) return;
@@ -112,7 +117,9 @@ void PauseMenu::ToggleSound() {
     ShowSoundState();
 }
 
-void PauseMenu::QuitGame() { Engine::Application::Quit(); }
+void PauseMenu::QuitGame() {
+    Engine::Application::Quit();
+}
 
 void PauseMenu::ShowSoundState() {
     if (soundText_) soundText_->SetText(GameSounds::SoundOn() ? "Sound: on" : "Sound: off");

@@ -14,7 +14,8 @@ void SoftenEdges(std::vector<float>& s) {
     const std::size_t attack = static_cast<std::size_t>(0.003f * Rate);
     const std::size_t release = static_cast<std::size_t>(0.008f * Rate);
     for (std::size_t i = 0; i < s.size() && i < attack; ++i) s[i] *= static_cast<float>(i) / attack;
-    for (std::size_t i = 0; i < s.size() && i < release; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / release;
+    for (std::size_t i = 0; i < s.size() && i < release; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / release;
 }
 
 /// A tone whose frequency glides from `from` to `to` (Hz) over `seconds`, with an exponential decay
@@ -24,7 +25,8 @@ std::vector<float> Glide(float seconds, float from, float to, float decay, float
     std::vector<float> s(count);
     // The glide and the decay are geometric, so each sample is the last one's times a constant: no
     // power or exponential per sample (the music loop alone is some 300 000 samples, made at start-up).
-    const double glide = count > 0 ? std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(count)) : 1.0;
+    const double glide =
+        count > 0 ? std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(count)) : 1.0;
     const double fade = std::exp(-static_cast<double>(decay) / Rate);
     double f = from, envelope = volume / (1.0 + harmonic), phase = 0;
     for (std::size_t i = 0; i < count; ++i) {

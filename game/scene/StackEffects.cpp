@@ -23,13 +23,13 @@ using Engine::Vector3;
 
 constexpr int CrumbCount = 16;
 constexpr int CrumbsPerLanding = 8;
-constexpr float CrumbLife = 0.45f;      // s
-constexpr float CrumbSize = 0.1f;       // world units
-constexpr float Gravity = 9.0f;         // world units / s^2
-constexpr float FlashLife = 0.4f;       // s
-constexpr float ShakeLife = 0.4f;       // s
+constexpr float CrumbLife = 0.45f;       // s
+constexpr float CrumbSize = 0.1f;        // world units
+constexpr float Gravity = 9.0f;          // world units / s^2
+constexpr float FlashLife = 0.4f;        // s
+constexpr float ShakeLife = 0.4f;        // s
 constexpr float ShakeAmplitude = 0.14f;  // world units
-constexpr float SkyEaseRate = 1.2f;     // per s
+constexpr float SkyEaseRate = 1.2f;      // per s
 
 GameObject* ContactShadowOf(IngredientPhysical& ingredient) {
     Engine::Transform& t = ingredient.GetTransform();
@@ -76,7 +76,8 @@ void StackEffects::Awake() {
         }
     }
     flash_ = settings_.flash;
-    if (GameObject* flash = flash_.Get()) flashRenderer_ = Engine::Ref<Engine::MeshRenderer>(flash->GetComponent<Engine::MeshRenderer>());
+    if (GameObject* flash = flash_.Get())
+        flashRenderer_ = Engine::Ref<Engine::MeshRenderer>(flash->GetComponent<Engine::MeshRenderer>());
     if (Engine::Camera* camera = settings_.camera.Get()) skyBaseY_ = camera->GetTransform().Position().y;
     if (Engine::Text* text = settings_.perfectText.Get()) text->GetGameObject().SetActive(false);
 }
@@ -157,7 +158,8 @@ void StackEffects::Puff(const Vector3& at, float radius, const Color& color) {
         GameObject* o = c.object.Get();
         if (!o || c.age >= 0) continue;
         // Round the front half of the rim, where the camera sees them.
-        const float a = 3.14159265f * (1.05f + 0.9f * (static_cast<float>(launched) + Random()) / CrumbsPerLanding);
+        const float a =
+            3.14159265f * (1.05f + 0.9f * (static_cast<float>(launched) + Random()) / CrumbsPerLanding);
         const Vector3 out{std::cos(a), 0, std::sin(a)};
         o->GetTransform().SetPosition(at + out * (radius * 0.9f));
         o->GetTransform().SetLocalScale(Vector3::One());
@@ -195,7 +197,8 @@ void StackEffects::Update() {
             flash->SetActive(false);
         } else {
             flash->GetTransform().SetLocalScale(Vector3::One() * (flashRadius_ * (1.0f + 0.5f * f)));
-            if (Engine::MeshRenderer* r = flashRenderer_.Get()) r->SetColor(Color(1, 0.97f, 0.8f, 0.85f * (1.0f - f)));
+            if (Engine::MeshRenderer* r = flashRenderer_.Get())
+                r->SetColor(Color(1, 0.97f, 0.8f, 0.85f * (1.0f - f)));
         }
         if (Engine::Text* text = settings_.perfectText.Get()) {
             Color c = text->GetColor();
@@ -215,16 +218,21 @@ void StackEffects::Update() {
                 shown = shown || (&child != shadow && child.ActiveSelf());
             }
             if (shown != shadow->ActiveSelf()) {
-                if (shown) ShowContactShadow(*base);
-                else shadow->SetActive(false);
+                if (shown)
+                    ShowContactShadow(*base);
+                else
+                    shadow->SetActive(false);
             }
         }
     }
     // The sky deepens as the camera climbs, easing so it never jumps.
     if (Engine::Camera* camera = settings_.camera.Get(); camera && !MotionPreference::Reduced()) {
-        const float climb = std::clamp((camera->GetTransform().Position().y - skyBaseY_) / settings_.skyHeight, 0.0f, 1.0f);
-        const Color target = Color::Lerp(settings_.lowSky, settings_.highSky, climb * climb * (3 - 2 * climb));
-        sky_ = Color::Lerp(sky_, target, std::clamp(SkyEaseRate * Engine::Time::UnscaledDeltaTime(), 0.0f, 1.0f));
+        const float climb =
+            std::clamp((camera->GetTransform().Position().y - skyBaseY_) / settings_.skyHeight, 0.0f, 1.0f);
+        const Color target =
+            Color::Lerp(settings_.lowSky, settings_.highSky, climb * climb * (3 - 2 * climb));
+        sky_ = Color::Lerp(sky_, target,
+                           std::clamp(SkyEaseRate * Engine::Time::UnscaledDeltaTime(), 0.0f, 1.0f));
         camera->SetBackgroundColor(sky_);
     }
 }

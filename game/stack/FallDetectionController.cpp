@@ -10,7 +10,8 @@ FallDetectionController::FallDetectionController(Settings settings)
     : fallDetectionTransform_(settings.fallDetectionTransform),
       validIngredientsFromTop_(settings.validIngredientsFromTop),
       positionDetectorFromTop_(settings.positionDetectorFromTop) {
-    if (positionDetectorFromTop_ < 1) throw std::invalid_argument("positionDetectorFromTop must be at least 1");
+    if (positionDetectorFromTop_ < 1)
+        throw std::invalid_argument("positionDetectorFromTop must be at least 1");
 }
 
 void FallDetectionController::OnInitialise(GameplayController& gameplayController) {
@@ -23,7 +24,8 @@ void FallDetectionController::OnPreStartGameplay(bool fromRestart) {
     if (Engine::Transform* detector = fallDetectionTransform_.Get()) detector->SetPosition(defaultPosition_);
 }
 
-void FallDetectionController::OnIngredientStackUpdated(const std::shared_ptr<IngredientList>& stackedIngredients) {
+void FallDetectionController::OnIngredientStackUpdated(
+    const std::shared_ptr<IngredientList>& stackedIngredients) {
     if (!stackedIngredients) return;
     if (!stackedIngredients->empty()) {
         if (IngredientPhysical* newest = stackedIngredients->back().Get()) {

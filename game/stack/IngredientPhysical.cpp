@@ -1,7 +1,6 @@
 #include "game/stack/IngredientPhysical.h"
 
 #include "platform/engine/CloneMap.h"
-
 #include "platform/engine/GameObject.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/physics/Collider.h"
@@ -60,7 +59,9 @@ void IngredientPhysical::EnablePhysics(bool enable) {
     if (Engine::Rigidbody* body = rigidbody_.Get()) body->SetIsKinematic(!enable);
 }
 
-Engine::Rigidbody* IngredientPhysical::Rigidbody() const { return rigidbody_.Get(); }
+Engine::Rigidbody* IngredientPhysical::Rigidbody() const {
+    return rigidbody_.Get();
+}
 
 bool IngredientPhysical::IsFallDetectionLayer(int layer) const {
     const int bit = ((layer % 32) + 32) % 32;

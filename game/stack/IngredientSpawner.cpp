@@ -32,7 +32,8 @@ IngredientSpawner::IngredientSpawner(Settings settings)
     int allowed = 0;
     for (std::size_t k = 0; k < IngredientTypeNames.size(); ++k) {
         const auto kind = static_cast<IngredientType>(k);
-        if (std::find(blacklistedIngredients_.begin(), blacklistedIngredients_.end(), kind) == blacklistedIngredients_.end()) {
+        if (std::find(blacklistedIngredients_.begin(), blacklistedIngredients_.end(), kind) ==
+            blacklistedIngredients_.end()) {
             ++allowed;
         }
     }
@@ -68,7 +69,8 @@ void IngredientSpawner::OnPreStartGameplay(bool fromRestart) {
 
 void IngredientSpawner::OnStartGameplay() {
     GameplayBehaviour::OnStartGameplay();
-    if (IngredientPhysical* original = originalIngredientPhysical_.Get()) original->EnableIngredient(IngredientType::Bun);
+    if (IngredientPhysical* original = originalIngredientPhysical_.Get())
+        original->EnableIngredient(IngredientType::Bun);
     if (Keld::General::SetTimer* timer = startDelayTimer_.Get()) timer->ActivateTimer(true);
 }
 
@@ -78,7 +80,9 @@ void IngredientSpawner::OnEndGameplay(bool gameplaySuccess) {
     Release(lastImmediatelySpawnedIngredient_.Get());
 }
 
-void IngredientSpawner::OnStartDelayComplete() { RequestSpawn(); }
+void IngredientSpawner::OnStartDelayComplete() {
+    RequestSpawn();
+}
 
 void IngredientSpawner::OnMovementComplete() {
     Release(lastSpawnedIngredient_.Get());

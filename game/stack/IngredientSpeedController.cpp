@@ -5,7 +5,8 @@
 
 IngredientSpeedController::IngredientSpeedController(Settings settings) : settings_(settings) {
     // A zero frequency would divide the spawn count by zero and turn an infinity into a step count.
-    if (settings_.incrementFrequency < 1) throw std::invalid_argument("incrementFrequency must be at least 1");
+    if (settings_.incrementFrequency < 1)
+        throw std::invalid_argument("incrementFrequency must be at least 1");
 }
 
 void IngredientSpeedController::OnInitialise(GameplayController& gameplayController) {

@@ -14,14 +14,17 @@ namespace {
 constexpr float overlapRadius = 1.0f;
 constexpr float explosionRadius = 2.0f;
 
-float RandomSign() { return Engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f; }
+float RandomSign() {
+    return Engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+}
 
 }  // namespace
 
 StackToppler::StackToppler() : StackToppler(Settings{}) {}
 
 StackToppler::StackToppler(Settings settings) : settings_(settings) {
-    if (settings_.explosionFrequencyOnStack < 1) throw std::invalid_argument("explosionFrequencyOnStack must be at least 1");
+    if (settings_.explosionFrequencyOnStack < 1)
+        throw std::invalid_argument("explosionFrequencyOnStack must be at least 1");
 }
 
 void StackToppler::OnPreStartGameplay(bool fromRestart) {
@@ -62,8 +65,8 @@ void StackToppler::OnEndGameplay(bool gameplaySuccess) {
             const float s2 = RandomSign();
             const float r2 = Engine::Random::Range(0.25f, 0.6f);
             const Engine::Vector3 q = collider->GetGameObject().GetTransform().Position();
-            const Engine::Vector3 p = Engine::Vector3{0, -1, 0} +
-                                      ((q + Engine::Vector3{0, 0, 1} * r1 * s1) + Engine::Vector3{-1, 0, 0} * r2 * s2);
+            const Engine::Vector3 p = Engine::Vector3{0, -1, 0} + ((q + Engine::Vector3{0, 0, 1} * r1 * s1) +
+                                                                   Engine::Vector3{-1, 0, 0} * r2 * s2);
             body->AddExplosionForce(settings_.forceStrength, p, explosionRadius);
         }
     }

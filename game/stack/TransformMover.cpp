@@ -61,7 +61,8 @@ void TransformMover::Update() {
 
     const Engine::Vector3 position = carried->Position();
     if (!reachedHalfwayPoint_) {
-        const float t = Keld::Helper::Vector3Helper::InverseLerp(start->Position(), end->Position(), position);
+        const float t =
+            Keld::Helper::Vector3Helper::InverseLerp(start->Position(), end->Position(), position);
         if (t >= 0.5f) {
             reachedHalfwayPoint_ = true;
             hitHalfwayPointAction.Invoke();
@@ -74,7 +75,8 @@ void TransformMover::Update() {
     if (!movementActive_ || movementTransform_.Get() != carried) return;
 
     const Engine::Vector3 target = end->Position();
-    const Engine::Vector3 next = Engine::Vector3::MoveTowards(position, target, movementSpeed_ * Engine::Time::DeltaTime());
+    const Engine::Vector3 next =
+        Engine::Vector3::MoveTowards(position, target, movementSpeed_ * Engine::Time::DeltaTime());
     carried->SetPosition(next);
 
     if (Engine::Mathf::Approximately(Engine::Vector3::Distance(next, target), 0.0f)) {

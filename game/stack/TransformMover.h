@@ -52,7 +52,9 @@ public:
     void SetPaused(bool paused) { paused_ = paused; }
 
     /// The carried object; null when idle.
-    Engine::Transform* MovementTransform() const { return movementActive_ ? movementTransform_.Get() : nullptr; }
+    Engine::Transform* MovementTransform() const {
+        return movementActive_ ? movementTransform_.Get() : nullptr;
+    }
     bool MovementActive() const { return movementActive_; }
     Engine::Transform* MarkerStart() const { return markerStart_.Get(); }
     Engine::Transform* MarkerEnd() const { return markerEnd_.Get(); }

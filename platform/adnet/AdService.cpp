@@ -1,11 +1,11 @@
 #include "platform/adnet/AdService.h"
 
+#include <atomic>
+
 #include "platform/adnet/InterstitialAd.h"
 #include "platform/adnet/RewardBasedVideoAd.h"
 #include "platform/adnet/TestAdvertOverlay.h"
 #include "platform/engine/ProcessStateReset.h"
-
-#include <atomic>
 
 namespace AdNetwork {
 
@@ -58,7 +58,9 @@ ServeSettings AdService::Settings() {
     return *settings_;
 }
 
-bool AdService::IsScripted() { return Settings().Scripted; }
+bool AdService::IsScripted() {
+    return Settings().Scripted;
+}
 
 void AdService::EnsureConfigured() {
     if (settings_) return;
@@ -190,7 +192,9 @@ bool AdService::CloseInterstitial() {
 }
 
 void AdService::RewardVideo(std::string type, double amount) {
-    worker_.RunAndWait([reward = Reward{std::move(type), amount}] { RewardBasedVideoAd::Instance().DeliverRewarded(reward); });
+    worker_.RunAndWait([reward = Reward{std::move(type), amount}] {
+        RewardBasedVideoAd::Instance().DeliverRewarded(reward);
+    });
 }
 
 void AdService::CompleteVideo() {
@@ -202,7 +206,8 @@ void AdService::CloseVideo() {
 }
 
 void AdService::FailVideo(std::string message) {
-    worker_.RunAndWait([message = std::move(message)] { RewardBasedVideoAd::Instance().DeliverFailedToLoad(message); });
+    worker_.RunAndWait(
+        [message = std::move(message)] { RewardBasedVideoAd::Instance().DeliverFailedToLoad(message); });
 }
 
 }  // namespace AdNetwork

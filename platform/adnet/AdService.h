@@ -53,7 +53,8 @@ public:
     int ReportReady();
     /// Loads of `format` waiting for the script.
     std::size_t PendingLoads(AdFormat format);
-    /// Ends the oldest waiting load of `format`: filled, or failed with `failureMessage`. False when none waits.
+    /// Ends the oldest waiting load of `format`: filled, or failed with `failureMessage`. False when none
+    /// waits.
     bool FinishLoad(AdFormat format, std::optional<std::string> failureMessage = std::nullopt);
     /// Raises the closed event of the interstitial shown last. False when none was shown.
     bool CloseInterstitial();

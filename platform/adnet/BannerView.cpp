@@ -1,13 +1,14 @@
 #include "platform/adnet/BannerView.h"
 
-
 namespace AdNetwork {
 
 std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position) {
     return std::shared_ptr<BannerView>(new BannerView(std::move(adUnitId), size, position));
 }
 
-void BannerView::LoadAd(const AdRequest&) { StartLoad(AdFormat::Banner, weak_from_this()); }
+void BannerView::LoadAd(const AdRequest&) {
+    StartLoad(AdFormat::Banner, weak_from_this());
+}
 
 void BannerView::Show() {
     std::lock_guard lock(mutex_);

@@ -7,11 +7,11 @@
 
 #include "platform/adnet/AdEvent.h"
 #include "platform/adnet/AdFailedToLoadEventArgs.h"
-#include "platform/adnet/LoadableAd.h"
 #include "platform/adnet/AdPosition.h"
 #include "platform/adnet/AdRequest.h"
 #include "platform/adnet/AdSize.h"
 #include "platform/adnet/EventArgs.h"
+#include "platform/adnet/LoadableAd.h"
 #include "platform/adnet/ResponseInfo.h"
 
 namespace AdNetwork {

@@ -8,7 +8,9 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string adUnitId) {
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(adUnitId)));
 }
 
-void InterstitialAd::LoadAd(const AdRequest&) { StartLoad(AdFormat::Interstitial, weak_from_this()); }
+void InterstitialAd::LoadAd(const AdRequest&) {
+    StartLoad(AdFormat::Interstitial, weak_from_this());
+}
 
 void InterstitialAd::Show() {
     {

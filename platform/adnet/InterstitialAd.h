@@ -7,9 +7,9 @@
 
 #include "platform/adnet/AdEvent.h"
 #include "platform/adnet/AdFailedToLoadEventArgs.h"
-#include "platform/adnet/LoadableAd.h"
 #include "platform/adnet/AdRequest.h"
 #include "platform/adnet/EventArgs.h"
+#include "platform/adnet/LoadableAd.h"
 #include "platform/adnet/ResponseInfo.h"
 
 namespace AdNetwork {

@@ -62,9 +62,13 @@ std::optional<std::string> RewardBasedVideoAd::MediationAdapterClassName() const
     return adapterClassName_;
 }
 
-void RewardBasedVideoAd::DeliverRewarded(const Reward& reward) { OnAdRewarded.Raise(this, reward); }
+void RewardBasedVideoAd::DeliverRewarded(const Reward& reward) {
+    OnAdRewarded.Raise(this, reward);
+}
 
-void RewardBasedVideoAd::DeliverCompleted() { OnAdCompleted.Raise(this, EventArgs{}); }
+void RewardBasedVideoAd::DeliverCompleted() {
+    OnAdCompleted.Raise(this, EventArgs{});
+}
 
 void RewardBasedVideoAd::DeliverClosed() {
     {

@@ -35,7 +35,8 @@ public:
     void Seed(const char* field, unsigned& target) {
         const auto found = profile_.find(field);
         if (found == profile_.end()) return;
-        if (found->is_number_unsigned() && found->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
+        if (found->is_number_unsigned() &&
+            found->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
             target = static_cast<unsigned>(found->get<std::uint64_t>());
             return;
         }
@@ -55,11 +56,12 @@ public:
 private:
     static std::string Shown(double v) { return nlohmann::json(v).dump(); }
 
-    void Refuse(const char* field, const nlohmann::json& value, const std::string& expected, const std::string& fallback) {
+    void Refuse(const char* field, const nlohmann::json& value, const std::string& expected,
+                const std::string& fallback) {
         const std::string shown = value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-        Engine::Log::Warning("Ad network serving profile \"" + Engine::TextExcerpt(name_, 40) + "\": " + field + " is " +
-                             Engine::TextExcerpt(shown, 40) + ", not " + expected + "; its default " + fallback +
-                             " is used");
+        Engine::Log::Warning("Ad network serving profile \"" + Engine::TextExcerpt(name_, 40) +
+                             "\": " + field + " is " + Engine::TextExcerpt(shown, 40) + ", not " + expected +
+                             "; its default " + fallback + " is used");
     }
 
     const nlohmann::json& profile_;
@@ -83,7 +85,8 @@ std::optional<ServeSettings> ServeSettings::FromText(std::string_view text, std:
         asset = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // The parser's message quotes the bytes it stopped at, which may be anything and any length.
-        Engine::Log::Warning("Ad network serving settings are malformed: " + Engine::TextExcerpt(e.what(), 160));
+        Engine::Log::Warning("Ad network serving settings are malformed: " +
+                             Engine::TextExcerpt(e.what(), 160));
         return std::nullopt;
     }
     const auto profiles = asset.is_object() ? asset.find("profiles") : asset.end();

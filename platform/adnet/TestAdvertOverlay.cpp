@@ -22,8 +22,8 @@ Engine::Text& AddText(Engine::GameObject& parent, const char* name, std::string 
     layout.anchoredPosition = {0.0f, y};
     layout.sizeDelta = {520.0f, 80.0f};
     object.AddComponent<Engine::RectTransform>(layout);
-    return object.AddComponent<Engine::Text>(
-        Engine::Text::Settings{std::move(text), size, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, false});
+    return object.AddComponent<Engine::Text>(Engine::Text::Settings{
+        std::move(text), size, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, false});
 }
 
 std::string CountdownText(float remaining) {
@@ -33,7 +33,8 @@ std::string CountdownText(float remaining) {
 }  // namespace
 
 void TestAdvertOverlay::Show(AdFormat format) {
-    const float countdown = format == AdFormat::RewardedVideo ? AdService::Instance().Settings().RewardCountdown : 0.0f;
+    const float countdown =
+        format == AdFormat::RewardedVideo ? AdService::Instance().Settings().RewardCountdown : 0.0f;
     Engine::GameObject& root = Engine::GameObject::Create(ObjectName);
     Engine::DontDestroyOnLoad(root);
     root.AddComponent<Engine::Canvas>(2000);
@@ -43,7 +44,8 @@ void TestAdvertOverlay::Show(AdFormat format) {
 
     AddText(root, "Title", "Test advert", 56, 200.0f);
     AddText(root, "Kind", format == AdFormat::RewardedVideo ? "Rewarded video" : "Interstitial", 32, 130.0f);
-    if (format == AdFormat::RewardedVideo) overlay.countdownText_ = &AddText(root, "Countdown", CountdownText(countdown), 36, 0.0f);
+    if (format == AdFormat::RewardedVideo)
+        overlay.countdownText_ = &AddText(root, "Countdown", CountdownText(countdown), 36, 0.0f);
 
     Engine::GameObject& close = Engine::GameObject::Create(CloseButtonName, root.GetTransform());
     Engine::RectTransform::Layout layout;

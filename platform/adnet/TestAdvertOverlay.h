@@ -9,7 +9,7 @@
 namespace Engine {
 class Button;
 class Text;
-}
+}  // namespace Engine
 
 namespace AdNetwork {
 

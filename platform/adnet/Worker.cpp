@@ -27,8 +27,8 @@ Worker::~Worker() {
 }
 
 void Worker::Post(std::function<void()> task, double delaySeconds) {
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(delaySeconds > 0.0 ? delaySeconds : 0.0));
+    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                        delaySeconds > 0.0 ? delaySeconds : 0.0));
     tasks_.push(Task{due, nextSequence_++, std::move(task)});
     ScheduleWake();
 }
@@ -74,7 +74,9 @@ void Worker::RunDue() {
     ScheduleWake();
 }
 
-void Worker::DropPendingForTests() { tasks_ = {}; }
+void Worker::DropPendingForTests() {
+    tasks_ = {};
+}
 
 void Worker::Loop() {}
 
@@ -92,8 +94,8 @@ Worker::~Worker() {
 }
 
 void Worker::Post(std::function<void()> task, double delaySeconds) {
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(delaySeconds > 0.0 ? delaySeconds : 0.0));
+    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                        delaySeconds > 0.0 ? delaySeconds : 0.0));
     {
         std::lock_guard lock(mutex_);
         tasks_.push(Task{due, nextSequence_++, std::move(task)});
@@ -106,7 +108,7 @@ bool Worker::RunAndWait(std::function<void()> task, double timeoutSeconds) {
         task();
         return true;
     }
-    auto done = std::make_shared<std::promise<void>>();
+    auto done = std::make_shared<std::promise<void> >();
     std::future<void> finished = done->get_future();
     Post([task = std::move(task), done] {
         task();
@@ -149,6 +151,8 @@ void Worker::ScheduleWake() {}
 
 #endif
 
-bool Worker::IsWorkerThread() const { return runningWorker == this; }
+bool Worker::IsWorkerThread() const {
+    return runningWorker == this;
+}
 
 }  // namespace AdNetwork

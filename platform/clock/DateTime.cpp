@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::int64_t TicksPerDay = 86'400LL * TimeSpan::TicksPerSecond;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -42,7 +44,9 @@ DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_
     if (ticks < 0 || ticks > MaxTicks) throw std::out_of_range("Ticks lie outside the range of a date-time.");
 }
 
-DateTime DateTime::Now() { return ToLocal(std::chrono::system_clock::now()); }
+DateTime DateTime::Now() {
+    return ToLocal(std::chrono::system_clock::now());
+}
 
 DateTime DateTime::ToLocal(std::chrono::system_clock::time_point instant) {
     using namespace std::chrono;
@@ -82,13 +86,27 @@ DateTime::Civil DateTime::Date() const {
     return {year, month, static_cast<int>(n) + 1};
 }
 
-int DateTime::Year() const { return Date().year; }
-int DateTime::Month() const { return Date().month; }
-int DateTime::Day() const { return Date().day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ / (3600 * TimeSpan::TicksPerSecond) % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ / (60 * TimeSpan::TicksPerSecond) % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ / 10'000 % 1000); }
+int DateTime::Year() const {
+    return Date().year;
+}
+int DateTime::Month() const {
+    return Date().month;
+}
+int DateTime::Day() const {
+    return Date().day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks_ / (3600 * TimeSpan::TicksPerSecond) % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks_ / (60 * TimeSpan::TicksPerSecond) % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks_ / TimeSpan::TicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks_ / 10'000 % 1000);
+}
 
 DateTime DateTime::operator+(TimeSpan span) const {
     const std::int64_t t = span.Ticks();
@@ -98,6 +116,8 @@ DateTime DateTime::operator+(TimeSpan span) const {
     return DateTime(ticks_ + t, kind_);
 }
 
-DateTime DateTime::operator-(TimeSpan span) const { return *this + (-span); }
+DateTime DateTime::operator-(TimeSpan span) const {
+    return *this + (-span);
+}
 
 }  // namespace Clock

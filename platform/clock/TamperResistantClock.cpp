@@ -31,7 +31,8 @@ TamperResistantClock& TamperResistantClock::Instance() {
 
 DateTime TamperResistantClock::Now() const {
     const auto elapsed = sinceBoot_() - sinceBootAtStart_;
-    return DateTime::ToLocal(universalStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed));
+    return DateTime::ToLocal(universalStart_ +
+                             std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed));
 }
 
 }  // namespace Clock

@@ -22,7 +22,8 @@ public:
 
     /// A clock that starts at `universalStart` and advances with `sinceBoot` (the system's boot-time
     /// clock when empty).
-    explicit TamperResistantClock(std::chrono::system_clock::time_point universalStart, SinceBootSource sinceBoot = {});
+    explicit TamperResistantClock(std::chrono::system_clock::time_point universalStart,
+                                  SinceBootSource sinceBoot = {});
 
     /// The process-wide clock, started from the device's wall clock at first use.
     static TamperResistantClock& Instance();

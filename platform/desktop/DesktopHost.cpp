@@ -10,9 +10,13 @@ std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-std::filesystem::path ResourceDirectory() { return {}; }
+std::filesystem::path ResourceDirectory() {
+    return {};
+}
 
-void ReportError(const std::string& message) { std::cerr << "tall-order: " << message << "\n"; }
+void ReportError(const std::string& message) {
+    std::cerr << "tall-order: " << message << "\n";
+}
 
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
         std::function<int(Runtime&)> finished) {

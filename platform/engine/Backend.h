@@ -38,7 +38,8 @@ public:
     virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
     virtual std::string GetClipboardText() const { return clipboard_; }
     /// Starts a sound (see `Audio::Play`); backends without sound ignore it.
-    virtual void PlayAudio(const std::shared_ptr<const AudioClip>& /*clip*/, float /*volume*/, float /*pitch*/) {}
+    virtual void PlayAudio(const std::shared_ptr<const AudioClip>& /*clip*/, float /*volume*/,
+                           float /*pitch*/) {}
 
 private:
     std::string clipboard_;

@@ -4,7 +4,11 @@
 
 namespace Engine {
 
-void Clipboard::SetText(const std::string& text) { Runtime::Current().GetBackend().SetClipboardText(text); }
-std::string Clipboard::GetText() { return Runtime::Current().GetBackend().GetClipboardText(); }
+void Clipboard::SetText(const std::string& text) {
+    Runtime::Current().GetBackend().SetClipboardText(text);
+}
+std::string Clipboard::GetText() {
+    return Runtime::Current().GetBackend().GetClipboardText();
+}
 
 }  // namespace Engine

@@ -15,9 +15,13 @@ Component::~Component() = default;
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -29,7 +33,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::unique_ptr<Component> Component::Clone() const {
-    throw std::logic_error(std::string("Instantiate cannot copy a component of type ") + typeid(*this).name());
+    throw std::logic_error(std::string("Instantiate cannot copy a component of type ") +
+                           typeid(*this).name());
 }
 
 }  // namespace Engine

@@ -84,7 +84,9 @@ void Lifecycle::Teardown(GameObject& object) {
 
 namespace {
 
-Detail::RuntimeState& State() { return Runtime::Current().State(); }
+Detail::RuntimeState& State() {
+    return Runtime::Current().State();
+}
 
 }  // namespace
 
@@ -137,7 +139,9 @@ void GameObject::SetActive(bool active) {
     if (scene_ && scene_->live) Lifecycle::RefreshTree(*this);
 }
 
-Scene GameObject::GetScene() const { return Scene(scene_ ? scene_->handle : 0); }
+Scene GameObject::GetScene() const {
+    return Scene(scene_ ? scene_->handle : 0);
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;

@@ -8,13 +8,19 @@ namespace Engine {
 
 HeadlessBackend::HeadlessBackend(HeadlessSettings settings) : settings_(settings) {}
 
-void HeadlessBackend::PressPointer(Vector2 position) { pending_.push_back({PointerEvent::Down, position}); }
-void HeadlessBackend::ReleasePointer() { pending_.push_back({PointerEvent::Up, pointer_}); }
+void HeadlessBackend::PressPointer(Vector2 position) {
+    pending_.push_back({PointerEvent::Down, position});
+}
+void HeadlessBackend::ReleasePointer() {
+    pending_.push_back({PointerEvent::Up, pointer_});
+}
 void HeadlessBackend::Tap(Vector2 position) {
     PressPointer(position);
     pending_.push_back({PointerEvent::Up, position});
 }
-void HeadlessBackend::MovePointer(Vector2 position) { pointer_ = position; }
+void HeadlessBackend::MovePointer(Vector2 position) {
+    pointer_ = position;
+}
 void HeadlessBackend::SimulatePause(bool paused) {
     events_.pauseChanged = true;
     events_.paused = paused;
@@ -24,7 +30,9 @@ void HeadlessBackend::PlayAudio(const std::shared_ptr<const AudioClip>& clip, fl
     lastSoundName_ = clip->name;
     lastSoundPitch_ = pitch;
 }
-void HeadlessBackend::SimulateQuit() { events_.quitRequested = true; }
+void HeadlessBackend::SimulateQuit() {
+    events_.quitRequested = true;
+}
 
 float HeadlessBackend::NextFrameDelta() {
     elapsed_ += settings_.frameTime;

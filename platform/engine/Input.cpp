@@ -6,15 +6,31 @@
 namespace Engine {
 
 namespace {
-const InputState& State() { return Runtime::Current().State().input; }
-bool Valid(int button) { return button >= 0 && button < InputState::ButtonCount; }
+const InputState& State() {
+    return Runtime::Current().State().input;
+}
+bool Valid(int button) {
+    return button >= 0 && button < InputState::ButtonCount;
+}
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return Valid(button) && State().down[button]; }
-bool Input::GetMouseButton(int button) { return Valid(button) && State().held[button]; }
-bool Input::GetMouseButtonUp(int button) { return Valid(button) && State().up[button]; }
-Vector2 Input::MousePosition() { return State().pointer; }
-Vector2 Input::ScreenSize() { return State().screenSize; }
-bool Input::GetPauseKeyDown() { return State().pauseKeyDown; }
+bool Input::GetMouseButtonDown(int button) {
+    return Valid(button) && State().down[button];
+}
+bool Input::GetMouseButton(int button) {
+    return Valid(button) && State().held[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Valid(button) && State().up[button];
+}
+Vector2 Input::MousePosition() {
+    return State().pointer;
+}
+Vector2 Input::ScreenSize() {
+    return State().screenSize;
+}
+bool Input::GetPauseKeyDown() {
+    return State().pauseKeyDown;
+}
 
 }  // namespace Engine

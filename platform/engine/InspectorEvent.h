@@ -29,27 +29,27 @@ public:
     template <class T>
     void AddListener(T& target, void (T::*method)(Args...)) {
         Append(Listener{Ref<Object>(static_cast<Object*>(&target)),
-                                      [method](Object* o, Args... args) { (static_cast<T*>(o)->*method)(args...); }});
+                        [method](Object* o, Args... args) { (static_cast<T*>(o)->*method)(args...); }});
     }
 
     /// Wires a method that takes no argument to an event that carries one (the argument is dropped).
     template <class T>
-        requires(sizeof...(Args) > 0)
-    void AddListener(T& target, void (T::*method)()) {
+    requires(sizeof...(Args) > 0) void AddListener(T& target, void (T::*method)()) {
         Append(Listener{Ref<Object>(static_cast<Object*>(&target)),
-                                      [method](Object* o, Args...) { (static_cast<T*>(o)->*method)(); }});
+                        [method](Object* o, Args...) { (static_cast<T*>(o)->*method)(); }});
     }
 
     /// Wires a method with a fixed argument, as an editor's "static parameter" does.
     template <class T, class P, class V>
     void AddListenerWith(T& target, void (T::*method)(P), V value) {
         Append(Listener{Ref<Object>(static_cast<Object*>(&target)),
-                                      [method, value](Object* o, Args...) { (static_cast<T*>(o)->*method)(value); }});
+                        [method, value](Object* o, Args...) { (static_cast<T*>(o)->*method)(value); }});
     }
 
     /// Wires a free callback with no target (observers such as traces).
     void AddListener(std::function<void(Args...)> callback) {
-        Append(Listener{Ref<Object>(), [cb = std::move(callback)](Object*, Args... args) { cb(args...); }, true});
+        Append(Listener{Ref<Object>(), [cb = std::move(callback)](Object*, Args... args) { cb(args...); },
+                        true});
     }
 
     void RemoveAllListeners() { listeners_.reset(); }

@@ -142,7 +142,8 @@ std::optional<Scanned> Scan(std::string_view text) {
 
 template <class T>
 T Special(const Scanned& s) {
-    const T v = s.kind == Scanned::Kind::NaN ? std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::infinity();
+    const T v = s.kind == Scanned::Kind::NaN ? std::numeric_limits<T>::quiet_NaN()
+                                             : std::numeric_limits<T>::infinity();
     return s.negative ? -v : v;
 }
 
@@ -228,17 +229,37 @@ bool ParseWithLibrary(std::string_view text, T& value) {
 }  // namespace
 
 #if TALL_ORDER_LIBRARY_NUMBER_TEXT
-std::string NumberText::Format(double value) { return FormatWithLibrary(value); }
-std::string NumberText::Format(float value) { return FormatWithLibrary(value); }
-bool NumberText::Parse(std::string_view text, double& value) { return ParseWithLibrary(text, value); }
-bool NumberText::Parse(std::string_view text, float& value) { return ParseWithLibrary(text, value); }
-bool NumberText::UsesLibraryConversions() { return true; }
+std::string NumberText::Format(double value) {
+    return FormatWithLibrary(value);
+}
+std::string NumberText::Format(float value) {
+    return FormatWithLibrary(value);
+}
+bool NumberText::Parse(std::string_view text, double& value) {
+    return ParseWithLibrary(text, value);
+}
+bool NumberText::Parse(std::string_view text, float& value) {
+    return ParseWithLibrary(text, value);
+}
+bool NumberText::UsesLibraryConversions() {
+    return true;
+}
 #else
-std::string NumberText::Format(double value) { return FormatWithC(value); }
-std::string NumberText::Format(float value) { return FormatWithC(value); }
-bool NumberText::Parse(std::string_view text, double& value) { return ParseWithC(text, value); }
-bool NumberText::Parse(std::string_view text, float& value) { return ParseWithC(text, value); }
-bool NumberText::UsesLibraryConversions() { return false; }
+std::string NumberText::Format(double value) {
+    return FormatWithC(value);
+}
+std::string NumberText::Format(float value) {
+    return FormatWithC(value);
+}
+bool NumberText::Parse(std::string_view text, double& value) {
+    return ParseWithC(text, value);
+}
+bool NumberText::Parse(std::string_view text, float& value) {
+    return ParseWithC(text, value);
+}
+bool NumberText::UsesLibraryConversions() {
+    return false;
+}
 #endif
 
 double NumberText::WidenAsText(float value) {
@@ -249,7 +270,8 @@ double NumberText::WidenAsText(float value) {
     // double lands exactly halfway between two floats, the tie may go to the neighbour (7.038531e-26 is
     // one). One step towards the float puts it back on the float's side; its text is longer, but exact.
     float back = 0;
-    if (NarrowToFloat(widened, back) && back != value) widened = std::nextafter(widened, static_cast<double>(value));
+    if (NarrowToFloat(widened, back) && back != value)
+        widened = std::nextafter(widened, static_cast<double>(value));
     return widened;
 }
 
@@ -266,9 +288,17 @@ bool NumberText::NarrowToFloat(double value, float& result) {
     return true;
 }
 
-std::string NumberText::FormatPortable(double value) { return FormatWithC(value); }
-std::string NumberText::FormatPortable(float value) { return FormatWithC(value); }
-bool NumberText::ParsePortable(std::string_view text, double& value) { return ParseWithC(text, value); }
-bool NumberText::ParsePortable(std::string_view text, float& value) { return ParseWithC(text, value); }
+std::string NumberText::FormatPortable(double value) {
+    return FormatWithC(value);
+}
+std::string NumberText::FormatPortable(float value) {
+    return FormatWithC(value);
+}
+bool NumberText::ParsePortable(std::string_view text, double& value) {
+    return ParseWithC(text, value);
+}
+bool NumberText::ParsePortable(std::string_view text, float& value) {
+    return ParseWithC(text, value);
+}
 
 }  // namespace Engine

@@ -34,8 +34,7 @@ public:
     static std::string Format(double value);
     static std::string Format(float value);
     template <std::integral T>
-        requires(!std::is_same_v<T, bool>)
-    static std::string Format(T value) {
+    requires(!std::is_same_v<T, bool>) static std::string Format(T value) {
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         return std::string(buffer, end);
@@ -46,8 +45,7 @@ public:
     static bool Parse(std::string_view text, float& value);
     /// Integers: an optional "-" (for signed types) and decimal digits, within the type's range.
     template <std::integral T>
-        requires(!std::is_same_v<T, bool>)
-    static bool Parse(std::string_view text, T& value) {
+    requires(!std::is_same_v<T, bool>) static bool Parse(std::string_view text, T& value) {
         if (text.empty() || text.front() == '+') return false;
         T parsed{};
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);

@@ -41,12 +41,24 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v ? *v : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().Set(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().Find(key) != nullptr; }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().Erase(key); }
-void PlayerPrefs::DeleteAll() { Store().Clear(); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store().Set(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store().Set(key, value);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store().Set(key, std::string(value));
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().Find(key) != nullptr;
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store().Erase(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().Clear();
+}
 void PlayerPrefs::Save() {
     if (Store().IsDirty()) Store().Write();
 }

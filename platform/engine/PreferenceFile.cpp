@@ -35,7 +35,9 @@ constexpr auto LockPatience = std::chrono::seconds(2);
 
 using Map = std::map<std::string, PreferenceFile::Value, std::less<>>;
 
-std::string Errno(int error) { return std::strerror(error); }
+std::string Errno(int error) {
+    return std::strerror(error);
+}
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -121,10 +123,12 @@ std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool
     if (type == "int") {
         if (v.is_number_unsigned()) {
             const auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return static_cast<int>(u);
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+                return static_cast<int>(u);
         } else if (v.is_number_integer()) {
             const auto i = v.get<std::int64_t>();
-            if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+            if (i >= std::numeric_limits<std::int32_t>::min() &&
+                i <= std::numeric_limits<std::int32_t>::max())
                 return static_cast<int>(i);
         }
         return std::nullopt;
@@ -301,7 +305,8 @@ public:
         const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
-                error = errno == EWOULDBLOCK ? "another instance holds its lock" : "it could not be locked: " + Errno(errno);
+                error = errno == EWOULDBLOCK ? "another instance holds its lock"
+                                             : "it could not be locked: " + Errno(errno);
                 ::close(fd_);
                 fd_ = -1;
                 return false;
@@ -345,7 +350,8 @@ std::string Serialize(Map& values) {
         const std::string& key = it->first;
         const PreferenceFile::Value& value = it->second;
         if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
-            Log::Warning("Preference " + Quoted(key) + " holds a float that JSON cannot store; it is not written");
+            Log::Warning("Preference " + Quoted(key) +
+                         " holds a float that JSON cannot store; it is not written");
             it = values.erase(it);
             continue;
         }
@@ -377,7 +383,8 @@ PreferenceFile::PreferenceFile(std::filesystem::path file) : file_(std::move(fil
     // Past a file size limit (ulimit -f) a write raises SIGXFSZ, which ends the process by default. Ignored,
     // the write fails with EFBIG and takes the ordinary error path. A handler someone installed stays.
     struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void PreferenceFile::Load() {
@@ -446,7 +453,8 @@ bool PreferenceFile::Write() {
     }
 
     Contents disk = Read(file_);
-    if (disk.state == Contents::State::Unreadable) return Fail("the file there could not be read: " + disk.error);
+    if (disk.state == Contents::State::Unreadable)
+        return Fail("the file there could not be read: " + disk.error);
     if (disk.Damaged() && !SetAside(file_, disk)) {
         blocked_ = true;
         return false;
@@ -566,7 +574,8 @@ void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedT
     const std::string what = "Preference " + Quoted(key) + " holds " + TypeName(it->second) + ", not " +
                              std::string(askedType) + "; the default is used";
     const auto synced = synced_.find(key);
-    const bool fromFile = changed_.find(key) == changed_.end() && synced != synced_.end() && synced->second == it->second;
+    const bool fromFile =
+        changed_.find(key) == changed_.end() && synced != synced_.end() && synced->second == it->second;
     if (!fromFile) {
         Log::Warning(what);
         return;
@@ -587,8 +596,8 @@ void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedT
         if (fd >= 0) ::close(fd);
         if (!ok && fd >= 0) ::unlink(aside.c_str());
     }
-    Log::Warning(what + (failure.empty() ? "; a copy of " + file_.filename().string() + " was kept aside as " +
-                                               aside.filename().string()
+    Log::Warning(what + (failure.empty() ? "; a copy of " + file_.filename().string() +
+                                               " was kept aside as " + aside.filename().string()
                                          : "; a copy of the file could not be kept aside (" + failure + ")"));
 }
 

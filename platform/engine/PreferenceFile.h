@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,9 +56,9 @@ public:
     void Erase(std::string_view key);
     void Clear();
 
-    /// Tells the store that `key` was read as `askedType` ("an integer", "a float", "a text") but holds a value
-    /// of another type. Warns once per key and run; when the value came from the file, a copy of the file
-    /// is kept aside as damaged before anything replaces it.
+    /// Tells the store that `key` was read as `askedType` ("an integer", "a float", "a text") but holds a
+    /// value of another type. Warns once per key and run; when the value came from the file, a copy of the
+    /// file is kept aside as damaged before anything replaces it.
     void NoteWrongType(std::string_view key, std::string_view askedType);
 
     bool IsDirty() const { return !changed_.empty(); }

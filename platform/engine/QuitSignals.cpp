@@ -26,17 +26,25 @@ void QuitSignals::Install() {
     for (const int s : quitSignals) sigaction(s, &action, nullptr);
 }
 
-int QuitSignals::Received() { return received; }
+int QuitSignals::Received() {
+    return received;
+}
 
 const char* QuitSignals::Name(int signal) {
     switch (signal) {
-        case SIGTERM: return "SIGTERM";
-        case SIGINT: return "SIGINT";
-        case SIGHUP: return "SIGHUP";
-        default: return "signal";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal";
     }
 }
 
-void QuitSignals::Reset() { received = 0; }
+void QuitSignals::Reset() {
+    received = 0;
+}
 
 }  // namespace Engine

@@ -19,7 +19,9 @@ std::uint32_t RandomGenerator::Next() {
     return w_;
 }
 
-double RandomGenerator::Unit() { return static_cast<double>(Next()) * (1.0 / 4294967296.0); }
+double RandomGenerator::Unit() {
+    return static_cast<double>(Next()) * (1.0 / 4294967296.0);
+}
 
 double RandomGenerator::Normal(double mean, double deviation) {
     double sum = 0.0;

@@ -47,7 +47,8 @@ std::filesystem::path FindResourceDirectory() {
 
 bool Refuse(std::string_view path) {
     if (Resources::IsSafePath(path)) return false;
-    Log::Warning("Resource path refused (it must be relative and must not contain \"..\"): " + std::string(path));
+    Log::Warning("Resource path refused (it must be relative and must not contain \"..\"): " +
+                 std::string(path));
     return true;
 }
 

@@ -20,7 +20,9 @@ public:
         bool waitsForTime = false;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         Coro::suspend_always initial_suspend() noexcept { return {}; }
         Coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -1,4 +1,3 @@
-#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StartupInitializer.h"
 #include "platform/engine/detail/Lifecycle.h"
@@ -31,7 +31,8 @@ constexpr double PrefsAutoSaveDelay = 2.0;
 constexpr int MaxFixedStepsPerFrame = 20;
 
 std::filesystem::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tall-order";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tall-order";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tall-order";
     return std::filesystem::current_path() / "tall-order-data";
@@ -41,7 +42,8 @@ void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
     if (!o.ActiveSelf()) return;
     for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
         Component& c = o.ComponentAt(i);
-        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c)) out.push_back(static_cast<Behaviour*>(&c));
+        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c))
+            out.push_back(static_cast<Behaviour*>(&c));
     }
     for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectBehaviours(o.ChildAt(i), out);
 }
@@ -68,9 +70,11 @@ const std::vector<Behaviour*>& RuntimeState::UpdateList() {
     if (updateListVersion != structureVersion) {
         updateList.clear();
         for (SceneData* scene : loadedOrder) {
-            for (std::size_t i = 0; i < scene->roots.size(); ++i) CollectBehaviours(*scene->roots[i], updateList);
+            for (std::size_t i = 0; i < scene->roots.size(); ++i)
+                CollectBehaviours(*scene->roots[i], updateList);
         }
-        for (std::size_t i = 0; i < persistent->roots.size(); ++i) CollectBehaviours(*persistent->roots[i], updateList);
+        for (std::size_t i = 0; i < persistent->roots.size(); ++i)
+            CollectBehaviours(*persistent->roots[i], updateList);
         updateListVersion = structureVersion;
     }
     return updateList;
@@ -93,7 +97,8 @@ void RuntimeState::RefreshPassLists() {
 
 // ---- Runtime ----
 
-Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend) : state_(std::make_unique<RuntimeState>()) {
+Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend)
+    : state_(std::make_unique<RuntimeState>()) {
     if (current) throw std::logic_error("an engine runtime already exists");
     RuntimeState& s = *state_;
     s.settings = std::move(settings);
@@ -141,11 +146,19 @@ Runtime& Runtime::Current() {
     return *current;
 }
 
-bool Runtime::Exists() { return current != nullptr; }
+bool Runtime::Exists() {
+    return current != nullptr;
+}
 
-Backend& Runtime::GetBackend() { return *state_->backend; }
-const RuntimeSettings& Runtime::Settings() const { return state_->settings; }
-bool Runtime::QuitRequested() const { return state_->quitRequested; }
+Backend& Runtime::GetBackend() {
+    return *state_->backend;
+}
+const RuntimeSettings& Runtime::Settings() const {
+    return state_->settings;
+}
+bool Runtime::QuitRequested() const {
+    return state_->quitRequested;
+}
 
 void Runtime::Start() {
     RuntimeState& s = *state_;
@@ -214,7 +227,8 @@ void Runtime::RunFrame() {
     if (steps == MaxFixedStepsPerFrame) s.fixedAccumulator = 0.0;
 
     // 5. Modules, Start, Update, routines, modules again, LateUpdate. Each pass walks a snapshot (a reused
-    // buffer): behaviours added during the walk wait for the next frame, those disabled during it are skipped.
+    // buffer): behaviours added during the walk wait for the next frame, those disabled during it are
+    // skipped.
     for (std::size_t i = 0; i < s.modules.size(); ++i) {
         RuntimeModule& m = *s.modules[i].second;
         Lifecycle::Guard([&] { m.BeforeUpdate(); });

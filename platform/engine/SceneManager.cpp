@@ -16,7 +16,9 @@ using Detail::SceneData;
 
 namespace {
 
-RuntimeState& State() { return Runtime::Current().State(); }
+RuntimeState& State() {
+    return Runtime::Current().State();
+}
 
 // A synchronous load completes at the start of the next frame; an asynchronous one this many frames later.
 constexpr int AsyncLoadFrames = 3;
@@ -26,8 +28,8 @@ std::shared_ptr<AsyncOperation> Request(int buildIndex, LoadSceneMode mode, bool
     const BuildList& list = s.settings.buildList;
     if (buildIndex < 0 || buildIndex >= list.Count()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the build list (" + std::to_string(list.Count()) +
-                   " scenes)");
+                   " couldn't be loaded because it is not in the build list (" +
+                   std::to_string(list.Count()) + " scenes)");
         return nullptr;
     }
     SceneData& target = s.NewScene(list.NameAt(buildIndex), buildIndex);
@@ -53,7 +55,9 @@ std::optional<int> IndexByName(std::string_view name) {
 
 }  // namespace
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { Request(buildIndex, mode, false, nullptr); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    Request(buildIndex, mode, false, nullptr);
+}
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (auto i = IndexByName(name)) Request(*i, mode, false, nullptr);
@@ -80,7 +84,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return nullptr;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, const LoadSceneParameters& parameters) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex,
+                                                             const LoadSceneParameters& parameters) {
     return LoadSceneAsync(buildIndex, parameters.loadSceneMode);
 }
 
@@ -111,11 +116,14 @@ bool SceneManager::SetActiveScene(Scene scene) {
     if (d == s.active) return true;
     const Scene previous(s.active ? s.active->handle : 0);
     s.active = d;
-    s.activeSceneChanged.InvokeGuarded([](const std::exception& e) { Log::Error(e.what()); }, previous, scene);
+    s.activeSceneChanged.InvokeGuarded([](const std::exception& e) { Log::Error(e.what()); }, previous,
+                                       scene);
     return true;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(State().loadedOrder.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(State().loadedOrder.size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
     RuntimeState& s = State();
@@ -123,18 +131,28 @@ Scene SceneManager::GetSceneAt(int index) {
     return Scene(s.loadedOrder[index]->handle);
 }
 
-int SceneManager::SceneCountInBuildSettings() { return State().settings.buildList.Count(); }
+int SceneManager::SceneCountInBuildSettings() {
+    return State().settings.buildList.Count();
+}
 
-CallbackList<Scene, Scene>& SceneManager::ActiveSceneChanged() { return State().activeSceneChanged; }
-CallbackList<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return State().sceneLoaded; }
-CallbackList<Scene>& SceneManager::SceneUnloaded() { return State().sceneUnloaded; }
+CallbackList<Scene, Scene>& SceneManager::ActiveSceneChanged() {
+    return State().activeSceneChanged;
+}
+CallbackList<Scene, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return State().sceneLoaded;
+}
+CallbackList<Scene>& SceneManager::SceneUnloaded() {
+    return State().sceneUnloaded;
+}
 
 // ---- completion (engine-internal) ----
 
 namespace Detail {
 
 namespace {
-void LogError(const std::exception& e) { Log::Error(e.what()); }
+void LogError(const std::exception& e) {
+    Log::Error(e.what());
+}
 }  // namespace
 
 void UnloadScene(RuntimeState& s, SceneData& scene) {

@@ -28,10 +28,12 @@ public:
     static Scene LoadScene(std::string_view name, const LoadSceneParameters& parameters);
 
     /// Null when the scene is unknown.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, const LoadSceneParameters& parameters);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          const LoadSceneParameters& parameters);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           const LoadSceneParameters& parameters);
 

@@ -13,6 +13,8 @@ StartupInitializer::StartupInitializer(std::function<void()> initializer) {
     Registry().push_back(std::move(initializer));
 }
 
-const std::vector<std::function<void()>>& StartupInitializer::All() { return Registry(); }
+const std::vector<std::function<void()>>& StartupInitializer::All() {
+    return Registry();
+}
 
 }  // namespace Engine

@@ -5,8 +5,8 @@ namespace Engine {
 /// The frame clock. All values are seconds in single precision, fixed for the duration of a frame.
 class Time {
 public:
-    /// Scaled seconds of the current frame: `UnscaledDeltaTime` clamped to `MaximumDeltaTime`, times `TimeScale`;
-    /// 0 while the game is paused (`Application::SetPaused`).
+    /// Scaled seconds of the current frame: `UnscaledDeltaTime` clamped to `MaximumDeltaTime`, times
+    /// `TimeScale`; 0 while the game is paused (`Application::SetPaused`).
     static float DeltaTime();
     /// Real seconds since the previous frame.
     static float UnscaledDeltaTime();

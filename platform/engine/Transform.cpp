@@ -73,9 +73,13 @@ void Transform::SetRotation(const Quaternion& world) {
     SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
 }
 
-std::size_t Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return GetGameObject().ChildCount();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return GetGameObject().ChildAt(index).GetTransform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return GetGameObject().ChildAt(index).GetTransform();
+}
 
 std::size_t Transform::GetSiblingIndex() const {
     GameObject& self = GetGameObject();

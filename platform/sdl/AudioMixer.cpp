@@ -46,7 +46,8 @@ void AudioMixer::Mix(float* out, int count) {
 }
 
 int AudioMixer::ActiveVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip != nullptr; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip != nullptr; }));
 }
 
 }  // namespace Engine

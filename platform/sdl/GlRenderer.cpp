@@ -142,7 +142,7 @@ using Matrix = std::array<float, 16>;  // column major
 /// World to clip space for an orthographic camera looking along its forward (+z) axis.
 Matrix ViewProjection(const CameraView& c, float aspect) {
     const Quaternion inv = c.rotation.Inverse();
-    const Vector3 ax = inv * Vector3::Right();    // world x in camera space
+    const Vector3 ax = inv * Vector3::Right();  // world x in camera space
     const Vector3 ay = inv * Vector3::Up();
     const Vector3 az = inv * Vector3::Forward();
     const Vector3 t = inv * (-c.position);
@@ -152,10 +152,8 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
     const float sz = 2.0f / depth;
     const float oz = -2.0f * c.nearClip / depth - 1.0f;
     // Rows: clip = S * (R^-1 * (p - C)) + offset.
-    return {sx * ax.x, sy * ax.y, sz * ax.z, 0,
-            sx * ay.x, sy * ay.y, sz * ay.z, 0,
-            sx * az.x, sy * az.y, sz * az.z, 0,
-            sx * t.x,  sy * t.y,  sz * t.z + oz, 1};
+    return {sx * ax.x, sy * ax.y, sz * ax.z, 0, sx * ay.x, sy * ay.y, sz * ay.z,     0,
+            sx * az.x, sy * az.y, sz * az.z, 0, sx * t.x,  sy * t.y,  sz * t.z + oz, 1};
 }
 
 }  // namespace
@@ -196,7 +194,8 @@ struct GlRenderer::Gl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
             constexpr GLsizei stride = sizeof(MeshVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, x)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, x)));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                   reinterpret_cast<void*>(offsetof(MeshVertex, color)));
@@ -208,13 +207,17 @@ struct GlRenderer::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         constexpr GLsizei stride = sizeof(UiVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, scale)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, scale)));
         glBindVertexArray(0);
     }
     ~Gl() {
@@ -233,7 +236,8 @@ struct GlRenderer::Gl {
     }
 
     /// Uploads `bytes` into `buffer`, growing its storage only when it is too small.
-    static void Upload(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    static void Upload(GLenum target, GLuint buffer, std::size_t& capacity, const void* data,
+                       std::size_t bytes) {
         glBindBuffer(target, buffer);
         if (bytes > capacity) {
             capacity = std::max(bytes, capacity * 2);
@@ -303,14 +307,15 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
                          std::span<const Color> colors) {
     if (positions.empty() || indices.empty() || color.a <= 0.0f) return;
     if (colors.size() != positions.size()) colors = {};
-    const bool seeThrough =
-        color.a < 1.0f || std::any_of(colors.begin(), colors.end(), [](const Color& c) { return c.a < 1.0f; });
+    const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
+                                                          [](const Color& c) { return c.a < 1.0f; });
     MeshBatch& batch = batches_[seeThrough ? 1 : 0];
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                                scale.z != 0 ? 1 / scale.z : 0};
     const auto count = static_cast<std::uint32_t>(positions.size());
     placed_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) placed_[i] = position + rotation * Vector3::Scale(scale, positions[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        placed_[i] = position + rotation * Vector3::Scale(scale, positions[i]);
     constexpr std::uint32_t unused = ~std::uint32_t{0};
     remap_.assign(count, unused);
     // A corner is lit and copied the first time a face that shows uses it: corners of hidden faces only
@@ -336,7 +341,8 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
         const float r = 1.0f - std::max(Vector3::Dot(n, view_), 0.0f);
         const float lift = highlight + r * r * r * 0.12f, shade = 0.5f + 0.6f * diffuse;
         const Color c = colors.empty() ? color : color * colors[i];
-        batch.vertices.push_back({p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
+        batch.vertices.push_back(
+            {p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
         return at;
     };
     // Faces turned away from the camera are culled by the driver too, but only after it has fetched,
@@ -389,11 +395,13 @@ void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Co
     // over it, and a strip out to half a pixel outside fades to nothing (the edge's antialiasing).
     constexpr int steps = 6;
     const float inset = r - 0.5f;
-    const Vector2 centres[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
+    const Vector2 centres[4] = {
+        {max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
     outline_.clear();
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i <= steps; ++i) {
-            const float a = 0.5f * 3.14159265f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
+            const float a =
+                0.5f * 3.14159265f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
             outline_.push_back({std::cos(a), std::sin(a)});
         }
     }
@@ -444,13 +452,15 @@ void GlRenderer::AddTextLine(std::string_view line, float fontSize, float x, flo
     // whose width in field units shrinks as the glyphs grow; the shadow fades in over a quarter of the
     // field below the outline. Each quad is cut to the field its ramp reads, plus half a pixel.
     const float edge = GlyphAtlas::EdgeValue / 255.0f;
-    const float pixel = std::max(GlyphAtlas::DistanceScale * GlyphAtlas::BakeSize / (fontSize * 255.0f), 1e-4f);
+    const float pixel =
+        std::max(GlyphAtlas::DistanceScale * GlyphAtlas::BakeSize / (fontSize * 255.0f), 1e-4f);
     const float shadowScale = 4.0f;
     const auto toPixels = [](float field) { return field * 255.0f / GlyphAtlas::DistanceScale; };  // baked px
     glyphs_.clear();
     atlas_->Layout(line, fontSize, {x + offset, y - offset}, glyphs_, toPixels(1.0f / shadowScale) + 0.5f);
     for (const GlyphQuad& q : glyphs_) {
-        PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, shadow, shadowScale, 1.0f - edge * shadowScale);
+        PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, shadow, shadowScale,
+                 1.0f - edge * shadowScale);
     }
     glyphs_.clear();
     atlas_->Layout(line, fontSize, {x, y}, glyphs_, toPixels(0.5f * pixel) + 0.5f);
@@ -560,8 +570,8 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     const Vector3 ey = rotation * Vector3(0, std::abs(scale.y) * local.extents.y, 0);
     const Vector3 ez = rotation * Vector3(0, 0, std::abs(scale.z) * local.extents.z);
     auto reach = [&](const Vector3& axis) {
-        return std::abs(Vector3::Dot(axis, ex)) + std::abs(Vector3::Dot(axis, ey)) + std::abs(Vector3::Dot(axis, ez)) +
-               1e-3f;
+        return std::abs(Vector3::Dot(axis, ex)) + std::abs(Vector3::Dot(axis, ey)) +
+               std::abs(Vector3::Dot(axis, ez)) + 1e-3f;
     };
     if (std::abs(Vector3::Dot(cameraUp_, centre)) > viewHalfHeight_ + reach(cameraUp_)) return false;
     if (std::abs(Vector3::Dot(cameraRight_, centre)) > viewHalfWidth_ + reach(cameraRight_)) return false;
@@ -587,8 +597,8 @@ void GlRenderer::CollectScene(GameObject& object) {
                 const Quaternion rotation = t.Rotation();
                 // A tall stack is mostly below the view: what the camera cannot see costs nothing.
                 if (InView(mesh->LocalBounds(), position, rotation, scale)) {
-                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale, r.GetColor(),
-                            mesh->Colors());
+                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale,
+                            r.GetColor(), mesh->Colors());
                     ++meshesDrawn_;
                 }
             }

@@ -97,7 +97,7 @@ public:
 private:
     struct Gl;
     struct MeshVertex {
-        float x, y, z;  // world space
+        float x, y, z;                      // world space
         std::array<std::uint8_t, 4> color;  // lit
     };
     /// Meshes copied in world space, indices already relative to the batch.
@@ -112,7 +112,8 @@ private:
     };
     void CollectScene(GameObject& object);
     /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
-    bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
+    bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
+                const Vector3& scale) const;
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushVertex(float x, float y, const Color& c);
@@ -133,7 +134,7 @@ private:
 
     // Frame buffers, reused.
     std::array<MeshBatch, 2> batches_;  // opaque, see-through
-    std::vector<Vector3> placed_;  // the mesh being added, in world space
+    std::vector<Vector3> placed_;       // the mesh being added, in world space
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;

@@ -1,5 +1,7 @@
 #include "platform/sdl/GlyphAtlas.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-
-#include <fontconfig/fontconfig.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -117,7 +117,8 @@ struct DistanceFieldBuilder {
         for (std::size_t i = 0; i < n; ++i) {
             // Positive inside the outline. Pixel centres sit half a pixel from the edge between them;
             // the coverage of edge pixels says where in that pixel the outline really runs.
-            float signedDistance = coverage[i] >= 128 ? std::sqrt(inside[i]) - 0.5f : 0.5f - std::sqrt(outside[i]);
+            float signedDistance =
+                coverage[i] >= 128 ? std::sqrt(inside[i]) - 0.5f : 0.5f - std::sqrt(outside[i]);
             if (coverage[i] > 0 && coverage[i] < 255) signedDistance = coverage[i] / 255.0f - 0.5f;
             const float value = GlyphAtlas::EdgeValue + signedDistance * unitsPerPixel;
             field[i] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
@@ -149,7 +150,8 @@ std::filesystem::path MatchFont() {
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             const std::filesystem::path path(reinterpret_cast<const char*>(file));
             std::string ext = path.extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             std::error_code ec;
             if ((ext == ".ttf" || ext == ".otf") && std::filesystem::is_regular_file(path, ec)) found = path;
         }
@@ -168,7 +170,8 @@ std::filesystem::path GlyphAtlas::FindDefaultFont() {
     std::string dirs = "/usr/local/share:/usr/share";
     if (const char* xdg = std::getenv("XDG_DATA_DIRS"); xdg && *xdg) dirs = xdg;
     static const char* const relative[] = {"fonts/truetype/dejavu/DejaVuSans.ttf", "fonts/TTF/DejaVuSans.ttf",
-                                           "fonts/dejavu/DejaVuSans.ttf", "fonts/dejavu-sans-fonts/DejaVuSans.ttf"};
+                                           "fonts/dejavu/DejaVuSans.ttf",
+                                           "fonts/dejavu-sans-fonts/DejaVuSans.ttf"};
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
@@ -186,7 +189,8 @@ std::filesystem::path GlyphAtlas::FindDefaultFont() {
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) throw std::runtime_error("font file not found: " + fontFile.string());
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     stbtt_fontinfo font;
     // stb_truetype trusts its input: check the header before handing it over.
     const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
@@ -222,8 +226,8 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
         const int pad2 = 2 * FieldReach;
         const int w2 = ((x1 - x0 + 2 * pad2) + 1) & ~1, h2 = ((y1 - y0 + 2 * pad2) + 1) & ~1;
         builder.coverage.assign(static_cast<std::size_t>(w2) * h2, 0);
-        stbtt_MakeCodepointBitmap(&font, builder.coverage.data() + pad2 * w2 + pad2, x1 - x0, y1 - y0, w2, 2 * scale,
-                                  2 * scale, code);
+        stbtt_MakeCodepointBitmap(&font, builder.coverage.data() + pad2 * w2 + pad2, x1 - x0, y1 - y0, w2,
+                                  2 * scale, 2 * scale, code);
         builder.Build(w2, h2, DistanceScale / 2.0f);
         r.w = w2 / 2;
         r.h = h2 / 2;
@@ -275,8 +279,12 @@ const GlyphAtlas::Glyph& GlyphAtlas::GlyphFor(std::uint32_t codepoint) const {
     return glyphs_[ReplacementIndex];
 }
 
-float GlyphAtlas::LineHeight(float fontSize) const { return lineGap_ * fontSize / BakeSize; }
-float GlyphAtlas::Ascent(float fontSize) const { return ascent_ * fontSize / BakeSize; }
+float GlyphAtlas::LineHeight(float fontSize) const {
+    return lineGap_ * fontSize / BakeSize;
+}
+float GlyphAtlas::Ascent(float fontSize) const {
+    return ascent_ * fontSize / BakeSize;
+}
 
 float GlyphAtlas::MeasureWidth(std::string_view text, float fontSize) const {
     float width = 0;

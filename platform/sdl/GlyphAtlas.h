@@ -60,9 +60,9 @@ public:
 
 private:
     struct Glyph {
-        float advance = 0;              // at BakeSize, px
-        float left = 0, top = 0;        // offset of the bitmap from the pen (y up), px at BakeSize
-        float width = 0, height = 0;    // bitmap size, px
+        float advance = 0;            // at BakeSize, px
+        float left = 0, top = 0;      // offset of the bitmap from the pen (y up), px at BakeSize
+        float width = 0, height = 0;  // bitmap size, px
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     static constexpr int FirstCode = 32;

@@ -29,11 +29,12 @@ void WriteToFile(void* context, void* data, int size) {
 }  // namespace
 
 bool PngWriter::Write(const std::filesystem::path& file, const FrameImage& image) {
-    if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return false;
+    if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return false;
     Output out{std::fopen(file.c_str(), "wb"), true};
     if (!out.file) return false;
-    const int encoded =
-        stbi_write_png_to_func(&WriteToFile, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    const int encoded = stbi_write_png_to_func(&WriteToFile, &out, image.width, image.height, 4,
+                                               image.rgba.data(), image.width * 4);
     const bool flushed = std::fflush(out.file) == 0;
     const bool closed = std::fclose(out.file) == 0;
     return encoded != 0 && out.ok && flushed && closed;

@@ -1,14 +1,14 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <link.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -43,10 +43,14 @@ constexpr bool LoadsLibraries = true;
 
 int ButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -70,7 +74,8 @@ void QuietAlsa() {
         if (!alsa) return;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&QuietAlsaHandler);
         // Kept loaded: the handler must stay in place for as long as SDL uses the library.
     }
 }
@@ -81,10 +86,15 @@ void MapKey(SDL_Keycode key, InputState& p) {
         case SDLK_SPACE:
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_UP: p.tapKeyDown = true; break;
+        case SDLK_UP:
+            p.tapKeyDown = true;
+            break;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: p.pauseKeyDown = true; break;
-        default: break;
+        case SDLK_AC_BACK:
+            p.pauseKeyDown = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -135,7 +145,9 @@ struct SdlBackend::Impl {
 
     /// Screen units per drawable pixel: the screen is `referenceHeight` units tall.
     float Scale() const {
-        return settings.referenceHeight > 0 ? static_cast<float>(std::max(drawableHeight, 1)) / settings.referenceHeight : 1.0f;
+        return settings.referenceHeight > 0
+                   ? static_cast<float>(std::max(drawableHeight, 1)) / settings.referenceHeight
+                   : 1.0f;
     }
     Vector2 ScreenSize() const {
         return Vector2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)) / Scale();
@@ -192,7 +204,8 @@ struct SdlBackend::Impl {
             return;
         }
         controllers.push_back(c);
-        Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+        Log::Info(std::string("game controller connected: ") +
+                  (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
     }
 
     void CloseController(SDL_JoystickID instance) {
@@ -206,7 +219,8 @@ struct SdlBackend::Impl {
     void FeedAudio() {
         if (!audio) return;
         const int queued = static_cast<int>(SDL_GetQueuedAudioSize(audio) / sizeof(float));
-        const int wanted = std::min(static_cast<int>(AudioLead * AudioClip::SampleRate) - queued, MixBufferSamples);
+        const int wanted =
+            std::min(static_cast<int>(AudioLead * AudioClip::SampleRate) - queued, MixBufferSamples);
         if (wanted <= 0) return;
         mixer.Mix(mixBuffer.data(), wanted);
         SDL_QueueAudio(audio, mixBuffer.data(), static_cast<Uint32>(wanted * sizeof(float)));
@@ -303,7 +317,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
-    m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
     if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
         // A software rasteriser shades and stores every sample: four samples cost the frame about four
@@ -315,11 +330,13 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     }
     if (!m.context) {
         // Not every driver offers multisampling; edges are then a little rougher.
-        if (m.settings.multisample && *SDL_GetError()) Log::Info(std::string("no multisampling: ") + SDL_GetError());
+        if (m.settings.multisample && *SDL_GetError())
+            Log::Info(std::string("no multisampling: ") + SDL_GetError());
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    w, h, flags);
         if (!m.window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw OpenError("window");
@@ -334,14 +351,15 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!m.settings.icon.Empty()) {
         FrameImage& icon = m.settings.icon;
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                                       icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
             SDL_SetWindowIcon(m.window, surface);
             SDL_FreeSurface(surface);
         }
     }
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m.window), 0), &mode) == 0 && mode.refresh_rate > 0) {
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m.window), 0), &mode) == 0 &&
+        mode.refresh_rate > 0) {
         m.refreshPeriod = 1.0 / mode.refresh_rate;
     }
     // A driver that refuses the swap interval will not wait either: pace from the first frame.
@@ -430,17 +448,26 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: m.quit = true; break;
+            case SDL_QUIT:
+                m.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: m.paused = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        m.paused = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: m.paused = false; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateDrawableSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        m.paused = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        m.UpdateDrawableSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -448,8 +475,12 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
                 MapKey(e.key.keysym.sym, p);
                 break;
-            case SDL_CONTROLLERDEVICEADDED: m.OpenController(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: m.CloseController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                m.OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                m.CloseController(e.cdevice.which);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) p.tapKeyDown = true;
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) p.pauseKeyDown = true;
@@ -488,7 +519,8 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 if (p.held[0]) p.up[0] = true;
                 p.held[0] = false;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     p.screenSize = m.ScreenSize();
@@ -548,9 +580,15 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path file, long frame) {
     impl_->screenshotFrame = frame;
     impl_->screenshotWritten = false;
 }
-bool SdlBackend::ScreenshotWritten() const { return impl_->screenshotWritten; }
-void SdlBackend::SetCaptureFrames(bool capture) { impl_->captureFrames = capture; }
-const FrameImage& SdlBackend::CapturedFrame() const { return impl_->captured; }
+bool SdlBackend::ScreenshotWritten() const {
+    return impl_->screenshotWritten;
+}
+void SdlBackend::SetCaptureFrames(bool capture) {
+    impl_->captureFrames = capture;
+}
+const FrameImage& SdlBackend::CapturedFrame() const {
+    return impl_->captured;
+}
 
 Vector2 SdlBackend::DrawableSize() const {
     return {static_cast<float>(impl_->drawableWidth), static_cast<float>(impl_->drawableHeight)};
@@ -565,14 +603,22 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     impl_->UpdateDrawableSize();
 }
 
-bool SdlBackend::HasAudio() const { return impl_->audio != 0; }
-bool SdlBackend::IsPacingFrames() const { return impl_->pacing; }
+bool SdlBackend::HasAudio() const {
+    return impl_->audio != 0;
+}
+bool SdlBackend::IsPacingFrames() const {
+    return impl_->pacing;
+}
 int SdlBackend::Multisamples() const {
     int samples = 0;
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) return 0;
     return samples;
 }
-int SdlBackend::ControllerCount() const { return static_cast<int>(impl_->controllers.size()); }
-long SdlBackend::FramesDrawn() const { return impl_->framesDrawn; }
+int SdlBackend::ControllerCount() const {
+    return static_cast<int>(impl_->controllers.size());
+}
+long SdlBackend::FramesDrawn() const {
+    return impl_->framesDrawn;
+}
 
 }  // namespace Engine

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <stdexcept>
-
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/engine/Backend.h"

@@ -14,10 +14,11 @@ public:
     virtual ~ISerializationSurrogate() = default;
 
     /// Fills `info` with what rebuilding `obj` needs.
-    virtual void GetObjectData(const std::any& obj, SerializationInfo& info, const StreamingContext& context) = 0;
+    virtual void GetObjectData(const std::any& obj, SerializationInfo& info,
+                               const StreamingContext& context) = 0;
     /// Rebuilds the object from `info`; `obj` is the uninitialised object of the right type. Returns it.
-    virtual std::any SetObjectData(std::any obj, const SerializationInfo& info, const StreamingContext& context,
-                                   const ISurrogateSelector* selector) = 0;
+    virtual std::any SetObjectData(std::any obj, const SerializationInfo& info,
+                                   const StreamingContext& context, const ISurrogateSelector* selector) = 0;
 };
 
 }  // namespace RuntimeSerialization

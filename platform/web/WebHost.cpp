@@ -45,7 +45,8 @@ struct WebLoop {
 WebLoop* loop = nullptr;  // from Run to the end of the program
 
 bool InPage() {
-    return EM_ASM_INT({ return (typeof window !== 'undefined' && typeof document !== 'undefined') ? 1 : 0; }) != 0;
+    return EM_ASM_INT(
+               { return (typeof window != = 'undefined' && typeof document != = 'undefined') ? 1 : 0; }) != 0;
 }
 
 /// Names, identities, sizes and times of the folder's files: any write (the atomic rename of a
@@ -74,10 +75,11 @@ void StoreBack() {
     loop->storing = true;
     loop->stored = std::move(now);
     EM_ASM({
-        FS.syncfs(false, function(err) {
-            if (err) console.warn('tall-order: cannot store preferences in the browser: ' + err);
-            Module['_TallOrderStorageStored']();
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.warn('tall-order: cannot store preferences in the browser: ' + err);
+                Module['_TallOrderStorageStored']();
+            });
     });
 }
 
@@ -89,7 +91,11 @@ void End() {
     loop->runtime.reset();
     StoreBack();
     if (loop->page) {
-        EM_ASM({ if (Module['onGameExit']) Module['onGameExit']($0); }, status);
+        EM_ASM(
+            {
+                if (Module['onGameExit']) Module['onGameExit']($0);
+            },
+            status);
     } else {
         emscripten_force_exit(status);
     }
@@ -110,7 +116,10 @@ bool Step() {
 void Frame() {
     if (loop->page) {
         if (!Step()) return;
-        if (loop->frames == 1) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+        if (loop->frames == 1)
+            EM_ASM({
+                if (Module['onFirstFrame']) Module['onFirstFrame']();
+            });
         StoreBack();
         return;
     }
@@ -155,11 +164,17 @@ std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
     return std::move(parsed.words);
 }
 
-std::filesystem::path ResourceDirectory() { return "/resources"; }
+std::filesystem::path ResourceDirectory() {
+    return "/resources";
+}
 
 void ReportError(const std::string& message) {
     std::cerr << "tall-order: " << message << std::endl;
-    EM_ASM({ if (Module['showError']) Module['showError'](UTF8ToString($0)); }, message.c_str());
+    EM_ASM(
+        {
+            if (Module['showError']) Module['showError'](UTF8ToString($0));
+        },
+        message.c_str());
 }
 
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
@@ -186,10 +201,11 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
                 Module['_TallOrderStorageLoaded'](0);
                 return;
             }
-            FS.syncfs(true, function(err) {
-                if (err) console.warn('tall-order: cannot read preferences kept in the browser: ' + err);
-                Module['_TallOrderStorageLoaded'](err ? 0 : 1);
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn('tall-order: cannot read preferences kept in the browser: ' + err);
+                    Module['_TallOrderStorageLoaded'](err ? 0 : 1);
+                });
         },
         loop->storage.c_str());
     return 0;
@@ -218,5 +234,4 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageStored() {
         Engine::Host::StoreBack();
     }
 }
-
 }

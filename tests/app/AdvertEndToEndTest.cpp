@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
@@ -14,15 +14,15 @@
 
 namespace {
 
-// Runs twelve seeded games with `ads` (and any `extra` options) and answers the trace's "start", "ad" and "timescale" events in
-// order, as "start", "ad <phase>" and "timescale <value>".
+// Runs twelve seeded games with `ads` (and any `extra` options) and answers the trace's "start", "ad" and
+// "timescale" events in order, as "start", "ad <phase>" and "timescale <value>".
 std::vector<std::string> AdvertTimeline(const std::string& ads, const std::string& extra = "") {
     TestSupport::TempDirectory dir;
     const auto trace = dir.Path() / "trace.jsonl";
     const std::string command = std::string("'") + TALL_ORDER_EXECUTABLE +
-                                "' --headless --autoplay --games 12 --frames 200000 --seed 3 --ads " + ads + extra +
-                                " --data-dir '" +
-                                dir.Path().string() + "' --trace '" + trace.string() + "' >/dev/null 2>&1";
+                                "' --headless --autoplay --games 12 --frames 200000 --seed 3 --ads " + ads +
+                                extra + " --data-dir '" + dir.Path().string() + "' --trace '" +
+                                trace.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::vector<std::string> timeline;
@@ -31,12 +31,14 @@ std::vector<std::string> AdvertTimeline(const std::string& ads, const std::strin
         const nlohmann::json e = nlohmann::json::parse(line);
         const std::string event = e["event"];
         if (event == "start") timeline.push_back("start");
-        if (event == "ad" && e["kind"] == "Interstitial") timeline.push_back("ad " + e["phase"].get<std::string>());
+        if (event == "ad" && e["kind"] == "Interstitial")
+            timeline.push_back("ad " + e["phase"].get<std::string>());
         if (event == "timescale") timeline.push_back("timescale " + std::to_string(e["value"].get<int>()));
     }
     // The frame cap (several times what the games take) turns a bot that never misses into a failure
     // here instead of a run without end.
-    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "start"), 12) << "the twelve games did not all start";
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "start"), 12)
+        << "the twelve games did not all start";
     return timeline;
 }
 

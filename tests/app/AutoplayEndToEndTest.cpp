@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
@@ -42,7 +42,8 @@ std::vector<Game> Games(const std::string& out) {
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);) {
         std::smatch m;
-        if (std::regex_match(l, m, line)) games.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])});
+        if (std::regex_match(l, m, line))
+            games.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])});
     }
     return games;
 }
@@ -57,8 +58,8 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 TEST(AutoplayEndToEndTest, SeededGamesInAFreshDataDirectoryStoreTheHighestScoreAndTheTutorialFlag) {
     TestSupport::TempDirectory dir;
     const auto trace = dir.Path() / "trace.jsonl";
-    const GameRun run = RunGame("--headless --autoplay --games 4 --seed 7 --data-dir '" + dir.Path().string() + "' --trace '" +
-                            trace.string() + "'");
+    const GameRun run = RunGame("--headless --autoplay --games 4 --seed 7 --data-dir '" +
+                                dir.Path().string() + "' --trace '" + trace.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::vector<Game> games = Games(run.out);
     ASSERT_EQ(games.size(), 4u) << run.out;
@@ -108,8 +109,10 @@ TEST(AutoplayEndToEndTest, SeededGamesInAFreshDataDirectoryStoreTheHighestScoreA
 
 TEST(AutoplayEndToEndTest, ASeededHeadlessRunIsReproducibleAndTwentyGamesEndCleanly) {
     TestSupport::TempDirectory a, b;
-    const GameRun first = RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + a.Path().string() + "'");
-    const GameRun second = RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + b.Path().string() + "'");
+    const GameRun first =
+        RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + a.Path().string() + "'");
+    const GameRun second =
+        RunGame("--headless --autoplay --games 20 --seed 7 --data-dir '" + b.Path().string() + "'");
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(Games(first.out).size(), 20u);
     EXPECT_EQ(first.out, second.out);
@@ -119,9 +122,11 @@ TEST(AutoplayEndToEndTest, AStoredBestThatIsNotBeatenStays) {
     TestSupport::TempDirectory dir;
     {
         std::ofstream prefs(dir.Path() / "prefs.json");
-        prefs << R"({"values":{"HighScoreSaveDataKey":{"int":100000},"CompletedTutorialSaveDataKey":{"int":1}},"version":1})";
+        prefs
+            << R"({"values":{"HighScoreSaveDataKey":{"int":100000},"CompletedTutorialSaveDataKey":{"int":1}},"version":1})";
     }
-    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 11 --data-dir '" + dir.Path().string() + "'");
+    const GameRun run =
+        RunGame("--headless --autoplay --games 2 --seed 11 --data-dir '" + dir.Path().string() + "'");
     ASSERT_EQ(run.exitCode, 0);
     for (const Game& g : Games(run.out)) EXPECT_EQ(g.best, 100000);
     EXPECT_EQ(ReadJson(dir.Path() / "prefs.json")["values"]["HighScoreSaveDataKey"]["int"], 100000);
@@ -129,8 +134,8 @@ TEST(AutoplayEndToEndTest, AStoredBestThatIsNotBeatenStays) {
 
 TEST(AutoplayEndToEndTest, ATraceThatCannotBeWrittenFailsTheRun) {
     TestSupport::TempDirectory dir;
-    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 7 --data-dir '" + dir.Path().string() +
-                                "' --trace /dev/full");
+    const GameRun run = RunGame("--headless --autoplay --games 2 --seed 7 --data-dir '" +
+                                dir.Path().string() + "' --trace /dev/full");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(Games(run.out).size(), 2u);  // the games themselves go on
 }

@@ -2,6 +2,7 @@
 // display does, and that sound reaches the audio device whatever drives the input.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
@@ -31,8 +31,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 /// Runs the executable under `env` (a prefix such as "A=1 B=2" or "env -u X") with `args` in `dir`.
 GameRun RunGame(const TestSupport::TempDirectory& dir, const std::string& env, const std::string& args) {
     const auto err = dir.Path() / "stderr.txt";
-    const std::string command = env + " '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" + dir.Path().string() + "' " +
-                                args + " 2>'" + err.string() + "'";
+    const std::string command = env + " '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" + dir.Path().string() +
+                                "' " + args + " 2>'" + err.string() + "'";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -64,7 +64,8 @@ TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
     // SDL's own choice of audio driver: on a machine without a sound card, ALSA's, which would print
     // its search for a card; the game's own line about playing without sound is all that may show.
     TestSupport::TempDirectory dir;
-    const GameRun run = RunGame(dir, "env -u SDL_AUDIODRIVER " + Drawing + " SDL_VIDEODRIVER=offscreen", "--frames 3");
+    const GameRun run =
+        RunGame(dir, "env -u SDL_AUDIODRIVER " + Drawing + " SDL_VIDEODRIVER=offscreen", "--frames 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
 }
@@ -78,7 +79,9 @@ TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames
     for (std::string l; std::getline(out, l);) {
         int n = 0, score = 0, best = 0;
         char rest = 0;
-        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 && n == games + 1) ++games;
+        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 &&
+            n == games + 1)
+            ++games;
     }
     EXPECT_EQ(games, 3) << run.out;
     std::string hint;
@@ -111,10 +114,12 @@ TEST(DesktopRunTest, AutoplayInAWindowIsHeardOnTheAudioDevice) {
         SCOPED_TRACE(mute ? "muted" : "with sound");
         TestSupport::TempDirectory dir;
         const auto audio = dir.Path() / "audio.raw";
-        const std::string env = Drawing + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+        const std::string env = Drawing +
+                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
                                 audio.string() + "'";
         // The bot's first drop comes about two seconds in; 300 frames at the display's pace is five.
-        const GameRun run = RunGame(dir, env, std::string("--autoplay --seed 5 --frames 300") + (mute ? " --mute" : ""));
+        const GameRun run =
+            RunGame(dir, env, std::string("--autoplay --seed 5 --frames 300") + (mute ? " --mute" : ""));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::size_t total = 0;
         const std::size_t audible = AudibleSamples(audio, total);

@@ -2,19 +2,21 @@
 // installed executable, not in the build, and the desktop's files are in place.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
 
 // Appended rather than added: GCC 12 takes `"'" + string` for an overlapping copy (-Wrestrict).
-std::string Quote(const std::filesystem::path& p) { return std::string("'").append(p.string()).append("'"); }
+std::string Quote(const std::filesystem::path& p) {
+    return std::string("'").append(p.string()).append("'");
+}
 
 int Shell(const std::string& command, std::string* out = nullptr) {
     FILE* pipe = popen(command.c_str(), "r");
@@ -33,7 +35,9 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
-    const auto be = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    const auto be = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -41,8 +45,8 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefix) {
     TestSupport::TempDirectory dir;
     const auto prefix = dir.Path() / "prefix";
     std::string log;
-    ASSERT_EQ(Shell(Quote(TALL_ORDER_CMAKE) + " --install " + Quote(TALL_ORDER_BUILD_DIR) + " --prefix " + Quote(prefix) +
-                        " 2>&1",
+    ASSERT_EQ(Shell(Quote(TALL_ORDER_CMAKE) + " --install " + Quote(TALL_ORDER_BUILD_DIR) + " --prefix " +
+                        Quote(prefix) + " 2>&1",
                     &log),
               0)
         << log;
@@ -53,7 +57,9 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefix) {
     EXPECT_TRUE(std::filesystem::is_regular_file(share / "icons/hicolor/scalable/apps/tall-order.svg"));
     for (const int size : {64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-        EXPECT_EQ(PngSize(share / "icons/hicolor" / folder / "apps/tall-order.png"), std::make_pair(size, size)) << folder;
+        EXPECT_EQ(PngSize(share / "icons/hicolor" / folder / "apps/tall-order.png"),
+                  std::make_pair(size, size))
+            << folder;
     }
     const auto metainfo = share / "metainfo/org.tallorder.TallOrder.metainfo.xml";
     ASSERT_TRUE(std::filesystem::is_regular_file(metainfo));
@@ -64,8 +70,9 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefix) {
 
     // Run from elsewhere, so nothing is found relative to the working directory either.
     std::string out;
-    const int code = Shell("cd / && " + Quote(prefix / "bin/tall-order") + " --headless --autoplay --games 1 --seed 2 --verbose" +
-                               " --data-dir " + Quote(dir.Path() / "data") + " 2>&1",
+    const int code = Shell("cd / && " + Quote(prefix / "bin/tall-order") +
+                               " --headless --autoplay --games 1 --seed 2 --verbose" + " --data-dir " +
+                               Quote(dir.Path() / "data") + " 2>&1",
                            &out);
     ASSERT_EQ(code, 0) << out;
     EXPECT_NE(out.find("resources from " + (share / "tall-order").string() + "\n"), std::string::npos) << out;

@@ -1,6 +1,6 @@
-#include "app/Options.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Options.h"
 
 TEST(OptionsTest, AutoplayGamesAndTraceAreRead) {
     const ParseResult r =

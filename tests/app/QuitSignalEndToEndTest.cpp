@@ -2,6 +2,8 @@
 // quit notice, a final save, and an exit status of 128 + the signal's number.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
@@ -91,7 +91,8 @@ TEST_P(QuitSignalEndToEndTest, AStopFromOutsideQuitsCleanlyAndSaves) {
     const Case& c = GetParam();
     TestSupport::TempDirectory dir;
     // --verbose: the stop is told at the information level, which the console shows only on request.
-    std::vector<std::string> args{"--autoplay", "--verbose", "--games", "1000000", "--data-dir", dir.Path().string()};
+    std::vector<std::string> args{"--autoplay", "--verbose",  "--games",
+                                  "1000000",    "--data-dir", dir.Path().string()};
     if (!c.window) args.insert(args.begin(), "--headless");
     if (c.window) args.insert(args.end(), {"--mute", "--width", "135", "--height", "240"});
     const StoppedRun run = RunAndStop(args, c.signal, dir.Path() / "stderr.txt", c.window);
@@ -99,7 +100,8 @@ TEST_P(QuitSignalEndToEndTest, AStopFromOutsideQuitsCleanlyAndSaves) {
         ASSERT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
     }
 
-    ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+    ASSERT_TRUE(WIFEXITED(run.status))
+        << "killed by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
     EXPECT_EQ(WEXITSTATUS(run.status), 128 + c.signal);
     EXPECT_NE(run.err.find(std::string("stopped by ") + c.name), std::string::npos) << run.err;
 
@@ -123,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalEndToEndTest,
                          ::testing::Values(Case{"SIGTERM", SIGTERM, false}, Case{"SIGINT", SIGINT, false},
                                            Case{"SIGHUP", SIGHUP, false}, Case{"SIGHUP", SIGHUP, true}),
                          [](const auto& info) {
-                             return std::string(info.param.name) + (info.param.window ? "Window" : "Headless");
+                             return std::string(info.param.name) +
+                                    (info.param.window ? "Window" : "Headless");
                          });
 
 }  // namespace

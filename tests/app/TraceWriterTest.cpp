@@ -1,10 +1,9 @@
-#include "app/TraceWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "app/TraceWriter.h"
 #include "tests/support/HeadlessEngine.h"
 
 TEST(TraceWriterTest, OneObjectPerLineWithFrameTimeAndEventFirst) {
@@ -14,16 +13,18 @@ TEST(TraceWriterTest, OneObjectPerLineWithFrameTimeAndEventFirst) {
         TraceWriter trace(file);
         ASSERT_TRUE(trace.IsOpen());
         trace.Write(3, 0.05f, "prestart", {{"fromRestart", false}});
-        trace.Write(40, 1.25f, "spawn", {{"index", std::int64_t{0}}, {"kind", std::string_view("Egg")}, {"speed", 2.5f}});
+        trace.Write(40, 1.25f, "spawn",
+                    {{"index", std::int64_t{0}}, {"kind", std::string_view("Egg")}, {"speed", 2.5f}});
         trace.Write(41, 1.0f / 3.0f, "scene", {{"name", std::string_view("A \"quoted\"\\name\n")}});
     }
     std::ifstream in(file);
     std::stringstream all;
     all << in.rdbuf();
-    EXPECT_EQ(all.str(),
-              "{\"frame\":3,\"time\":0.05,\"event\":\"prestart\",\"fromRestart\":false}\n"
-              "{\"frame\":40,\"time\":1.25,\"event\":\"spawn\",\"index\":0,\"kind\":\"Egg\",\"speed\":2.5}\n"
-              "{\"frame\":41,\"time\":0.33333334,\"event\":\"scene\",\"name\":\"A \\\"quoted\\\"\\\\name\\n\"}\n");
+    EXPECT_EQ(
+        all.str(),
+        "{\"frame\":3,\"time\":0.05,\"event\":\"prestart\",\"fromRestart\":false}\n"
+        "{\"frame\":40,\"time\":1.25,\"event\":\"spawn\",\"index\":0,\"kind\":\"Egg\",\"speed\":2.5}\n"
+        "{\"frame\":41,\"time\":0.33333334,\"event\":\"scene\",\"name\":\"A \\\"quoted\\\"\\\\name\\n\"}\n");
 }
 
 TEST(TraceWriterTest, NonFiniteNumbersAndControlCharactersStayValidJson) {

@@ -6,8 +6,8 @@
 
 #include "game/flow/GameplayBehaviour.h"
 #include "game/flow/GameplayController.h"
-#include "platform/engine/BuildList.h"
 #include "game/stack/IngredientPhysical.h"
+#include "platform/engine/BuildList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -25,7 +25,8 @@ inline Engine::BoxCollider::Settings BoxOf(Engine::Vector3 size, bool isTrigger 
 }
 
 /// Settings of an ingredient with no kind visuals, moved by `body`.
-inline IngredientPhysical::Settings IngredientOn(Engine::Rigidbody& body, std::uint32_t fallDetectionLayers = 0) {
+inline IngredientPhysical::Settings IngredientOn(Engine::Rigidbody& body,
+                                                 std::uint32_t fallDetectionLayers = 0) {
     IngredientPhysical::Settings s;
     s.rigidbody = Engine::Ref<Engine::Rigidbody>(body);
     s.fallDetectionLayers = fallDetectionLayers;

@@ -24,11 +24,14 @@ TempDirectory::~TempDirectory() {
 }
 
 LogCapture::LogCapture() {
-    sink_ = Engine::Log::AddSink(
-        [this](Engine::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    sink_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
-LogCapture::~LogCapture() { Engine::Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+    Engine::Log::RemoveSink(sink_);
+}
 
 int LogCapture::Count(Engine::LogLevel level, const std::string& fragment) const {
     int n = 0;
@@ -38,7 +41,8 @@ int LogCapture::Count(Engine::LogLevel level, const std::string& fragment) const
     return n;
 }
 
-HeadlessEngine::HeadlessEngine(Engine::BuildList buildList) : HeadlessEngine(std::move(buildList), Options{}) {}
+HeadlessEngine::HeadlessEngine(Engine::BuildList buildList)
+    : HeadlessEngine(std::move(buildList), Options{}) {}
 
 HeadlessEngine::HeadlessEngine(Engine::BuildList buildList, Options options) : frameTime_(options.frameTime) {
     if (options.dataDirectory.empty()) {
@@ -47,7 +51,8 @@ HeadlessEngine::HeadlessEngine(Engine::BuildList buildList, Options options) : f
     } else {
         dataDirectory_ = options.dataDirectory;
     }
-    auto backend = std::make_unique<Engine::HeadlessBackend>(Engine::HeadlessSettings{options.frameTime, {540, 960}});
+    auto backend =
+        std::make_unique<Engine::HeadlessBackend>(Engine::HeadlessSettings{options.frameTime, {540, 960}});
     backend_ = backend.get();
     Engine::RuntimeSettings settings;
     settings.buildList = std::move(buildList);
@@ -61,7 +66,9 @@ HeadlessEngine::HeadlessEngine(Engine::BuildList buildList, Options options) : f
     runtime_ = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
 }
 
-HeadlessEngine::~HeadlessEngine() { runtime_.reset(); }
+HeadlessEngine::~HeadlessEngine() {
+    runtime_.reset();
+}
 
 void HeadlessEngine::Step(int count) {
     for (int i = 0; i < count; ++i) runtime_->RunFrame();

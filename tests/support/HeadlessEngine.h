@@ -49,7 +49,7 @@ public:
         float frameTime = 1.0f / 60.0f;
         bool editor = false;
         std::optional<std::uint32_t> seed = 1;
-        std::filesystem::path dataDirectory;  // empty: a fresh temporary one
+        std::filesystem::path dataDirectory;      // empty: a fresh temporary one
         std::filesystem::path resourceDirectory;  // empty: the build's resources
 
         static Options WithFrameTime(float seconds) {

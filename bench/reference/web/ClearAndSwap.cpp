@@ -1,8 +1,8 @@
 // The yardstick of the browser benchmarks: the least an SDL2 + WebGL 2 page built with the game's
 // toolchain does each frame (clear, swap), driven by the browser's animation frames as the game is.
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -19,7 +19,10 @@ void Frame() {
     glClearColor(0.55f, 0.75f, 0.84f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
-    if (++frames == 1) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+    if (++frames == 1)
+        EM_ASM({
+            if (Module['onFirstFrame']) Module['onFirstFrame']();
+        });
 }
 
 }  // namespace

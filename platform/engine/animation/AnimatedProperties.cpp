@@ -54,17 +54,41 @@ void SetColor(GameObject& o, float value) {
 
 }  // namespace
 
-AnimatedProperty AnimatedProperties::LocalPositionX() { return {"localPosition.x", &SetPosition<&Vector3::x>}; }
-AnimatedProperty AnimatedProperties::LocalPositionY() { return {"localPosition.y", &SetPosition<&Vector3::y>}; }
-AnimatedProperty AnimatedProperties::LocalPositionZ() { return {"localPosition.z", &SetPosition<&Vector3::z>}; }
-AnimatedProperty AnimatedProperties::LocalScaleX() { return {"localScale.x", &SetScale<&Vector3::x>}; }
-AnimatedProperty AnimatedProperties::LocalScaleY() { return {"localScale.y", &SetScale<&Vector3::y>}; }
-AnimatedProperty AnimatedProperties::LocalScaleZ() { return {"localScale.z", &SetScale<&Vector3::z>}; }
-AnimatedProperty AnimatedProperties::AnchoredPositionX() { return {"anchoredPosition.x", &SetAnchored<&Vector2::x>}; }
-AnimatedProperty AnimatedProperties::AnchoredPositionY() { return {"anchoredPosition.y", &SetAnchored<&Vector2::y>}; }
-AnimatedProperty AnimatedProperties::ColorR() { return {"color.r", &SetColor<&Color::r>}; }
-AnimatedProperty AnimatedProperties::ColorG() { return {"color.g", &SetColor<&Color::g>}; }
-AnimatedProperty AnimatedProperties::ColorB() { return {"color.b", &SetColor<&Color::b>}; }
-AnimatedProperty AnimatedProperties::ColorA() { return {"color.a", &SetColor<&Color::a>}; }
+AnimatedProperty AnimatedProperties::LocalPositionX() {
+    return {"localPosition.x", &SetPosition<&Vector3::x>};
+}
+AnimatedProperty AnimatedProperties::LocalPositionY() {
+    return {"localPosition.y", &SetPosition<&Vector3::y>};
+}
+AnimatedProperty AnimatedProperties::LocalPositionZ() {
+    return {"localPosition.z", &SetPosition<&Vector3::z>};
+}
+AnimatedProperty AnimatedProperties::LocalScaleX() {
+    return {"localScale.x", &SetScale<&Vector3::x>};
+}
+AnimatedProperty AnimatedProperties::LocalScaleY() {
+    return {"localScale.y", &SetScale<&Vector3::y>};
+}
+AnimatedProperty AnimatedProperties::LocalScaleZ() {
+    return {"localScale.z", &SetScale<&Vector3::z>};
+}
+AnimatedProperty AnimatedProperties::AnchoredPositionX() {
+    return {"anchoredPosition.x", &SetAnchored<&Vector2::x>};
+}
+AnimatedProperty AnimatedProperties::AnchoredPositionY() {
+    return {"anchoredPosition.y", &SetAnchored<&Vector2::y>};
+}
+AnimatedProperty AnimatedProperties::ColorR() {
+    return {"color.r", &SetColor<&Color::r>};
+}
+AnimatedProperty AnimatedProperties::ColorG() {
+    return {"color.g", &SetColor<&Color::g>};
+}
+AnimatedProperty AnimatedProperties::ColorB() {
+    return {"color.b", &SetColor<&Color::b>};
+}
+AnimatedProperty AnimatedProperties::ColorA() {
+    return {"color.a", &SetColor<&Color::a>};
+}
 
 }  // namespace Engine

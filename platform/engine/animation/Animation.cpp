@@ -10,7 +10,8 @@ namespace Engine {
 
 Animation::Animation(std::shared_ptr<const AnimationClip> clip) : Animation(std::move(clip), Settings{}) {}
 
-Animation::Animation(std::shared_ptr<const AnimationClip> clip, const Settings& settings) : settings_(settings) {
+Animation::Animation(std::shared_ptr<const AnimationClip> clip, const Settings& settings)
+    : settings_(settings) {
     if (clip) AddClip(std::move(clip));
 }
 
@@ -69,7 +70,9 @@ AnimationState* Animation::GetState(const std::string& name) const {
     return nullptr;
 }
 
-bool Animation::Play() { return !states_.empty() && Play(states_.front()->Name()); }
+bool Animation::Play() {
+    return !states_.empty() && Play(states_.front()->Name());
+}
 
 bool Animation::Play(const std::string& name) {
     AnimationState* target = GetState(name);

@@ -7,9 +7,11 @@
 
 namespace Engine {
 
-AnimationClip::AnimationClip(std::string name, WrapMode wrapMode) : name_(std::move(name)), wrapMode_(wrapMode) {}
+AnimationClip::AnimationClip(std::string name, WrapMode wrapMode)
+    : name_(std::move(name)), wrapMode_(wrapMode) {}
 
-void AnimationClip::SetCurve(const std::string& path, const AnimatedProperty& property, AnimationCurve curve) {
+void AnimationClip::SetCurve(const std::string& path, const AnimatedProperty& property,
+                             AnimationCurve curve) {
     length_ = std::max(length_, curve.EndTime());
     for (Binding& b : bindings_) {
         if (b.path == path && b.property == property) {

@@ -27,7 +27,9 @@ void AnimationState::SetEnabled(bool enabled) {
     if (owner_) owner_->Relist();
 }
 
-void AnimationState::SetNormalizedSpeed(float normalized) { speed_ = normalized * Length(); }
+void AnimationState::SetNormalizedSpeed(float normalized) {
+    speed_ = normalized * Length();
+}
 
 float AnimationState::SampleTime() const {
     const float length = Length();

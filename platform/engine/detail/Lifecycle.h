@@ -41,12 +41,24 @@ struct Lifecycle {
         b.started_ = true;
         Guard([&] { b.Start(); });
     }
-    static void RunUpdate(Behaviour& b) { Guard([&] { b.Update(); }); }
-    static void RunLateUpdate(Behaviour& b) { Guard([&] { b.LateUpdate(); }); }
-    static void RunPause(Behaviour& b, bool paused) { Guard([&] { b.OnApplicationPause(paused); }); }
-    static void RunQuit(Behaviour& b) { Guard([&] { b.OnApplicationQuit(); }); }
-    static void RunCollision(Behaviour& b, const Collision& c) { Guard([&] { b.OnCollisionEnter(c); }); }
-    static void RunTrigger(Behaviour& b, Collider& c) { Guard([&] { b.OnTriggerEnter(c); }); }
+    static void RunUpdate(Behaviour& b) {
+        Guard([&] { b.Update(); });
+    }
+    static void RunLateUpdate(Behaviour& b) {
+        Guard([&] { b.LateUpdate(); });
+    }
+    static void RunPause(Behaviour& b, bool paused) {
+        Guard([&] { b.OnApplicationPause(paused); });
+    }
+    static void RunQuit(Behaviour& b) {
+        Guard([&] { b.OnApplicationQuit(); });
+    }
+    static void RunCollision(Behaviour& b, const Collision& c) {
+        Guard([&] { b.OnCollisionEnter(c); });
+    }
+    static void RunTrigger(Behaviour& b, Collider& c) {
+        Guard([&] { b.OnTriggerEnter(c); });
+    }
     static bool& DestroyPending(Component& c) { return c.destroyPending_; }
     static bool& DestroyPending(GameObject& o) { return o.destroyPending_; }
     static void SetOwner(Component& c, GameObject* o) { c.gameObject_ = o; }

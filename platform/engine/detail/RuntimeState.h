@@ -2,8 +2,8 @@
 
 #include <deque>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>

@@ -22,7 +22,9 @@ class JsonFields;
 /// The same function writes and reads, so the two can never disagree. The type must be default
 /// constructible to be read.
 template <class T>
-concept JsonSerializable = requires(T& t, JsonFields& f) { t.SerializeFields(f); };
+concept JsonSerializable = requires(T& t, JsonFields& f) {
+    t.SerializeFields(f);
+};
 
 /// The field visitor handed to `SerializeFields`. Supported fields: bool, 32- and 64-bit integers, float,
 /// double, text, `Vector3`, nested serialisable objects, and lists (std::vector) of any of these except

@@ -1,10 +1,9 @@
 #include "platform/engine/json/JsonUtility.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/NumberText.h"
 #include "platform/engine/json/JsonText.h"
@@ -86,7 +85,8 @@ protected:
         }
     }
     void Value(std::string_view name, std::int32_t& v) override {
-        if (const Json* j = Find(name)) v = static_cast<std::int32_t>(Integer(name, *j, INT32_MIN, INT32_MAX));
+        if (const Json* j = Find(name))
+            v = static_cast<std::int32_t>(Integer(name, *j, INT32_MIN, INT32_MAX));
     }
     void Value(std::string_view name, std::int64_t& v) override {
         if (const Json* j = Find(name)) v = Integer(name, *j, INT64_MIN, INT64_MAX);
@@ -147,7 +147,8 @@ private:
     static std::int64_t Integer(std::string_view name, const Json& j, std::int64_t lo, std::int64_t hi) {
         if (j.is_number_unsigned()) {
             const auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(hi)) throw std::out_of_range("JSON number does not fit its field.");
+            if (u > static_cast<std::uint64_t>(hi))
+                throw std::out_of_range("JSON number does not fit its field.");
             return static_cast<std::int64_t>(u);
         }
         if (j.is_number_integer()) {
@@ -172,9 +173,9 @@ const JsonFieldsFacet* JsonUtility::RunTimeFields(TypeId runTime, TypeId declare
     const TypeInfo* info = TypeRegistry::Find(runTime);
     const JsonFieldsFacet* facet = info ? info->Facet<JsonFieldsFacet>() : nullptr;
     if (!facet) {
-        throw std::invalid_argument("JSON cannot write or read an object of run-time type " +
-                                    TypeRegistry::FullName(runTime) + " as " + TypeRegistry::FullName(declared) +
-                                    ": its fields are not registered (JsonFieldsFacet).");
+        throw std::invalid_argument(
+            "JSON cannot write or read an object of run-time type " + TypeRegistry::FullName(runTime) +
+            " as " + TypeRegistry::FullName(declared) + ": its fields are not registered (JsonFieldsFacet).");
     }
     return facet;
 }

@@ -12,8 +12,11 @@ ColliderShape BoxShape(const Vector3& size) {
 }  // namespace
 
 BoxCollider::BoxCollider(const Settings& settings)
-    : Collider(BoxShape(settings.size), {settings.center, settings.isTrigger, settings.friction, settings.bounciness}) {}
+    : Collider(BoxShape(settings.size),
+               {settings.center, settings.isTrigger, settings.friction, settings.bounciness}) {}
 
-void BoxCollider::SetSize(const Vector3& size) { SetShape(BoxShape(size)); }
+void BoxCollider::SetSize(const Vector3& size) {
+    SetShape(BoxShape(size));
+}
 
 }  // namespace Engine

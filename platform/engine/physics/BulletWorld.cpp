@@ -1,10 +1,10 @@
 #include "platform/engine/physics/BulletWorld.h"
 
+#include <LinearMath/btQuickprof.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include <LinearMath/btQuickprof.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -25,12 +25,22 @@ constexpr float TeleportDistance = 0.25f;
 // Bullet's default margin; thin shapes get a smaller one so the margin never eats them.
 constexpr float DefaultMargin = 0.04f;
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // A kinematic body still for this many steps is parked in its layer's frozen group; moving it, or
 // changing it in any way, brings it back first.
@@ -129,14 +139,18 @@ BulletWorld::BulletWorld() {
     queryObject_.setCollisionShape(&querySphere_);
 }
 
-BulletWorld::~BulletWorld() { Shutdown(); }
+BulletWorld::~BulletWorld() {
+    Shutdown();
+}
 
 void BulletWorld::Shutdown() {
     while (!bodies_.empty()) RemoveBody(*bodies_.back()->rigidbody);
     while (!colliders_.empty()) RemoveCollider(*colliders_.back()->collider);
 }
 
-int BulletWorld::LayerOf(const Entry& entry) { return entry.group ? entry.group->layer : entry.object->Layer(); }
+int BulletWorld::LayerOf(const Entry& entry) {
+    return entry.group ? entry.group->layer : entry.object->Layer();
+}
 
 std::size_t BulletWorld::ObjectCount() const {
     std::size_t n = bodies_.size();
@@ -171,7 +185,8 @@ bool BulletWorld::NeedsPair(const Entry& a, const Entry& b) const {
 
 BodyRecord* BulletWorld::BodyOn(const GameObject& object) const {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (auto* rb = dynamic_cast<Rigidbody*>(&object.ComponentAt(i)); rb && rb->record_) return rb->record_;
+        if (auto* rb = dynamic_cast<Rigidbody*>(&object.ComponentAt(i)); rb && rb->record_)
+            return rb->record_;
     }
     return nullptr;
 }
@@ -409,7 +424,8 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     } else {
         DestroyOwnObject(rec);
     }
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& c) { return c.get() == &rec; });
+    auto it =
+        std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& c) { return c.get() == &rec; });
     colliders_.erase(it);
 }
 
@@ -457,7 +473,8 @@ ColliderRecord* BulletWorld::ColliderOf(const Entry& entry, int index) {
     if (entry.collider) return entry.collider;
     if (entry.group) {
         const auto& parts = entry.group->parts;
-        return index >= 0 && index < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(index)]
+                                                                    : nullptr;
     }
     if (!entry.body || entry.body->parts.empty()) return nullptr;
     const auto& parts = entry.body->parts;
@@ -565,7 +582,8 @@ void BulletWorld::Park(BodyRecord& rec) {
     const btTransform& pose = body.getWorldTransform();
     for (std::size_t i = 0; i < rec.parts.size(); ++i) {
         ColliderRecord& part = *rec.parts[i];
-        const btTransform local = rec.compound ? rec.compound->getChildTransform(static_cast<int>(i)) : btTransform::getIdentity();
+        const btTransform local =
+            rec.compound ? rec.compound->getChildTransform(static_cast<int>(i)) : btTransform::getIdentity();
         part.frozenIndex = static_cast<int>(group.parts.size());
         group.shape.addChildShape(pose * local, part.shape.get());
         group.parts.push_back(&part);
@@ -710,7 +728,8 @@ void BulletWorld::CollectContacts() {
             current_.push_back(c);
         }
     }
-    std::stable_sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    std::stable_sort(current_.begin(), current_.end(),
+                     [](const Contact& x, const Contact& y) { return x.key < y.key; });
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                    current_.end());
@@ -748,7 +767,7 @@ void BulletWorld::Deliver() {
                     const ColliderRecord* r = c->record_;
                     if (!r->body) return btVector3(0, 0, 0);
                     return r->body->rigidbody->IsKinematic() ? r->body->body->getLinearVelocity()
-                                                            : r->body->velocityBeforeStep;
+                                                             : r->body->velocityBeforeStep;
                 };
                 Collision collision;
                 collision.collider = other;
@@ -765,7 +784,9 @@ void BulletWorld::Deliver() {
 
 // ---- Settings and queries ----
 
-Vector3 BulletWorld::Gravity() const { return FromBt(gravity_); }
+Vector3 BulletWorld::Gravity() const {
+    return FromBt(gravity_);
+}
 
 void BulletWorld::SetGravity(const Vector3& gravity) {
     gravity_ = ToBt(gravity);
@@ -832,7 +853,8 @@ void BulletWorld::OverlapSphere(const Vector3& centre, float radius, std::uint32
     callback.found = &found_;
     world_->contactTest(&queryObject_, callback);
 
-    std::sort(found_.begin(), found_.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    std::sort(found_.begin(), found_.end(),
+              [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     for (ColliderRecord* c : found_) out.push_back(c->collider);
 }

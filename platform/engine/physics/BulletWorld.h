@@ -119,7 +119,8 @@ public:
     bool IgnoresLayers(int a, int b) const { return (ignored_[a] >> b) & 1u; }
     bool NeedsPair(const Entry& a, const Entry& b) const;
 
-    void OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask, std::vector<Collider*>& out);
+    void OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask,
+                       std::vector<Collider*>& out);
 
     void Shutdown();
     std::uint64_t StepCount() const { return steps_; }

@@ -16,7 +16,11 @@ CapsuleCollider::CapsuleCollider(const Settings& settings)
     : Collider(CapsuleShape(settings.radius, settings.height),
                {settings.center, settings.isTrigger, settings.friction, settings.bounciness}) {}
 
-void CapsuleCollider::SetRadius(float radius) { SetShape(CapsuleShape(radius, Height())); }
-void CapsuleCollider::SetHeight(float height) { SetShape(CapsuleShape(Radius(), height)); }
+void CapsuleCollider::SetRadius(float radius) {
+    SetShape(CapsuleShape(radius, Height()));
+}
+void CapsuleCollider::SetHeight(float height) {
+    SetShape(CapsuleShape(Radius(), height));
+}
 
 }  // namespace Engine

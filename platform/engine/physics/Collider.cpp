@@ -30,7 +30,9 @@ Collider::~Collider() {
     }
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Bullet().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Bullet().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (!record_) return;

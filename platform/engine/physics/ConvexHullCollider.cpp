@@ -21,6 +21,8 @@ ConvexHullCollider::ConvexHullCollider(const Settings& settings)
 
 ConvexHullCollider::ConvexHullCollider() : Collider(HullShape({Vector3::Zero()}), {}) {}
 
-void ConvexHullCollider::SetPoints(std::vector<Vector3> points) { SetShape(HullShape(std::move(points))); }
+void ConvexHullCollider::SetPoints(std::vector<Vector3> points) {
+    SetShape(HullShape(std::move(points)));
+}
 
 }  // namespace Engine

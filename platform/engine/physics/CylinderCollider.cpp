@@ -16,7 +16,11 @@ CylinderCollider::CylinderCollider(const Settings& settings)
     : Collider(CylinderShape(settings.radius, settings.height),
                {settings.center, settings.isTrigger, settings.friction, settings.bounciness}) {}
 
-void CylinderCollider::SetRadius(float radius) { SetShape(CylinderShape(radius, Height())); }
-void CylinderCollider::SetHeight(float height) { SetShape(CylinderShape(Radius(), height)); }
+void CylinderCollider::SetRadius(float radius) {
+    SetShape(CylinderShape(radius, Height()));
+}
+void CylinderCollider::SetHeight(float height) {
+    SetShape(CylinderShape(Radius(), height));
+}
 
 }  // namespace Engine

@@ -7,9 +7,13 @@
 
 namespace Engine {
 
-Vector3 Physics::Gravity() { return PhysicsWorld::Get().Bullet().Gravity(); }
+Vector3 Physics::Gravity() {
+    return PhysicsWorld::Get().Bullet().Gravity();
+}
 
-void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Get().Bullet().SetGravity(gravity); }
+void Physics::SetGravity(const Vector3& gravity) {
+    PhysicsWorld::Get().Bullet().SetGravity(gravity);
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     PhysicsWorld::Get().Bullet().IgnoreLayerCollision(a, b, ignore);
@@ -26,10 +30,13 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radiu
     return out;
 }
 
-void Physics::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask, std::vector<Collider*>& out) {
+void Physics::OverlapSphere(const Vector3& centre, float radius, std::uint32_t layerMask,
+                            std::vector<Collider*>& out) {
     PhysicsWorld::Get().Bullet().OverlapSphere(centre, radius, layerMask, out);
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().Bullet().Sync(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().Bullet().Sync();
+}
 
 }  // namespace Engine

@@ -13,12 +13,20 @@ PhysicsWorld* PhysicsWorld::Find() {
     return Runtime::Exists() ? Runtime::Current().FindModule<PhysicsWorld>() : nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetModule<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Runtime::Current().GetModule<PhysicsWorld>();
+}
 
-void PhysicsWorld::FixedStep(float deltaTime) { impl_->Step(deltaTime); }
+void PhysicsWorld::FixedStep(float deltaTime) {
+    impl_->Step(deltaTime);
+}
 
-std::uint64_t PhysicsWorld::StepCount() const { return impl_->StepCount(); }
+std::uint64_t PhysicsWorld::StepCount() const {
+    return impl_->StepCount();
+}
 
-std::size_t PhysicsWorld::ObjectCount() const { return impl_->ObjectCount(); }
+std::size_t PhysicsWorld::ObjectCount() const {
+    return impl_->ObjectCount();
+}
 
 }  // namespace Engine

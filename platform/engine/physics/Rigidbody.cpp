@@ -10,8 +10,12 @@
 namespace Engine {
 
 namespace {
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
@@ -26,7 +30,9 @@ Rigidbody::~Rigidbody() {
     }
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Bullet().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Bullet().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (!record_) return;
@@ -57,12 +63,15 @@ void Rigidbody::SetUseGravity(bool use) {
 
 void Rigidbody::SetDrag(float drag) {
     settings_.drag = drag;
-    if (record_) record_->body->setDamping(std::clamp(drag, 0.0f, 1.0f), std::clamp(settings_.angularDrag, 0.0f, 1.0f));
+    if (record_)
+        record_->body->setDamping(std::clamp(drag, 0.0f, 1.0f),
+                                  std::clamp(settings_.angularDrag, 0.0f, 1.0f));
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     settings_.angularDrag = drag;
-    if (record_) record_->body->setDamping(std::clamp(settings_.drag, 0.0f, 1.0f), std::clamp(drag, 0.0f, 1.0f));
+    if (record_)
+        record_->body->setDamping(std::clamp(settings_.drag, 0.0f, 1.0f), std::clamp(drag, 0.0f, 1.0f));
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
@@ -70,7 +79,9 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     Apply();
 }
 
-Vector3 Rigidbody::Velocity() const { return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::Velocity() const {
+    return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     velocity_ = velocity;
@@ -106,10 +117,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!record_ || settings_.isKinematic) return;
     btRigidBody& body = *record_->body;
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * settings_.mass)); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(ToBt(force * settings_.mass));
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(force));
+            break;
     }
     body.activate(true);
 }
@@ -123,7 +142,9 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
     AddForce(direction * (force * (1.0f - distance / radius)), ForceMode::Force);
 }
 
-bool Rigidbody::IsSleeping() const { return record_ && !record_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return record_ && !record_->body->isActive();
+}
 
 void Rigidbody::WakeUp() {
     if (record_) record_->body->activate(true);

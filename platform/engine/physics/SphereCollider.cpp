@@ -15,6 +15,8 @@ SphereCollider::SphereCollider(const Settings& settings)
     : Collider(SphereShape(settings.radius),
                {settings.center, settings.isTrigger, settings.friction, settings.bounciness}) {}
 
-void SphereCollider::SetRadius(float radius) { SetShape(SphereShape(radius)); }
+void SphereCollider::SetRadius(float radius) {
+    SetShape(SphereShape(radius));
+}
 
 }  // namespace Engine

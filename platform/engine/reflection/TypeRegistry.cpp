@@ -44,9 +44,12 @@ std::string WithoutQualifiers(const std::string& name) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if (c == '<' || c == '(') ++depth;
-        else if (c == '>' || c == ')') --depth;
-        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -96,7 +99,8 @@ std::shared_ptr<void> TypeRegistry::CreateInstance(TypeId type, TypeId target) {
     std::vector<const TypeBase*> path;
     if (!FindPath(type, target, path))
         throw std::invalid_argument(info->fullName + " does not derive from " + FullName(target));
-    if (!info->factory) throw std::logic_error("No parameterless constructor defined for type " + info->fullName);
+    if (!info->factory)
+        throw std::logic_error("No parameterless constructor defined for type " + info->fullName);
     std::shared_ptr<void> instance = info->factory();
     for (const TypeBase* step : path) instance = step->upcast(instance);
     return instance;
@@ -118,8 +122,9 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     auto entry = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo& stored = *entry;
     std::vector<TypeInfo*>& list = r.modules[stored.module];
-    const auto at = std::upper_bound(list.begin(), list.end(), stored.fullName,
-                                     [](const std::string& name, const TypeInfo* t) { return name < t->fullName; });
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), stored.fullName,
+                         [](const std::string& name, const TypeInfo* t) { return name < t->fullName; });
     list.insert(at, &stored);
     r.byName.emplace(stored.fullName, &stored);
     r.entries.emplace(stored.type, std::move(entry));
@@ -131,7 +136,8 @@ namespace Detail {
 TypeInfo& RegisteredEntry(TypeId type) {
     Registry& r = Instance();
     const auto it = r.entries.find(type);
-    if (it == r.entries.end()) throw std::logic_error("type is not registered: " + TypeRegistry::FullName(type));
+    if (it == r.entries.end())
+        throw std::logic_error("type is not registered: " + TypeRegistry::FullName(type));
     return *it->second;
 }
 

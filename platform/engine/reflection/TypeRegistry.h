@@ -132,9 +132,10 @@ private:
     void AddBase(bool isClass) const {
         TypeInfo& info = Entry();
         if (isClass && info.BaseClass()) throw std::logic_error("a type has one base class");
-        TypeBase base{TypeOf<B>(), isClass, [](const std::shared_ptr<void>& p) {
-                          return std::shared_ptr<void>(std::static_pointer_cast<B>(std::static_pointer_cast<T>(p)));
-                      }};
+        TypeBase base{
+            TypeOf<B>(), isClass, [](const std::shared_ptr<void>& p) {
+                return std::shared_ptr<void>(std::static_pointer_cast<B>(std::static_pointer_cast<T>(p)));
+            }};
         if (isClass) {
             info.bases.insert(info.bases.begin(), std::move(base));
         } else {

@@ -16,7 +16,9 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = Enabled();
@@ -37,7 +39,8 @@ void Camera::SetOrthographicSize(float size) {
 }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
-    if (!(farPlane > nearPlane)) throw std::invalid_argument("the far clip plane must lie beyond the near one");
+    if (!(farPlane > nearPlane))
+        throw std::invalid_argument("the far clip plane must lie beyond the near one");
     settings_.nearClipPlane = nearPlane;
     settings_.farClipPlane = farPlane;
 }
@@ -52,7 +55,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world, float aspect) const {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport, float aspect) const {
     const Transform& t = GetTransform();
     const float size = settings_.orthographicSize;
-    const Vector3 local{(viewport.x - 0.5f) * 2.0f * size * aspect, (viewport.y - 0.5f) * 2.0f * size, viewport.z};
+    const Vector3 local{(viewport.x - 0.5f) * 2.0f * size * aspect, (viewport.y - 0.5f) * 2.0f * size,
+                        viewport.z};
     return t.Position() + t.Rotation().Normalized() * local;
 }
 
@@ -80,10 +84,8 @@ std::array<float, 16> Camera::ViewProjectionMatrix(float aspect) const {
     const float sz = 2.0f / (f - n);
     const float oz = -(f + n) / (f - n);
     // Column j holds the image of world axis j; column 3 the translation.
-    return {cx.x * sx, cx.y * sy, cx.z * sz, 0,
-            cy.x * sx, cy.y * sy, cy.z * sz, 0,
-            cz.x * sx, cz.y * sy, cz.z * sz, 0,
-            -p.x * sx, -p.y * sy, -p.z * sz + oz, 1};
+    return {cx.x * sx, cx.y * sy, cx.z * sz, 0, cy.x * sx, cy.y * sy, cy.z * sz,      0,
+            cz.x * sx, cz.y * sy, cz.z * sz, 0, -p.x * sx, -p.y * sy, -p.z * sz + oz, 1};
 }
 
 }  // namespace Engine

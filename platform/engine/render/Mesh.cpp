@@ -7,7 +7,10 @@ namespace Engine {
 
 Mesh::Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices,
            std::vector<Color> colors)
-    : vertices_(std::move(vertices)), normals_(std::move(normals)), indices_(std::move(indices)), colors_(std::move(colors)) {
+    : vertices_(std::move(vertices)),
+      normals_(std::move(normals)),
+      indices_(std::move(indices)),
+      colors_(std::move(colors)) {
     if (!normals_.empty() && normals_.size() != vertices_.size())
         throw std::invalid_argument("a mesh needs one normal per vertex");
     if (!colors_.empty() && colors_.size() != vertices_.size())

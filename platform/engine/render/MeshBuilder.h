@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<const Mesh> Box(const Vector3& size);
     /// A cylinder standing on local y, centred on the origin, whose top and bottom edges are rounded with
     /// `rimRadius` (0: sharp edges; at most half the height and the radius).
-    static std::shared_ptr<const Mesh> Cylinder(float radius, float height, float rimRadius, int segments = 32);
+    static std::shared_ptr<const Mesh> Cylinder(float radius, float height, float rimRadius,
+                                                int segments = 32);
     /// A half-ellipsoid dome: a flat base of `radius` at y = 0 rising to `height` (the top bun).
     static std::shared_ptr<const Mesh> Dome(float radius, float height, int segments = 32, int rings = 8);
     /// A disc of `thickness` centred on the origin whose rim waves `waves` times around, in and out by

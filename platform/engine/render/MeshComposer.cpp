@@ -18,8 +18,8 @@ void MeshComposer::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c
     indices_.insert(indices_.end(), {a, b, c});
 }
 
-void MeshComposer::Append(const Mesh& mesh, const Vector3& position, const Quaternion& rotation, const Vector3& scale,
-                          const Color& color) {
+void MeshComposer::Append(const Mesh& mesh, const Vector3& position, const Quaternion& rotation,
+                          const Vector3& scale, const Color& color) {
     const auto first = static_cast<std::uint32_t>(vertices_.size());
     const Vector3 inverse{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                           scale.z != 0 ? 1 / scale.z : 0};
@@ -28,7 +28,8 @@ void MeshComposer::Append(const Mesh& mesh, const Vector3& position, const Quate
     const auto& c = mesh.Colors();
     for (std::size_t i = 0; i < v.size(); ++i) {
         vertices_.push_back(position + rotation * Vector3::Scale(scale, v[i]));
-        normals_.push_back(i < n.size() ? (rotation * Vector3::Scale(inverse, n[i])).Normalized() : Vector3::Up());
+        normals_.push_back(i < n.size() ? (rotation * Vector3::Scale(inverse, n[i])).Normalized()
+                                        : Vector3::Up());
         colors_.push_back(i < c.size() ? color * c[i] : color);
     }
     for (std::uint32_t index : mesh.Indices()) indices_.push_back(first + index);

@@ -23,8 +23,9 @@ public:
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vector3& outside);
     /// Adds `mesh` at world = position + rotation * (scale * local), its vertices coloured `color`
     /// (times their own colours when it has them).
-    void Append(const Mesh& mesh, const Vector3& position, const Quaternion& rotation = Quaternion::Identity(),
-                const Vector3& scale = Vector3::One(), const Color& color = Color::White());
+    void Append(const Mesh& mesh, const Vector3& position,
+                const Quaternion& rotation = Quaternion::Identity(), const Vector3& scale = Vector3::One(),
+                const Color& color = Color::White());
     /// Sets the normal of every vertex added since `first` to the area-weighted mean of its triangles'
     /// (shared vertices shade smoothly across the triangles that meet there).
     void SmoothNormals(std::uint32_t first = 0);

@@ -25,7 +25,8 @@ public:
 
     explicit Button(bool interactable = true) : interactable_(interactable) {}
     /// A copy keeps the interactable flag and the wired listeners (pointed at copied targets).
-    Button(const Button& other) : Component(other), OnClick(other.OnClick), interactable_(other.interactable_) {}
+    Button(const Button& other)
+        : Component(other), OnClick(other.OnClick), interactable_(other.interactable_) {}
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     void RemapReferences(const CloneMap& map) override { OnClick.RemapReferences(map); }
 

@@ -11,7 +11,9 @@ bool Canvas::IsRootCanvas() const {
     return !parent || !parent->GetComponentInParent<Canvas>();
 }
 
-void Canvas::OnEnable() { enableSequence_ = EventSystem::Current().Register(*this); }
+void Canvas::OnEnable() {
+    enableSequence_ = EventSystem::Current().Register(*this);
+}
 
 void Canvas::OnDisable() {
     // During engine teardown the module may be the last thing left; never create it from here.

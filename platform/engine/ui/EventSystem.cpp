@@ -63,7 +63,9 @@ bool Above(const Canvas& a, const Canvas& b) {
 
 }  // namespace
 
-EventSystem& EventSystem::Current() { return Runtime::Current().GetModule<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return Runtime::Current().GetModule<EventSystem>();
+}
 
 bool EventSystem::IsPointerOverUi() {
     if (Runtime::Current().State().input.pressFromKey) return false;

@@ -5,8 +5,12 @@
 
 namespace Engine {
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-bool Graphic::TakesClicks() const { return raycastTarget_ && IsActiveAndEnabled() && GetRectTransform(); }
+bool Graphic::TakesClicks() const {
+    return raycastTarget_ && IsActiveAndEnabled() && GetRectTransform();
+}
 
 }  // namespace Engine

@@ -44,7 +44,8 @@ RectTransform::Frame RectTransform::Resolve() const {
     const Vector2 own{local.x, local.y};
     const Vector2 scale = Vector2::Scale(parent.scale, own);
     // Scaling about the pivot point: that point stays where the parent's mapping puts it.
-    const Vector2 origin = parent.origin + Vector2::Scale(Vector2::Scale(parent.scale, pivotPoint), {1 - own.x, 1 - own.y});
+    const Vector2 origin =
+        parent.origin + Vector2::Scale(Vector2::Scale(parent.scale, pivotPoint), {1 - own.x, 1 - own.y});
     return Frame{Rect(min.x, min.y, size.x, size.y), origin, scale};
 }
 
@@ -58,6 +59,8 @@ Rect RectTransform::ScreenRect() const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-Vector2 RectTransform::ScreenScale() const { return Resolve().scale; }
+Vector2 RectTransform::ScreenScale() const {
+    return Resolve().scale;
+}
 
 }  // namespace Engine

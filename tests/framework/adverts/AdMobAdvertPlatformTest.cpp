@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "framework/adverts/AdMobAdvertPlatform.h"
-#include "framework/core/InvalidOperationError.h"
 #include "framework/adverts/NotImplementedError.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
+#include "framework/core/InvalidOperationError.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/MediationAdapter.h"
 #include "platform/engine/Time.h"
@@ -21,9 +21,12 @@ namespace {
 
 AdFormat FormatOf(AdType kind) {
     switch (kind) {
-        case AdType::Interstitial: return AdFormat::Interstitial;
-        case AdType::VideoReward: return AdFormat::RewardedVideo;
-        default: return AdFormat::Banner;
+        case AdType::Interstitial:
+            return AdFormat::Interstitial;
+        case AdType::VideoReward:
+            return AdFormat::RewardedVideo;
+        default:
+            return AdFormat::Banner;
     }
 }
 
@@ -73,7 +76,8 @@ TEST_F(AdMobAdvertPlatformTest, LoadOutcomesMoveTheKindThroughTheSets) {
         Calls seen;
         fresh->RequestAd(c.kind, seen.Named("complete"), seen.Error("failed"), std::nullopt);
         EXPECT_TRUE(fresh->IsAdOfTypeRequested(c.kind, std::nullopt));
-        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind), c.filled ? std::nullopt : std::optional<std::string>("No fill")));
+        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind),
+                                   c.filled ? std::nullopt : std::optional<std::string>("No fill")));
         // Bookkeeping happens at the event; the caller hears of it later, on the main thread.
         EXPECT_FALSE(fresh->IsAdOfTypeRequested(c.kind, std::nullopt));
         EXPECT_EQ(fresh->HasAdOfType(c.kind, std::nullopt), c.loaded);
@@ -89,11 +93,22 @@ TEST_F(AdMobAdvertPlatformTest, LoadOutcomesMoveTheKindThroughTheSets) {
         }
     }
     EXPECT_EQ(log.Count(LogLevel::Info, "RequestAd: Banner"), 2);
-    EXPECT_EQ(log.Count(LogLevel::Info, "************************ LOADED interstitial in AdMobAdvertPlatform"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: No fill"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info, "************************ LOADED interstitial in AdMobAdvertPlatform"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info,
+                  "************************ FAILED TO LOAD interstitial in AdMobAdvertPlatform: No fill"),
+        1);
     EXPECT_EQ(log.Count(LogLevel::Info, "********************** THREAD SAFE CALLING FAIL"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "bannerView.OnAdLoaded: sender: AdNetwork.BannerView: Arguments: AdNetwork.EventArgs"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "rewardBasedVideoAd.OnAdFailedToLoad: sender: AdNetwork.RewardBasedVideoAd: Arguments: No fill"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info,
+                  "bannerView.OnAdLoaded: sender: AdNetwork.BannerView: Arguments: AdNetwork.EventArgs"),
+        1);
+    EXPECT_EQ(
+        log.Count(
+            LogLevel::Info,
+            "rewardBasedVideoAd.OnAdFailedToLoad: sender: AdNetwork.RewardBasedVideoAd: Arguments: No fill"),
+        1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -105,14 +120,20 @@ struct TwoRequestsCase {
 
 TEST_F(AdMobAdvertPlatformTest, OneOutcomeReachesTwoRequestsOfTheSameKind) {
     const TwoRequestsCase cases[] = {
-        {AdType::Interstitial, true,
-         {"Unrequested interstitial advert finished loading", "Interstitial advert finished loading with one already in use"}},
+        {AdType::Interstitial,
+         true,
+         {"Unrequested interstitial advert finished loading",
+          "Interstitial advert finished loading with one already in use"}},
         {AdType::Interstitial, false, {"Unrequested interstitial advert failed to load"}},
-        {AdType::VideoReward, true,
-         {"Unrequested video reward advert finished loading", "Video reward advert finished loading with one already in use"}},
+        {AdType::VideoReward,
+         true,
+         {"Unrequested video reward advert finished loading",
+          "Video reward advert finished loading with one already in use"}},
         {AdType::VideoReward, false, {"Unrequested video reward advert failed to load"}},
-        {AdType::Banner, true,
-         {"Unrequested banner advert finished loading", "Banner advert finished loading with one already displayed"}},
+        {AdType::Banner,
+         true,
+         {"Unrequested banner advert finished loading",
+          "Banner advert finished loading with one already displayed"}},
         {AdType::Banner, false, {"Unrequested banner advert failed to load"}},
     };
     for (const TwoRequestsCase& c : cases) {
@@ -123,10 +144,12 @@ TEST_F(AdMobAdvertPlatformTest, OneOutcomeReachesTwoRequestsOfTheSameKind) {
         Calls seen;
         fresh->RequestAd(c.kind, seen.Named("first"), seen.Error("first"), std::nullopt);
         fresh->RequestAd(c.kind, seen.Named("second"), seen.Error("second"), std::nullopt);
-        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind), c.filled ? std::nullopt : std::optional<std::string>("No fill")));
+        ASSERT_TRUE(net.FinishLoad(FormatOf(c.kind),
+                                   c.filled ? std::nullopt : std::optional<std::string>("No fill")));
         Deliver();
-        const std::vector<std::string> both = c.filled ? std::vector<std::string>{"first", "second"}
-                                                       : std::vector<std::string>{"first:No fill", "second:No fill"};
+        const std::vector<std::string> both =
+            c.filled ? std::vector<std::string>{"first", "second"}
+                     : std::vector<std::string>{"first:No fill", "second:No fill"};
         EXPECT_EQ(seen.Sorted(), both);
         std::vector<std::string> logged;
         for (const auto& line : errors.Lines()) {
@@ -151,7 +174,7 @@ TEST_F(AdMobAdvertPlatformTest, SixReportsAtOnceAllReachTheMainThread) {
     for (int i = 0; i < 6; ++i) {
         adapter->RequestAd(AdType::Banner, calls.Named("banner " + std::to_string(i)), {}, std::nullopt);
     }
-    Engine::Time::SetTimeScale(0.0f);  // the thread-sync timers count real time
+    Engine::Time::SetTimeScale(0.0f);               // the thread-sync timers count real time
     ASSERT_TRUE(net.FinishLoad(AdFormat::Banner));  // one load event, six handler pairs
     EXPECT_TRUE(calls.InOrder().empty());           // nothing runs on the network's thread
     engine.Step(1);
@@ -178,7 +201,7 @@ TEST_F(AdMobAdvertPlatformTest, ThreadSyncTimersAreNamedAndSurviveSceneLoads) {
 // The rewarded video's reports, in the orders the library can send them, and what the caller gets.
 struct RewardRow {
     const char* name;
-    std::vector<char> reports;  // r: rewarded, c: completed, x: closed, f: failed to load
+    std::vector<char> reports;            // r: rewarded, c: completed, x: closed, f: failed to load
     std::vector<std::string> beforeLast;  // callbacks seen before the last report
     std::vector<std::string> atEnd;
     bool leavesDisplayed;
@@ -201,8 +224,8 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
         fresh->RequestAd(AdType::VideoReward, {}, {}, std::nullopt);
         ASSERT_TRUE(net.FinishLoad(AdFormat::RewardedVideo));
         Deliver();
-        fresh->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"), seen.Error("error"),
-                         seen.Reward("reward"), std::nullopt);
+        fresh->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"),
+                         seen.Error("error"), seen.Reward("reward"), std::nullopt);
         EXPECT_TRUE(fresh->DisplayingAdOfType(AdType::VideoReward));
         EXPECT_FALSE(fresh->HasAdOfType(AdType::VideoReward, std::nullopt));
         for (std::size_t i = 0; i < row.reports.size(); ++i) {
@@ -210,10 +233,18 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
                 EXPECT_EQ(seen.Sorted(), row.beforeLast);
             }
             switch (row.reports[i]) {
-                case 'r': net.RewardVideo("coins", 5); break;
-                case 'c': net.CompleteVideo(); break;
-                case 'x': net.CloseVideo(); break;
-                case 'f': net.FailVideo("No fill"); break;
+                case 'r':
+                    net.RewardVideo("coins", 5);
+                    break;
+                case 'c':
+                    net.CompleteVideo();
+                    break;
+                case 'x':
+                    net.CloseVideo();
+                    break;
+                case 'f':
+                    net.FailVideo("No fill");
+                    break;
             }
             if (row.reports[i] != 'x') Deliver();  // a late reward must still find its handler
         }
@@ -242,9 +273,10 @@ TEST_F(AdMobAdvertPlatformTest, AfterAFailedRewardedDisplayTheNextDisplayFindsOn
 
 TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestMakesANewOne) {
     Load(AdType::Interstitial);
-    EXPECT_EQ(adapter->GetCurrentAdProviderName(AdType::Interstitial), AdNetwork::MediationAdapter::ClassName);
-    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), calls.Named("cancelled"), calls.Error("error"),
-                       calls.Reward("reward"), std::nullopt);
+    EXPECT_EQ(adapter->GetCurrentAdProviderName(AdType::Interstitial),
+              AdNetwork::MediationAdapter::ClassName);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), calls.Named("cancelled"),
+                       calls.Error("error"), calls.Reward("reward"), std::nullopt);
     EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::Interstitial));
     Deliver();
     EXPECT_TRUE(calls.Sorted() == std::vector<std::string>{"loaded"});
@@ -260,8 +292,10 @@ TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestM
 TEST_F(AdMobAdvertPlatformTest, ALoadThatEndsOnTheInterstitialOnScreenLeavesWithItsClose) {
     Load(AdType::Interstitial);
     // A second load of the same object, still under way when that object goes on screen.
-    adapter->RequestAd(AdType::Interstitial, calls.Named("loaded again"), calls.Error("failed"), std::nullopt);
-    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    adapter->RequestAd(AdType::Interstitial, calls.Named("loaded again"), calls.Error("failed"),
+                       std::nullopt);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {},
+                       std::nullopt);
     ASSERT_TRUE(net.FinishLoad(AdFormat::Interstitial));
     EXPECT_TRUE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
     ASSERT_TRUE(net.CloseInterstitial());
@@ -270,10 +304,12 @@ TEST_F(AdMobAdvertPlatformTest, ALoadThatEndsOnTheInterstitialOnScreenLeavesWith
     EXPECT_FALSE(adapter->HasAdOfType(AdType::Interstitial, std::nullopt));
     EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Interstitial, std::nullopt));
     Load(AdType::Interstitial);
-    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {}, std::nullopt);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {},
+                       std::nullopt);
     ASSERT_TRUE(net.CloseInterstitial());
     Deliver();
-    EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "loaded again", "closed", "loaded", "closed"}));
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"loaded", "loaded again", "closed", "loaded", "closed"}));
 }
 
 TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThenShows) {
@@ -305,22 +341,28 @@ TEST_F(AdMobAdvertPlatformTest, MisuseRaisesTheFixedErrors) {
     };
     auto nothing = [](AdMobAdvertPlatformTest&) {};
     const ErrorCase cases[] = {
-        {"display unloaded", nothing, [](AdMobAdvertPlatform& a) { a.DisplayAd(AdType::Interstitial, {}, {}, {}, {}, std::nullopt); },
+        {"display unloaded", nothing,
+         [](AdMobAdvertPlatform& a) { a.DisplayAd(AdType::Interstitial, {}, {}, {}, {}, std::nullopt); },
          false, "Ad type of: Interstitial: has not been loaded"},
-        {"display banner without one", nothing, [](AdMobAdvertPlatform& a) { a.DisplayAd(AdType::Banner, {}, {}, {}, {}, std::nullopt); },
-         false, "Not currently displaying an advert of type: Banner"},
+        {"display banner without one", nothing,
+         [](AdMobAdvertPlatform& a) { a.DisplayAd(AdType::Banner, {}, {}, {}, {}, std::nullopt); }, false,
+         "Not currently displaying an advert of type: Banner"},
         {"hide nothing", nothing, [](AdMobAdvertPlatform& a) { a.HideAd(AdType::Interstitial, true); }, false,
          "Not currently displaying an advert of type: Interstitial"},
         {"close nothing", nothing, [](AdMobAdvertPlatform& a) { a.CloseAd(AdType::VideoReward); }, false,
          "Not currently displaying an advert of type: VideoReward"},
         {"request and display banner", nothing,
-         [](AdMobAdvertPlatform& a) { a.RequestAndDisplayAd(AdType::Banner, {}, {}, {}, {}, std::nullopt); }, false,
+         [](AdMobAdvertPlatform& a) { a.RequestAndDisplayAd(AdType::Banner, {}, {}, {}, {}, std::nullopt); },
+         false,
          "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show them."},
-        {"request unknown kind", nothing, [](AdMobAdvertPlatform& a) { a.RequestAd(static_cast<AdType>(7), {}, {}, std::nullopt); },
-         true, "Adverts of type: 7: are not yet supported"},
-        {"hide interstitial on screen", show, [](AdMobAdvertPlatform& a) { a.HideAd(AdType::Interstitial, true); }, true,
+        {"request unknown kind", nothing,
+         [](AdMobAdvertPlatform& a) { a.RequestAd(static_cast<AdType>(7), {}, {}, std::nullopt); }, true,
+         "Adverts of type: 7: are not yet supported"},
+        {"hide interstitial on screen", show,
+         [](AdMobAdvertPlatform& a) { a.HideAd(AdType::Interstitial, true); }, true,
          "Hide/show not yet supported on ads of type: Interstitial"},
-        {"close interstitial on screen", show, [](AdMobAdvertPlatform& a) { a.CloseAd(AdType::Interstitial); }, true,
+        {"close interstitial on screen", show,
+         [](AdMobAdvertPlatform& a) { a.CloseAd(AdType::Interstitial); }, true,
          "Closing not supported on ads of type: Interstitial"},
     };
     for (const ErrorCase& c : cases) {

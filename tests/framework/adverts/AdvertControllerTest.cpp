@@ -5,12 +5,12 @@
 #include "framework/adverts/AdvertController.h"
 #include "framework/adverts/DummyAd.h"
 #include "framework/adverts/DummyAdTemplate.h"
-#include "platform/engine/ui/Button.h"
 #include "framework/core/InvalidOperationError.h"
-#include "platform/engine/Resources.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/MediationAdapter.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ui/Button.h"
 #include "tests/framework/adverts/AdvertTestSupport.h"
 
 using namespace Keld::Adverts;
@@ -20,7 +20,9 @@ using Engine::LogLevel;
 
 namespace {
 
-AdNetwork::AdService& Net() { return AdNetwork::AdService::Instance(); }
+AdNetwork::AdService& Net() {
+    return AdNetwork::AdService::Instance();
+}
 
 // Scene 0 has no name, so the first valid scene ("Game") loads only when the test asks for it.
 Engine::BuildList UnnamedThenGame() {
@@ -32,7 +34,8 @@ Engine::BuildList UnnamedThenGame() {
 
 // Starts the engine on a scripted network: the advert controller initialises at start-up.
 struct Started {
-    explicit Started(Engine::BuildList list = AdvertTest::GameScene(), TestSupport::HeadlessEngine::Options options = {})
+    explicit Started(Engine::BuildList list = AdvertTest::GameScene(),
+                     TestSupport::HeadlessEngine::Options options = {})
         : engine((AdvertTest::UseScriptedNetwork(), std::move(list)), options) {
         engine.Step(1);
     }
@@ -85,7 +88,8 @@ TEST(AdvertControllerTest, SceneBeforeReadyRefreshesInsideTheReportBeforeItsList
     EXPECT_FALSE(AdvertController::IsInitialized());
     EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 0u);
     std::size_t pendingWhenRaised = 99;
-    AdvertController::InitializeCompleteAction.Add([&] { pendingWhenRaised = Net().PendingLoads(AdFormat::Interstitial); });
+    AdvertController::InitializeCompleteAction.Add(
+        [&] { pendingWhenRaised = Net().PendingLoads(AdFormat::Interstitial); });
     s.Ready();
     EXPECT_EQ(pendingWhenRaised, 1u);
     s.engine.StepSeconds(1.0f);
@@ -150,9 +154,11 @@ TEST(AdvertControllerTest, ACompletedDisplayCallsTheCallerThenTheListThenRefresh
     });
     AdvertController::AdDisplayCompleteAction.Add([&](const AdvertController::DisplayInfo& info) {
         EXPECT_EQ(info, started);  // the same instance throughout the display
-        order.push_back("complete list, pending " + std::to_string(Net().PendingLoads(AdFormat::Interstitial)));
+        order.push_back("complete list, pending " +
+                        std::to_string(Net().PendingLoads(AdFormat::Interstitial)));
     });
-    AdvertController::DisplayAd(AdType::Interstitial, [&] { order.push_back("watched"); }, {}, {}, {}, "level-end");
+    AdvertController::DisplayAd(
+        AdType::Interstitial, [&] { order.push_back("watched"); }, {}, {}, {}, "level-end");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->AdType, AdType::Interstitial);
     EXPECT_EQ(started->PlacementTag, "level-end");
@@ -190,8 +196,9 @@ TEST(AdvertControllerTest, AnAdapterErrorPassesThroughAfterTheStartList) {
 
 TEST(AdvertControllerTest, ProviderNamesAreCutToThirtyTwoCharacters) {
     Started s;
-    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::VideoReward), "Unknown");  // answered nothing
-    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::Interstitial), "");       // empty stays empty
+    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::VideoReward),
+              "Unknown");                                                             // answered nothing
+    EXPECT_EQ(AdvertController::GetCurrentAdProviderName(AdType::Interstitial), "");  // empty stays empty
     s.Ready();
     ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
     const std::string full = AdNetwork::MediationAdapter::ClassName;
@@ -203,7 +210,8 @@ TEST(AdvertControllerTest, WithoutSettingsStartUpStopsWithAWarning) {
     Resources resources(nullptr);
     TestSupport::LogCapture log;
     Started s(AdvertTest::GameScene(), resources.Options());
-    EXPECT_EQ(log.Count(LogLevel::Warning, "No AdvertSettings found. Create settings through the Keld menu"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "No AdvertSettings found. Create settings through the Keld menu"),
+              1);
     Calls calls;
     AdvertController::RequestAd(AdType::Interstitial, calls.Named("loaded"), calls.Error("failed"));
     EXPECT_FALSE(AdvertController::HasAdOfType(AdType::Interstitial));
@@ -259,7 +267,8 @@ TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) 
     };
     Calls calls;
     AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { calls.Named("list:complete")(); });
-    AdvertController::AdDisplayCancelledByUserAction.Add([&](const auto&) { calls.Named("list:cancelled")(); });
+    AdvertController::AdDisplayCancelledByUserAction.Add(
+        [&](const auto&) { calls.Named("list:cancelled")(); });
     AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
     std::size_t seen = 0;
     for (const Press& p : presses) {

@@ -43,7 +43,8 @@ TEST(AdvertHandOffTest, AStormOfReportsFromTheNetworkThreadEachRunsOnceOnTheMain
     };
     const AdType kinds[] = {AdType::Interstitial, AdType::VideoReward, AdType::Banner};
     for (int i = 0; i < requests; ++i) {
-        adapter->RequestAd(kinds[i % 3], outcome, [&](const std::string&) { outcome(); }, std::nullopt);
+        adapter->RequestAd(
+            kinds[i % 3], outcome, [&](const std::string&) { outcome(); }, std::nullopt);
         // The main thread reads the sets while the network thread writes them.
         (void)adapter->HasAdOfType(kinds[(i + 1) % 3], std::nullopt);
         (void)adapter->IsAdOfTypeRequested(kinds[(i + 2) % 3], std::nullopt);
@@ -76,7 +77,8 @@ TEST_P(AdvertHandOffRaceTest, ExactlyOneOfReadyAndFirstSceneStartsTheFirstPreloa
         raisedOffMain = std::this_thread::get_id() != main;
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!AdvertController::HasAdOfType(AdType::Interstitial) && std::chrono::steady_clock::now() < deadline) {
+    while (!AdvertController::HasAdOfType(AdType::Interstitial) &&
+           std::chrono::steady_clock::now() < deadline) {
         engine.Step(1);
         std::this_thread::yield();
     }

@@ -18,17 +18,26 @@ struct IdCase {
 
 TEST(AdvertSettingsTest, CurrentPlatformIdTakesTheFirstExactMatch) {
     const IdCase cases[] = {
-        {"no entry for the platform", false, {{RuntimePlatform::Android, "live", "test", false}}, std::nullopt},
-        {"first of two wins", false,
-         {{RuntimePlatform::LinuxPlayer, "first", "", false}, {RuntimePlatform::LinuxPlayer, "second", "", false}},
+        {"no entry for the platform",
+         false,
+         {{RuntimePlatform::Android, "live", "test", false}},
+         std::nullopt},
+        {"first of two wins",
+         false,
+         {{RuntimePlatform::LinuxPlayer, "first", "", false},
+          {RuntimePlatform::LinuxPlayer, "second", "", false}},
          "first"},
         {"test id, even empty", false, {{RuntimePlatform::LinuxPlayer, "live", "", true}}, ""},
         {"live id", false, {{RuntimePlatform::LinuxPlayer, "live", "test", false}}, "live"},
-        {"editor is its own platform", true,
-         {{RuntimePlatform::LinuxPlayer, "player", "", false}, {RuntimePlatform::Android, "device", "", false}},
+        {"editor is its own platform",
+         true,
+         {{RuntimePlatform::LinuxPlayer, "player", "", false},
+          {RuntimePlatform::Android, "device", "", false}},
          std::nullopt},
-        {"editor entry", true,
-         {{RuntimePlatform::LinuxPlayer, "player", "", false}, {RuntimePlatform::LinuxEditor, "editor", "", false}},
+        {"editor entry",
+         true,
+         {{RuntimePlatform::LinuxPlayer, "player", "", false},
+          {RuntimePlatform::LinuxEditor, "editor", "", false}},
          "editor"},
     };
     for (const IdCase& c : cases) {
@@ -67,8 +76,10 @@ TEST(AdvertSettingsTest, TheAssetReadsItsFieldsAndRefusesBadText) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "AdvertSettings asset is not valid"), 2);
 
     // A damaged asset's bytes reach the warning only as a short, printable excerpt.
-    EXPECT_FALSE(AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"" + std::string(50000, '\xfe') + "\"]}"));
-    EXPECT_FALSE(AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"\\u001b[2J" + std::string(50000, 'x') + "\"]}"));
+    EXPECT_FALSE(
+        AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"" + std::string(50000, '\xfe') + "\"]}"));
+    EXPECT_FALSE(AdvertSettings::FromAssetText("{\"autoCacheTypes\": [\"\\u001b[2J" +
+                                               std::string(50000, 'x') + "\"]}"));
     ASSERT_EQ(log.Count(Engine::LogLevel::Warning, "AdvertSettings asset is not valid"), 4);
     for (std::size_t i = 2; i < log.Lines().size(); ++i) {
         const std::string& text = log.Lines()[i].text;

@@ -1,8 +1,7 @@
-#include "framework/core/FrameloopEventBroadcaster.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/core/BeforeSceneDestroyBroadcaster.h"
+#include "framework/core/FrameloopEventBroadcaster.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/HeadlessEngine.h"

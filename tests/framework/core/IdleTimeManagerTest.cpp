@@ -1,9 +1,8 @@
-#include "framework/core/IdleTimeManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "framework/core/IdleTimeManager.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -185,10 +184,12 @@ TEST(IdleTimeManagerLegacyTextTest, ReadsEachKindOfText) {
                 EXPECT_EQ(IdleTimeManager::ConvertFromLegacyDateString(c.text, fallback), fallback);
                 break;
             case Outcome::FormatError:
-                EXPECT_THROW(IdleTimeManager::ConvertFromLegacyDateString(c.text, fallback), std::invalid_argument);
+                EXPECT_THROW(IdleTimeManager::ConvertFromLegacyDateString(c.text, fallback),
+                             std::invalid_argument);
                 break;
             case Outcome::RangeError:
-                EXPECT_THROW(IdleTimeManager::ConvertFromLegacyDateString(c.text, fallback), std::out_of_range);
+                EXPECT_THROW(IdleTimeManager::ConvertFromLegacyDateString(c.text, fallback),
+                             std::out_of_range);
                 break;
         }
     }

@@ -1,11 +1,10 @@
-#include "framework/core/KeldResourcesHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "framework/core/KeldResourcesHelper.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
@@ -34,7 +33,9 @@ public:
 
 class MissingAsset {
 public:
-    static std::shared_ptr<MissingAsset> FromAssetText(std::string_view) { return std::make_shared<MissingAsset>(); }
+    static std::shared_ptr<MissingAsset> FromAssetText(std::string_view) {
+        return std::make_shared<MissingAsset>();
+    }
 };
 
 class PanelTemplate {};
@@ -57,12 +58,14 @@ protected:
         Engine::RuntimeSettings settings;
         settings.dataDirectory = data_.Path();
         settings.resourceDirectory = resources_.Path();
-        runtime_ = std::make_unique<Engine::Runtime>(std::move(settings),
-                                                     std::make_unique<Engine::HeadlessBackend>(Engine::HeadlessSettings{}));
+        runtime_ = std::make_unique<Engine::Runtime>(
+            std::move(settings), std::make_unique<Engine::HeadlessBackend>(Engine::HeadlessSettings{}));
         runtime_->RunFrame();
     }
 
-    void Write(const std::string& path, const std::string& text) { std::ofstream(resources_.Path() / path) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(resources_.Path() / path) << text;
+    }
 
     TestSupport::TempDirectory resources_;
     TestSupport::TempDirectory data_;

@@ -1,21 +1,20 @@
-#include "framework/core/SceneLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/core/SceneLoader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
 
-using Keld::SceneLoader;
-using Engine::LogLevel;
 using Engine::LoadSceneMode;
 using Engine::LoadSceneParameters;
+using Engine::LogLevel;
+using Keld::SceneLoader;
 
 const char* const unexpectedLoad =
     "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its events. "
@@ -71,24 +70,32 @@ TEST(SceneLoaderTest, EveryLoadFormAnnouncesItselfAndPassesTheCheck) {
         {"name, mode", [] { SceneLoader::LoadScene("Other", LoadSceneMode::Single); }, "Other"},
         {"name", [] { SceneLoader::LoadScene("Other"); }, "Other"},
         {"name, parameters",
-         [] { EXPECT_TRUE(SceneLoader::LoadScene("Other", LoadSceneParameters(LoadSceneMode::Single)).IsValid()); },
+         [] {
+             EXPECT_TRUE(
+                 SceneLoader::LoadScene("Other", LoadSceneParameters(LoadSceneMode::Single)).IsValid());
+         },
          "Other"},
         {"index, mode", [] { SceneLoader::LoadScene(1, LoadSceneMode::Single); }, "Other"},
         {"index", [] { SceneLoader::LoadScene(1); }, "Other"},
         {"index, parameters",
          [] { EXPECT_TRUE(SceneLoader::LoadScene(1, LoadSceneParameters(LoadSceneMode::Single)).IsValid()); },
          "Other"},
-        {"async index, mode", [] { EXPECT_NE(SceneLoader::LoadSceneAsync(1, LoadSceneMode::Single), nullptr); },
-         "Other"},
+        {"async index, mode",
+         [] { EXPECT_NE(SceneLoader::LoadSceneAsync(1, LoadSceneMode::Single), nullptr); }, "Other"},
         {"async index", [] { EXPECT_NE(SceneLoader::LoadSceneAsync(1), nullptr); }, "Other"},
         {"async index, parameters",
-         [] { EXPECT_NE(SceneLoader::LoadSceneAsync(1, LoadSceneParameters(LoadSceneMode::Single)), nullptr); },
+         [] {
+             EXPECT_NE(SceneLoader::LoadSceneAsync(1, LoadSceneParameters(LoadSceneMode::Single)), nullptr);
+         },
          "Other"},
         {"async name, mode",
          [] { EXPECT_NE(SceneLoader::LoadSceneAsync("Other", LoadSceneMode::Single), nullptr); }, "Other"},
         {"async name", [] { EXPECT_NE(SceneLoader::LoadSceneAsync("Other"), nullptr); }, "Other"},
         {"async name, parameters",
-         [] { EXPECT_NE(SceneLoader::LoadSceneAsync("Other", LoadSceneParameters(LoadSceneMode::Single)), nullptr); },
+         [] {
+             EXPECT_NE(SceneLoader::LoadSceneAsync("Other", LoadSceneParameters(LoadSceneMode::Single)),
+                       nullptr);
+         },
          "Other"},
     };
     Recorder r;

@@ -1,13 +1,12 @@
 // One-shot timers on real time: activation, pausing, restarting, fire-and-forget timers and scene loads.
 
-#include "framework/general/SetTimer.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "framework/general/SetTimer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -162,7 +161,8 @@ TEST_F(SetTimerTest, StartTimerDestroysItsObjectEvenWhenTheCallbackThrows) {
         SCOPED_TRACE(kept ? "kept across loads" : "in the scene");
         TestSupport::LogCapture log;
         const std::string name = kept ? "Kept thrower" : "Thrower";
-        SetTimer::StartTimer(0.2f, [] { throw std::runtime_error("callback failed"); }, name, kept);
+        SetTimer::StartTimer(
+            0.2f, [] { throw std::runtime_error("callback failed"); }, name, kept);
         Ref<GameObject> object(kept ? FindPersistentRoot(name) : FindRoot(name));
         ASSERT_TRUE(object);
         engine.Step(3);
@@ -177,7 +177,8 @@ TEST_F(SetTimerTest, SceneLoadCancelsTimersNotKeptAcrossLoads) {
     int plain = 0;
     int kept = 0;
     SetTimer::StartTimer(0.5f, [&] { ++plain; });
-    SetTimer::StartTimer(0.5f, [&] { ++kept; }, "IdleTimeManager_Process_Idle_Time_Delay_Timer", true);
+    SetTimer::StartTimer(
+        0.5f, [&] { ++kept; }, "IdleTimeManager_Process_Idle_Time_Delay_Timer", true);
     Engine::SceneManager::LoadScene(1);
     engine.Step(10);
     EXPECT_EQ(plain, 0);

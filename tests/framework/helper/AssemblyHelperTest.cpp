@@ -1,10 +1,10 @@
-#include "framework/helper/AssemblyHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "framework/helper/AssemblyHelper.h"
 
 namespace AssemblyFixture {
 
@@ -110,7 +110,8 @@ const auto r8 = Engine::TypeRegistration<ForeignShape>("test_assembly_foreign").
 const Engine::GenericDefinitionRegistration<List> r9{"test_assembly", "AssemblyFixture::List"};
 const Engine::GenericDefinitionRegistration<IEnumerable> r10{"test_assembly", "AssemblyFixture::IEnumerable"};
 const auto r11 = Engine::TypeRegistration<List<int>>("test_assembly").InstanceOf<List>();
-const auto r12 = Engine::TypeRegistration<IEnumerable<int>>("test_assembly").InstanceOf<IEnumerable>().AsInterface();
+const auto r12 =
+    Engine::TypeRegistration<IEnumerable<int>>("test_assembly").InstanceOf<IEnumerable>().AsInterface();
 const auto r13 = Engine::TypeRegistration<IntList>("test_assembly").Extends<List<int>>();
 const auto r14 = Engine::TypeRegistration<Numbers>("test_assembly").Implements<IEnumerable<int>>();
 const auto r15 = Engine::TypeRegistration<NoImplementations>("test_assembly");

@@ -1,9 +1,8 @@
-#include "framework/helper/CopyTextToClipboard.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "framework/helper/CopyTextToClipboard.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
@@ -43,8 +42,9 @@ TEST(CopyTextToClipboardTest, NoTextFieldIsASetUpError) {
     Engine::Destroy(label.GetGameObject());
     engine.Step();
     EXPECT_THROW(copier.OnRequestCopyToClipboard(), std::logic_error);
-    EXPECT_THROW(Engine::GameObject::Create("Unset").AddComponent<CopyTextToClipboard>().OnRequestCopyToClipboard(),
-                 std::logic_error);
+    EXPECT_THROW(
+        Engine::GameObject::Create("Unset").AddComponent<CopyTextToClipboard>().OnRequestCopyToClipboard(),
+        std::logic_error);
     EXPECT_EQ(Engine::Clipboard::GetText(), "kept");
 }
 

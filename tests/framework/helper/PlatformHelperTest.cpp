@@ -1,7 +1,6 @@
-#include "framework/helper/PlatformHelper.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/helper/PlatformHelper.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {

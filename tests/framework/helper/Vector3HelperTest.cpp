@@ -1,8 +1,8 @@
-#include "framework/helper/Vector3Helper.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "framework/helper/Vector3Helper.h"
 
 using Engine::Vector3;
 using Keld::Helper::Vector3Helper;
@@ -13,13 +13,11 @@ TEST(Vector3HelperTest, FractionAlongTheLineIsUnclampedAndProjectsPointsOffTheLi
         float expected;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}, 0.0f},
-        {{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, 0.5f},
-        {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, 1.0f},
-        {{0, 0, 0}, {4, 0, 0}, {-2, 0, 0}, -0.5f},   // before a
-        {{0, 0, 0}, {4, 0, 0}, {6, 0, 0}, 1.5f},     // beyond b
-        {{0, 0, 0}, {4, 0, 0}, {1, 3, -7}, 0.25f},   // off the line: its projection
-        {{-2, 1, 0}, {2, 1, 0}, {0, 5, 0}, 0.5f},    // a path that does not start at the origin
+        {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}, 0.0f},   {{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, 0.5f},
+        {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, 1.0f},   {{0, 0, 0}, {4, 0, 0}, {-2, 0, 0}, -0.5f},  // before a
+        {{0, 0, 0}, {4, 0, 0}, {6, 0, 0}, 1.5f},                                               // beyond b
+        {{0, 0, 0}, {4, 0, 0}, {1, 3, -7}, 0.25f},  // off the line: its projection
+        {{-2, 1, 0}, {2, 1, 0}, {0, 5, 0}, 0.5f},   // a path that does not start at the origin
         {{1, 1, 1}, {3, 3, 3}, {2, 2, 2}, 0.5f},
     };
     for (const Case& c : cases) {

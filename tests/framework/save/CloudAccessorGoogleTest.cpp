@@ -1,18 +1,16 @@
-#include "framework/save/CloudAccessorGoogle.h"
-
-#include "framework/core/KeldResourcesHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 
 #include "framework/core/InvalidOperationError.h"
+#include "framework/core/KeldResourcesHelper.h"
+#include "framework/save/CloudAccessorGoogle.h"
 #include "framework/save/KeychainAccess.h"
 #include "framework/save/RemoteUserSerializedData.h"
 #include "framework/save/SaveOrderSettings.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/LogLevel.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "tests/support/HeadlessEngine.h"
 
 TEST(CloudAccessorGoogleTest, ReadsAndWritesPreferenceStorageAndKeepsItAcrossSyncAndReset) {
@@ -76,8 +74,9 @@ TEST(KeychainAccessTest, EveryOperationRefusesWithItsOwnText) {
                   "Cannot access keychain information on this platform (attempted to GET keychain password)");
         EXPECT_EQ(message([&] { KeychainAccess::SetKeychainPassword(arg, arg, arg); }),
                   "Cannot access keychain information on this platform (attempted to SET keychain password)");
-        EXPECT_EQ(message([&] { KeychainAccess::DeleteKeychainPassword(arg, arg); }),
-                  "Cannot access keychain information on this platform (attempted to DELETE keychain password)");
+        EXPECT_EQ(
+            message([&] { KeychainAccess::DeleteKeychainPassword(arg, arg); }),
+            "Cannot access keychain information on this platform (attempted to DELETE keychain password)");
     }
 }
 
@@ -86,13 +85,14 @@ TEST(SaveOrderSettingsTest, TheShippedAssetLoadsAndTheOrderIsKept) {
     const auto shipped = Keld::KeldResourcesHelper::LoadObject<Keld::Save::SaveOrderSettings>();
     ASSERT_NE(shipped, nullptr);
     EXPECT_TRUE(shipped->SaveHandlerTypesOrder().empty());
-    const auto filled =
-        Keld::Save::SaveOrderSettings::FromAssetText(R"({"saveHandlerTypesOrder":["Cloud","Local","Cloud"]})");
+    const auto filled = Keld::Save::SaveOrderSettings::FromAssetText(
+        R"({"saveHandlerTypesOrder":["Cloud","Local","Cloud"]})");
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->SaveHandlerTypesOrder(), (std::vector<std::string>{"Cloud", "Local", "Cloud"}));
 
     TestSupport::LogCapture log;
-    for (const char* broken : {"", "{", R"({"saveHandlerTypesOrder":"Cloud"})", R"({"saveHandlerTypesOrder":[1]})"}) {
+    for (const char* broken :
+         {"", "{", R"({"saveHandlerTypesOrder":"Cloud"})", R"({"saveHandlerTypesOrder":[1]})"}) {
         EXPECT_EQ(Keld::Save::SaveOrderSettings::FromAssetText(broken), nullptr) << broken;
     }
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "SaveOrderSettings asset is not valid"), 4);

@@ -1,5 +1,3 @@
-#include "framework/save/LightweightJsonSerializerWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "framework/save/LightweightJsonSerializerWrapper.h"
 #include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
@@ -58,9 +57,11 @@ TEST(LightweightJsonSerializerWrapperTest, WritesPlainTexts) {
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(u'A'), "A");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(U'\u20ac'), "\u20ac");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(L'\u00df'), "\u00df");
-    EXPECT_THROW(LightweightJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xDC00)), std::invalid_argument);
+    EXPECT_THROW(LightweightJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xDC00)),
+                 std::invalid_argument);
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::string("say \"hi\"")), "say \"hi\"");
-    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(Settings{"t", {1.5f}}), R"({"title":"t","levels":[1.5]})");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(Settings{"t", {1.5f}}),
+              R"({"title":"t","levels":[1.5]})");
 }
 
 TEST(LightweightJsonSerializerWrapperTest, ReadsFlagsAndNumbersWithZeroForAnythingElse) {
@@ -68,26 +69,52 @@ TEST(LightweightJsonSerializerWrapperTest, ReadsFlagsAndNumbersWithZeroForAnythi
         const char* text;
         bool value;
     };
-    for (const FlagCase& c : {FlagCase{"True", true}, {"true", true}, {"TRUE", true}, {"tRuE", true},
-                              {"False", false}, {"yes", false}, {"1", false}, {"", false}, {"truex", false}}) {
+    for (const FlagCase& c : {FlagCase{"True", true},
+                              {"true", true},
+                              {"TRUE", true},
+                              {"tRuE", true},
+                              {"False", false},
+                              {"yes", false},
+                              {"1", false},
+                              {"", false},
+                              {"truex", false}}) {
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<bool>(c.text), c.value) << c.text;
     }
     struct IntCase {
         const char* text;
         std::int32_t value;
     };
-    for (const IntCase& c : {IntCase{"42", 42}, {"  42  ", 42}, {"-7", -7}, {"+7", 7}, {"abc", 0}, {"", 0},
-                             {"4 2", 0}, {"42abc", 0}, {"2147483648", 0}, {"-2147483648", INT32_MIN}, {"1.5", 0}}) {
+    for (const IntCase& c : {IntCase{"42", 42},
+                             {"  42  ", 42},
+                             {"-7", -7},
+                             {"+7", 7},
+                             {"abc", 0},
+                             {"", 0},
+                             {"4 2", 0},
+                             {"42abc", 0},
+                             {"2147483648", 0},
+                             {"-2147483648", INT32_MIN},
+                             {"1.5", 0}}) {
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::int32_t>(c.text), c.value) << c.text;
     }
     struct DoubleCase {
         const char* text;
         double value;
     };
-    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5}, {" -0.25 ", -0.25}, {"1e3", 1000}, {"1e+05", 100000},
-                                {"+2", 2}, {"1,5", 0}, {"abc", 0}, {"", 0}, {"+-1", 0}, {"0x10", 0}, {"1e999", 0}}) {
+    for (const DoubleCase& c : {DoubleCase{"1.5", 1.5},
+                                {" -0.25 ", -0.25},
+                                {"1e3", 1000},
+                                {"1e+05", 100000},
+                                {"+2", 2},
+                                {"1,5", 0},
+                                {"abc", 0},
+                                {"", 0},
+                                {"+-1", 0},
+                                {"0x10", 0},
+                                {"1e999", 0}}) {
         EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<double>(c.text), c.value) << c.text;
-        EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(c.text), static_cast<float>(c.value)) << c.text;
+        EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(c.text), static_cast<float>(c.value))
+            << c.text;
     }
 }
 
@@ -99,12 +126,17 @@ TEST(LightweightJsonSerializerWrapperTest, NumbersReadBackExactlyWhateverTheLoca
         if (!std::setlocale(LC_ALL, name)) continue;
         SCOPED_TRACE(name);
         for (float f : {0.1f, -1e-30f, 3.4028235e38f, 16777217.0f, 1.0f / 3.0f}) {
-            EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(LightweightJsonSerializerWrapper::ToJson(f)), f);
+            EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<float>(
+                          LightweightJsonSerializerWrapper::ToJson(f)),
+                      f);
         }
         for (double d : {0.1, 1.0 / 3.0, -1e300, std::numeric_limits<double>::denorm_min()}) {
-            EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<double>(LightweightJsonSerializerWrapper::ToJson(d)), d);
+            EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<double>(
+                          LightweightJsonSerializerWrapper::ToJson(d)),
+                      d);
         }
-        EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::int32_t>(LightweightJsonSerializerWrapper::ToJson(INT32_MIN)),
+        EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::int32_t>(
+                      LightweightJsonSerializerWrapper::ToJson(INT32_MIN)),
                   INT32_MIN);
     }
     std::setlocale(LC_ALL, restore.c_str());
@@ -114,7 +146,8 @@ TEST(LightweightJsonSerializerWrapperTest, TextAndObjectsPassThrough) {
     const std::string text = "  {not json} \"quoted\" ";
     EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<std::string>(text), text);
     const Settings s{"title", {0.5f, 2, FLT_MAX, -FLT_MAX}};
-    EXPECT_EQ(LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)), s);
+    EXPECT_EQ(
+        LightweightJsonSerializerWrapper::FromJson<Settings>(LightweightJsonSerializerWrapper::ToJson(s)), s);
     EXPECT_THROW(LightweightJsonSerializerWrapper::FromJson<Settings>("True"), std::invalid_argument);
 }
 

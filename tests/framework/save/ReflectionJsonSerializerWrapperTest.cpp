@@ -1,5 +1,3 @@
-#include "framework/save/ReflectionJsonSerializerWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,11 +5,12 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <typeinfo>
 #include <optional>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "framework/save/CopyHelper.h"
+#include "framework/save/ReflectionJsonSerializerWrapper.h"
 #include "framework/save/Serializer.h"
 #include "platform/engine/reflection/TypeRegistry.h"
 
@@ -24,7 +23,9 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-void to_json(Keld::Save::Json& j, const Item& i) { j = {{"name", i.name}, {"count", i.count}, {"weight", i.weight}}; }
+void to_json(Keld::Save::Json& j, const Item& i) {
+    j = {{"name", i.name}, {"count", i.count}, {"weight", i.weight}};
+}
 void from_json(const Keld::Save::Json& j, Item& i) {
     j.at("name").get_to(i.name);
     j.at("count").get_to(i.count);
@@ -52,7 +53,8 @@ void from_json(const Keld::Save::Json& j, Inventory& v) {
 }
 
 Inventory Sample() {
-    return {"keld", {{"bun", 2, 0.5f}, {"patty", 1, 1.25f}}, {{"gold", 9'000'000'000LL}}, Item{"egg", 1, 0.1f}};
+    return {
+        "keld", {{"bun", 2, 0.5f}, {"patty", 1, 1.25f}}, {{"gold", 9'000'000'000LL}}, Item{"egg", 1, 0.1f}};
 }
 
 // A small class tree: Circle is registered with its mapping, Square is not.
@@ -67,9 +69,15 @@ struct Square : Shape {
     float side = 0;
 };
 
-void to_json(Keld::Save::Json& j, const Shape& s) { j = {{"name", s.name}}; }
-void from_json(const Keld::Save::Json& j, Shape& s) { j.at("name").get_to(s.name); }
-void to_json(Keld::Save::Json& j, const Circle& c) { j = {{"name", c.name}, {"radius", c.radius}}; }
+void to_json(Keld::Save::Json& j, const Shape& s) {
+    j = {{"name", s.name}};
+}
+void from_json(const Keld::Save::Json& j, Shape& s) {
+    j.at("name").get_to(s.name);
+}
+void to_json(Keld::Save::Json& j, const Circle& c) {
+    j = {{"name", c.name}, {"radius", c.radius}};
+}
 void from_json(const Keld::Save::Json& j, Circle& c) {
     j.at("name").get_to(c.name);
     j.at("radius").get_to(c.radius);
@@ -126,19 +134,25 @@ TEST(ReflectionJsonSerializerWrapperTest, RaisesEveryFailureOfReading) {
         {"{", false},
         {"{\"owner\":\"x\"}", false},  // members missing
         {R"({"owner":1,"items":[],"totals":{},"favourite":null})", false},
-        {R"({"owner":"x","items":[{"name":"a","count":"1","weight":0}],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[{"name":"a","count":"1","weight":0}],"totals":{},"favourite":null})",
+         false},
         {R"({"owner":"x","items":{},"totals":{},"favourite":null})", false},
         {"[]", false},
-        {R"({"owner":"x","items":[{"name":"a","count":1e300,"weight":0}],"totals":{},"favourite":null})", true},
+        {R"({"owner":"x","items":[{"name":"a","count":1e300,"weight":0}],"totals":{},"favourite":null})",
+         true},
         {R"({"owner":"x","items":[{"name":"a","count":1.5,"weight":0}],"totals":{},"favourite":null})", true},
-        {R"({"owner":"x","items":[{"name":"a","count":4294967296,"weight":0}],"totals":{},"favourite":null})", true},
-        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":1e39}],"totals":{},"favourite":null})", true},
+        {R"({"owner":"x","items":[{"name":"a","count":4294967296,"weight":0}],"totals":{},"favourite":null})",
+         true},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":1e39}],"totals":{},"favourite":null})",
+         true},
         {R"({"owner":"x","items":[],"totals":{"a":18446744073709551615},"favourite":null})", true},
         {R"({"owner":"x","items":[{"name":"a","count":1,"weight":3.4028236e38}],"totals":{},"favourite":null})",
          true},
         // Wrong kinds: the package alone would read a flag as 0 or 1.
-        {R"({"owner":"x","items":[{"count":true,"name":"x","weight":0}],"totals":{},"favourite":null})", false},
-        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":false}],"totals":{},"favourite":null})", false},
+        {R"({"owner":"x","items":[{"count":true,"name":"x","weight":0}],"totals":{},"favourite":null})",
+         false},
+        {R"({"owner":"x","items":[{"name":"a","count":1,"weight":false}],"totals":{},"favourite":null})",
+         false},
         // A member named twice; the package alone would keep one of them silently.
         {R"({"owner":"x","owner":"y","items":[],"totals":{},"favourite":null})", false},
         {R"({"owner":"x","items":[],"totals":{"a":1,"a":2},"favourite":null})", false},
@@ -171,7 +185,9 @@ TEST(ReflectionJsonSerializerWrapperTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
     // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
     for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), 0x1.5c87fap-84f}) {
         SCOPED_TRACE(edge);
-        EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>(ReflectionJsonSerializerWrapper::ToJson(edge)), edge);
+        EXPECT_EQ(
+            ReflectionJsonSerializerWrapper::FromJson<float>(ReflectionJsonSerializerWrapper::ToJson(edge)),
+            edge);
         Inventory v = Sample();
         v.items[0].weight = edge;
         v.favourite->weight = -edge;
@@ -179,8 +195,10 @@ TEST(ReflectionJsonSerializerWrapperTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
         EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(v), v);
     }
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<float>("3.4028235e+38"), FLT_MAX);
-    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<Item>(R"({"name":"a","count":1,"weight":3.4028234e38})").weight,
-              FLT_MAX);
+    EXPECT_EQ(
+        ReflectionJsonSerializerWrapper::FromJson<Item>(R"({"name":"a","count":1,"weight":3.4028234e38})")
+            .weight,
+        FLT_MAX);
 }
 
 TEST(ReflectionJsonSerializerWrapperTest, NumbersArePlainDecimal) {
@@ -188,7 +206,8 @@ TEST(ReflectionJsonSerializerWrapperTest, NumbersArePlainDecimal) {
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(100000.0f), "100000.0");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<double>{1e21, -1.5e-7, 2}),
               "[1000000000000000000000.0,-0.00000015,2.0]");
-    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<std::int64_t>{-9'000'000'000, 0}), "[-9000000000,0]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<std::int64_t>{-9'000'000'000, 0}),
+              "[-9000000000,0]");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<double>("2.0"), 2.0);
 }
 
@@ -197,16 +216,20 @@ TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(u'A'), R"("A")");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson('x'), R"("x")");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(U'\u20ac'), "\"\u20ac\"");
-    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<char16_t>{u'h', u'\u00e9'}), "[\"h\",\"\u00e9\"]");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::vector<char16_t>{u'h', u'\u00e9'}),
+              "[\"h\",\"\u00e9\"]");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(std::uint8_t{65}), "65");
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char16_t>(R"("A")"), u'A');
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char32_t>("\"\U0001F354\""), U'\U0001F354');
     EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<wchar_t>("\"\u00df\""), L'\u00df');
 
-    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xD800)), std::invalid_argument);
-    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char32_t>(0x110000)), std::invalid_argument);
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char16_t>(0xD800)),
+                 std::invalid_argument);
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(static_cast<char32_t>(0x110000)),
+                 std::invalid_argument);
     for (const char* text : {"65", R"("")", R"("AB")", "\"\U0001F354\""}) {
-        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument) << text;
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument)
+            << text;
     }
 }
 
@@ -247,7 +270,8 @@ TEST(ReflectionJsonSerializerWrapperTest, ADeepCopyBehindABasePointerKeepsTheCla
     EXPECT_EQ(second.name, "blob");
     EXPECT_EQ(copies[2], nullptr);
 
-    EXPECT_THROW(Serializer::Serialize(std::shared_ptr<Shape>(std::make_shared<Square>())), std::invalid_argument);
+    EXPECT_THROW(Serializer::Serialize(std::shared_ptr<Shape>(std::make_shared<Square>())),
+                 std::invalid_argument);
 }
 
 TEST(ReflectionJsonSerializerWrapperTest, ABasePointerIsReadOnlyAsARegisteredDerivedClass) {
@@ -260,6 +284,7 @@ TEST(ReflectionJsonSerializerWrapperTest, ABasePointerIsReadOnlyAsARegisteredDer
         EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Shape>>(text), std::invalid_argument) << text;
     }
     // Registered, but not derived from the pointer's class.
-    EXPECT_THROW(Serializer::Deserialize<std::shared_ptr<Circle>>(R"({"$type":")" + shapeName + R"(","name":"w"})"),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        Serializer::Deserialize<std::shared_ptr<Circle>>(R"({"$type":")" + shapeName + R"(","name":"w"})"),
+        std::invalid_argument);
 }

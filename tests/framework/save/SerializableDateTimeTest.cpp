@@ -1,9 +1,8 @@
-#include "framework/save/SerializableDateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "framework/save/SerializableDateTime.h"
 #include "framework/save/Serializer.h"
 #include "platform/engine/json/JsonUtility.h"
 
@@ -37,7 +36,8 @@ TEST(SerializableDateTimeTest, StoredFormsReadBackThroughBothJsonMechanisms) {
     auto fromStore = Engine::JsonUtility::FromJson<SerializableDateTime>(
         R"({"year":2024,"month":0,"day":5,"hour":1,"minute":2,"second":3})");
     EXPECT_EQ(fromStore.DateTime(), Clock::DateTime(2024, 1, 5, 1, 2, 3));
-    EXPECT_EQ(Engine::JsonUtility::ToJson(fromStore), R"({"year":2024,"month":1,"day":5,"hour":1,"minute":2,"second":3})");
+    EXPECT_EQ(Engine::JsonUtility::ToJson(fromStore),
+              R"({"year":2024,"month":1,"day":5,"hour":1,"minute":2,"second":3})");
 
     auto negativeHour = Keld::Serialization::Serializer::Deserialize<SerializableDateTime>(
         R"({"year":2024,"month":1,"day":1,"hour":-1,"minute":0,"second":0})");

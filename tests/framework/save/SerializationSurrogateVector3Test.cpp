@@ -1,7 +1,6 @@
-#include "framework/save/SerializationSurrogateVector3.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/save/SerializationSurrogateVector3.h"
 #include "platform/engine/Vector3.h"
 
 namespace {

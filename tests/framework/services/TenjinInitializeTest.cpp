@@ -1,5 +1,3 @@
-#include "framework/services/TenjinInitialize.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <iterator>
 
 #include "framework/services/AttributionKey.h"
+#include "framework/services/TenjinInitialize.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogLevel.h"
@@ -73,8 +72,9 @@ TEST(TenjinInitializeTest, ConnectsOnTheFirstFrameAndOnEveryResumeButNeverOnPaus
 
 TEST(TenjinInitializeTest, AMissingOrMalformedKeyLeavesAttributionOffWithOneWarningThatHidesIt) {
     // Lower-case letters, a wrong length, a character outside the alphabet: each looks like a near miss.
-    for (const std::string& key : {std::string(), std::string("abcdefghijklmnopqrstuvwxyz012345"),
-                                  std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-")}) {
+    for (const std::string& key :
+         {std::string(), std::string("abcdefghijklmnopqrstuvwxyz012345"),
+          std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-")}) {
         SCOPED_TRACE(key.size());
         TestSupport::LogCapture log;
         TestSupport::HeadlessEngine engine(SceneWith(key));

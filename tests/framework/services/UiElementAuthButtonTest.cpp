@@ -1,8 +1,7 @@
-#include "framework/services/UiElementAuthButton.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/services/AuthComponentMeta.h"
+#include "framework/services/UiElementAuthButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Button.h"
@@ -71,7 +70,8 @@ TEST(UiElementAuthButtonTest, SetupReplacesTheIdAndTheIconAndRepeatingItChangesN
     UiElementAuthButton& auth = FindButton();
     EXPECT_EQ(auth.AuthId(), 0);
 
-    Keld::OnlineServices::AuthComponentMeta google("Google", std::make_shared<const Engine::Sprite>("google", 8, 8));
+    Keld::OnlineServices::AuthComponentMeta google("Google",
+                                                   std::make_shared<const Engine::Sprite>("google", 8, 8));
     google.SetId(3);
     Keld::OnlineServices::AuthComponentMeta apple("Apple", std::make_shared<const Engine::Sprite>("apple"));
     apple.SetId(7);

@@ -1,8 +1,7 @@
-#include "framework/ui/UiCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/ui/LoadingScreen.h"
+#include "framework/ui/UiCanvas.h"
 #include "framework/ui/UiController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"

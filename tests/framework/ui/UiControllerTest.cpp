@@ -1,5 +1,3 @@
-#include "framework/ui/UiController.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +5,7 @@
 
 #include "framework/ui/LoadingScreen.h"
 #include "framework/ui/LoadingScreenController.h"
+#include "framework/ui/UiController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Resources.h"
@@ -53,7 +52,8 @@ const Engine::ProcessStateReset resetForTests{[] {
 }};
 
 const bool registered = [] {
-    Engine::Resources::RegisterTemplate("Keld/Panel", [](Engine::GameObject& root) { root.AddComponent<Panel>(); });
+    Engine::Resources::RegisterTemplate("Keld/Panel",
+                                        [](Engine::GameObject& root) { root.AddComponent<Panel>(); });
     Engine::Resources::RegisterTemplate("Keld/MislabelledPanel",
                                         [](Engine::GameObject& root) { root.AddComponent<OtherPanel>(); });
     Engine::Resources::RegisterTemplate("Keld/NestedPanel", [](Engine::GameObject& root) {
@@ -116,7 +116,8 @@ TEST(UiControllerTest, MissingTemplateIsAnErrorAndIsLookedForAgain) {
         UiController::GetUiCanvas<AbsentPanel>();
         FAIL() << "expected an error";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "UI object not found: AbsentPanel. Create one through Keld/UI/UICanvases menu");
+        EXPECT_STREQ(e.what(),
+                     "UI object not found: AbsentPanel. Create one through Keld/UI/UICanvases menu");
     }
     // The failure registered nothing, so once a template exists it is found.
     Engine::Resources::RegisterTemplate("Keld/AbsentPanel",

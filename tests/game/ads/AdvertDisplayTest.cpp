@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/adverts/AdvertController.h"
 #include "game/ads/AdvertDisplay.h"
 #include "platform/adnet/AdService.h"
@@ -7,16 +10,15 @@
 #include "platform/engine/Time.h"
 #include "tests/support/HeadlessEngine.h"
 
-#include <filesystem>
-#include <fstream>
-
 using AdNetwork::AdFormat;
 using Keld::Adverts::AdType;
 using Keld::Adverts::AdvertController;
 
 namespace {
 
-AdNetwork::AdService& Net() { return AdNetwork::AdService::Instance(); }
+AdNetwork::AdService& Net() {
+    return AdNetwork::AdService::Instance();
+}
 
 // The cadence over a run of games, on a scripted network that has an interstitial ready whenever the
 // test says so. The play count is per process; each test starts from a fresh one.
@@ -88,8 +90,9 @@ TEST_P(AdvertDisplayCadenceTest, ShowsAtThePreStartsOfDueGamesWhileOneIsLoaded) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Frequencies, AdvertDisplayCadenceTest,
-                         ::testing::Values(CadenceCase{3, {4, 7, 10}}, CadenceCase{1, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                                           CadenceCase{0, {}}, CadenceCase{-3, {4, 7, 10}}));
+                         ::testing::Values(CadenceCase{3, {4, 7, 10}},
+                                           CadenceCase{1, {2, 3, 4, 5, 6, 7, 8, 9, 10}}, CadenceCase{0, {}},
+                                           CadenceCase{-3, {4, 7, 10}}));
 
 TEST(AdvertDisplayTest, ADuePreStartWithoutAnAdvertSkipsUntilTheNextMultiple) {
     Cadence c(3);

@@ -23,7 +23,9 @@ inline std::vector<std::string>& Journal() {
 // Each test starts with an empty journal, like the rest of the process's state.
 inline const Engine::ProcessStateReset journalReset{[] { Journal().clear(); }};
 
-inline const char* Text(bool value) { return value ? "true" : "false"; }
+inline const char* Text(bool value) {
+    return value ? "true" : "false";
+}
 
 /// Writes "<tag>.<Hook>(<argument>)" for every phase hook; `onHook` runs after each entry, for tests that
 /// raise requests from inside a hook.
@@ -38,7 +40,9 @@ public:
         Note("OnInitialise()");
     }
     void OnEnterGameplayMode() override { Note("OnEnterGameplayMode()"); }
-    void OnPreStartGameplay(bool fromRestart) override { Note(std::string("OnPreStartGameplay(") + Text(fromRestart) + ")"); }
+    void OnPreStartGameplay(bool fromRestart) override {
+        Note(std::string("OnPreStartGameplay(") + Text(fromRestart) + ")");
+    }
     void OnStartGameplay() override { Note("OnStartGameplay()"); }
     void OnEndGameplay(bool success) override { Note(std::string("OnEndGameplay(") + Text(success) + ")"); }
     void OnEndGameplayHandled(bool success) override {

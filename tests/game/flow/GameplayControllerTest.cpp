@@ -1,13 +1,12 @@
 // The gameplay flow: discovery on wake, the order of effects of every transition, nesting, and the
 // queries a gameplay component reads.
 
-#include "game/flow/GameplayController.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "game/flow/GameplayController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -35,10 +34,10 @@ TEST_F(GameplayControllerTest, FirstFrameInitialisesInTreeOrderEntersAndPreStart
     EXPECT_THAT(Journal(),
                 ElementsAre("a.OnInitialise()", "b.OnInitialise()", "c.OnInitialise()", "d.OnInitialise()",
                             "a.OnEnterGameplayMode()", "b.OnEnterGameplayMode()", "c.OnEnterGameplayMode()",
-                            "d.OnEnterGameplayMode()", "EnteredGameplayModeAction", "a.OnPreStartGameplay(false)",
-                            "b.OnPreStartGameplay(false)", "c.OnPreStartGameplay(false)",
-                            "d.OnPreStartGameplay(false)", "StartedPreGameplayAction", "gameplayPreStartEvent",
-                            "controllerStartedEvent"));
+                            "d.OnEnterGameplayMode()", "EnteredGameplayModeAction",
+                            "a.OnPreStartGameplay(false)", "b.OnPreStartGameplay(false)",
+                            "c.OnPreStartGameplay(false)", "d.OnPreStartGameplay(false)",
+                            "StartedPreGameplayAction", "gameplayPreStartEvent", "controllerStartedEvent"));
     EXPECT_EQ(Controller().GameplayBehaviourCount(), 4u);
     EXPECT_TRUE(Controller().IsGameplayModeActive());
     EXPECT_TRUE(Controller().IsInPreStart());
@@ -54,10 +53,12 @@ TEST_F(GameplayControllerTest, EachComponentIsSubscribedBeforeItsOwnInitialiseAn
     root.SetActive(false);
     root.AddComponent<GameplayController>();
     auto& first = root.AddComponent<FlowTest::Recorder>("first");
-    auto& second = Engine::GameObject::Create("Child", root.GetTransform()).AddComponent<FlowTest::Recorder>("second");
+    auto& second =
+        Engine::GameObject::Create("Child", root.GetTransform()).AddComponent<FlowTest::Recorder>("second");
     std::vector<std::size_t> seen;
     first.onHook = [&](const std::string& hook) {
-        if (hook == "OnInitialise()") seen = {first.RequestStartGameplayAction.Count(), second.RequestStartGameplayAction.Count()};
+        if (hook == "OnInitialise()")
+            seen = {first.RequestStartGameplayAction.Count(), second.RequestStartGameplayAction.Count()};
     };
     root.SetActive(true);
     EXPECT_THAT(seen, ElementsAre(1u, 0u));
@@ -93,8 +94,8 @@ TEST_F(GameplayControllerTest, EndEventOrderDependsOnTheOutcome) {
          {"a.OnEndGameplay(true)", "b.OnEndGameplay(true)", "c.OnEndGameplay(true)", "d.OnEndGameplay(true)",
           "gameplayCompleteSuccessEvent", "GameplayCompleteAction", "EndedGameAction", "gameplayEndEvent"}},
         {false,
-         {"a.OnEndGameplay(false)", "b.OnEndGameplay(false)", "c.OnEndGameplay(false)", "d.OnEndGameplay(false)",
-          "gameplayCompleteFailedEvent", "EndedGameAction", "gameplayEndEvent"}},
+         {"a.OnEndGameplay(false)", "b.OnEndGameplay(false)", "c.OnEndGameplay(false)",
+          "d.OnEndGameplay(false)", "gameplayCompleteFailedEvent", "EndedGameAction", "gameplayEndEvent"}},
     };
     for (const Case& c : cases) {
         B().HandledPreStartGameplayAction.Invoke();
@@ -112,8 +113,9 @@ TEST_F(GameplayControllerTest, StartReportsRunTheStartEveryTime) {
     Clear();
     B().HandledPreStartGameplayAction.Invoke();
     B().HandledPreStartGameplayAction.Invoke();
-    const std::vector<std::string> once = {"a.OnStartGameplay()", "b.OnStartGameplay()",  "c.OnStartGameplay()",
-                                           "d.OnStartGameplay()", "StartedGameplayAction", "gameplayStartedEvent"};
+    const std::vector<std::string> once = {"a.OnStartGameplay()",   "b.OnStartGameplay()",
+                                           "c.OnStartGameplay()",   "d.OnStartGameplay()",
+                                           "StartedGameplayAction", "gameplayStartedEvent"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(Journal(), twice);
@@ -127,11 +129,12 @@ TEST_F(GameplayControllerTest, ForceInstantRestartPreStartsAsRestartThenStarts) 
     B().RequestEndGameplayAction.Invoke(false);
     Clear();
     Controller().ForceInstantRestart();
-    EXPECT_THAT(Journal(), ElementsAre("a.OnPreStartGameplay(true)", "b.OnPreStartGameplay(true)",
-                                       "c.OnPreStartGameplay(true)", "d.OnPreStartGameplay(true)",
-                                       "StartedPreGameplayAction", "gameplayPreStartEvent", "a.OnStartGameplay()",
-                                       "b.OnStartGameplay()", "c.OnStartGameplay()", "d.OnStartGameplay()",
-                                       "StartedGameplayAction", "gameplayStartedEvent"));
+    EXPECT_THAT(
+        Journal(),
+        ElementsAre("a.OnPreStartGameplay(true)", "b.OnPreStartGameplay(true)", "c.OnPreStartGameplay(true)",
+                    "d.OnPreStartGameplay(true)", "StartedPreGameplayAction", "gameplayPreStartEvent",
+                    "a.OnStartGameplay()", "b.OnStartGameplay()", "c.OnStartGameplay()",
+                    "d.OnStartGameplay()", "StartedGameplayAction", "gameplayStartedEvent"));
     EXPECT_TRUE(Controller().IsPlayingGame());
     EXPECT_FALSE(Controller().IsInPreStart());
     EXPECT_FALSE(Controller().IsInEndGame());
@@ -164,14 +167,15 @@ TEST_F(GameplayControllerTest, PauseRequestsEqualToIsPausedDoNothingAndEnteringR
     EXPECT_THAT(Journal(), IsEmpty());
     B().RequestPauseAction.Invoke(true);
     B().RequestPauseAction.Invoke(true);
-    EXPECT_THAT(Journal(), ElementsAre("a.OnPauseGameplay(true)", "b.OnPauseGameplay(true)", "c.OnPauseGameplay(true)",
-                                       "d.OnPauseGameplay(true)"));
+    EXPECT_THAT(Journal(), ElementsAre("a.OnPauseGameplay(true)", "b.OnPauseGameplay(true)",
+                                       "c.OnPauseGameplay(true)", "d.OnPauseGameplay(true)"));
     EXPECT_TRUE(B().IsPaused());
 
     Clear();
     B().RequestStartGameplayAction.Invoke();
     EXPECT_FALSE(Controller().IsPaused());
-    for (const std::string& line : Journal()) EXPECT_EQ(line.find("OnPauseGameplay"), std::string::npos) << line;
+    for (const std::string& line : Journal())
+        EXPECT_EQ(line.find("OnPauseGameplay"), std::string::npos) << line;
     EXPECT_EQ(Journal().back(), "controllerStartedEvent");
 }
 
@@ -210,11 +214,12 @@ TEST_F(GameplayControllerTest, ARequestFromInsideAHookRunsNestedBeforeTheWalkGoe
     };
     Clear();
     B().HandledPreStartGameplayAction.Invoke();
-    EXPECT_THAT(Journal(),
-                ElementsAre("a.OnStartGameplay()", "a.OnEndGameplay(false)", "b.OnEndGameplay(false)",
-                            "c.OnEndGameplay(false)", "d.OnEndGameplay(false)", "gameplayCompleteFailedEvent",
-                            "EndedGameAction", "gameplayEndEvent", "b.OnStartGameplay()", "c.OnStartGameplay()",
-                            "d.OnStartGameplay()", "StartedGameplayAction", "gameplayStartedEvent"));
+    EXPECT_THAT(
+        Journal(),
+        ElementsAre("a.OnStartGameplay()", "a.OnEndGameplay(false)", "b.OnEndGameplay(false)",
+                    "c.OnEndGameplay(false)", "d.OnEndGameplay(false)", "gameplayCompleteFailedEvent",
+                    "EndedGameAction", "gameplayEndEvent", "b.OnStartGameplay()", "c.OnStartGameplay()",
+                    "d.OnStartGameplay()", "StartedGameplayAction", "gameplayStartedEvent"));
     // The outer start wrote its flags before the nested end; nothing after the walk rewrites them.
     EXPECT_FALSE(Controller().IsPlayingGame());
     EXPECT_TRUE(Controller().IsInEndGame());

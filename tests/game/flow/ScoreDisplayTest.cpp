@@ -1,7 +1,6 @@
-#include "game/flow/ScoreDisplay.h"
-
 #include <gtest/gtest.h>
 
+#include "game/flow/ScoreDisplay.h"
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
@@ -21,13 +20,15 @@ struct DisplayScene {
         : scene([this](Engine::GameObject& gameplay) {
               auto& p = Engine::GameObject::Create("ScorePanel");
               auto clip = std::make_shared<Engine::AnimationClip>("EndGame");
-              clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(), Engine::AnimationCurve::Linear(0, 1, 1, 2));
+              clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(),
+                             Engine::AnimationCurve::Linear(0, 1, 1, 2));
               Engine::Animation::Settings settings;
               settings.playAutomatically = false;
               auto& a = p.AddComponent<Engine::Animation>(clip, settings);
               animation = Engine::Ref<Engine::Animation>(a);
               panel = Engine::Ref<Engine::GameObject>(p);
-              Engine::GameObject::Create("Score", gameplay.GetTransform()).AddComponent<ScoreDisplay>(animation);
+              Engine::GameObject::Create("Score", gameplay.GetTransform())
+                  .AddComponent<ScoreDisplay>(animation);
           }) {
         scene.Step();
     }

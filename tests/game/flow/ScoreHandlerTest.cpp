@@ -1,10 +1,9 @@
-#include "game/flow/ScoreHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/flow/ScoreHandler.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/game/GameplayTestScene.h"
@@ -18,10 +17,12 @@ struct ScoreScene {
 
     ScoreScene()
         : scene([this](Engine::GameObject& gameplay) {
-              auto& s = Engine::GameObject::Create("Score", gameplay.GetTransform()).AddComponent<ScoreHandler>();
+              auto& s =
+                  Engine::GameObject::Create("Score", gameplay.GetTransform()).AddComponent<ScoreHandler>();
               s.scoreUpdatedEvent.AddListener([this] { log.push_back("updated"); });
               s.scoreReadableUpdatedEvent.AddListener([this](std::string t) { log.push_back("score " + t); });
-              s.highscoreReadableUpdatedEvent.AddListener([this](std::string t) { log.push_back("best " + t); });
+              s.highscoreReadableUpdatedEvent.AddListener(
+                  [this](std::string t) { log.push_back("best " + t); });
               score = Engine::Ref<ScoreHandler>(s);
           }) {
         scene.Step();

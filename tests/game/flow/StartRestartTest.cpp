@@ -31,7 +31,7 @@ using Layout = Engine::RectTransform::Layout;
 // Frames of 1/8 s: exact in binary, so the game clock reads exactly 1.0 at the end of frame 8.
 constexpr float FrameTime = 0.125f;
 constexpr Vector2 OpenSpace{270, 200};
-constexpr Vector2 OverBadge{50, 930};       // a UI patch that takes clicks
+constexpr Vector2 OverBadge{50, 930};  // a UI patch that takes clicks
 constexpr Vector2 OnRestartButton{270, 480};
 
 struct GameScene {
@@ -57,7 +57,8 @@ Engine::BuildList GameBuildList(GameScene& out) {
         badge.AddComponent<Engine::RectTransform>(Layout{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 60}});
         badge.AddComponent<Engine::Image>();
         GameObject& button = GameObject::Create("RestartButton", ui.GetTransform());
-        button.AddComponent<Engine::RectTransform>(Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+        button.AddComponent<Engine::RectTransform>(
+            Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
         button.AddComponent<Engine::Image>();
         Engine::Button& restartControl = button.AddComponent<Engine::Button>();
 
@@ -65,10 +66,12 @@ Engine::BuildList GameBuildList(GameScene& out) {
         out.controller = game.AddComponent<GameplayController>();
         auto& start = GameObject::Create("StartGame", game.GetTransform()).AddComponent<StartGameHandler>();
         start.tapToStartObjects = {Ref<GameObject>(prompt)};
-        auto& restart = GameObject::Create("RestartGame", game.GetTransform()).AddComponent<RestartGameHandler>();
+        auto& restart =
+            GameObject::Create("RestartGame", game.GetTransform()).AddComponent<RestartGameHandler>();
         restart.requestRestartObject = button;
         restartControl.OnClick.AddListener(restart, &RestartGameHandler::OnRequestRestart);
-        out.probe = GameObject::Create("Probe", game.GetTransform()).AddComponent<FlowTest::Recorder>("probe");
+        out.probe =
+            GameObject::Create("Probe", game.GetTransform()).AddComponent<FlowTest::Recorder>("probe");
         out.start = start;
         out.restart = restart;
         out.tapPrompt = prompt;
@@ -80,11 +83,14 @@ Engine::BuildList GameBuildList(GameScene& out) {
 class StartRestartTest : public testing::Test {
 protected:
     GameScene scene;
-    TestSupport::HeadlessEngine engine{GameBuildList(scene), TestSupport::HeadlessEngine::Options::WithFrameTime(FrameTime)};
+    TestSupport::HeadlessEngine engine{GameBuildList(scene),
+                                       TestSupport::HeadlessEngine::Options::WithFrameTime(FrameTime)};
 
     void SetUp() override { engine.Step(1); }
 
-    int Starts() const { return static_cast<int>(std::count(Journal().begin(), Journal().end(), "probe.OnStartGameplay()")); }
+    int Starts() const {
+        return static_cast<int>(std::count(Journal().begin(), Journal().end(), "probe.OnStartGameplay()"));
+    }
     /// Taps at `point`: down in the next frame, up in the one after; runs both frames.
     void TapAt(Vector2 point) {
         engine.Backend().Tap(point);

@@ -1,9 +1,8 @@
-#include "game/flow/TutorialGameplay.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "game/flow/TutorialGameplay.h"
 #include "game/stack/IngredientDropper.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/TransformMover.h"
@@ -31,10 +30,11 @@ struct TutorialScene {
               s.GetTransform().SetPosition({-2, 5, 0});
               auto& e = Engine::GameObject::Create("MarkerEnd");
               e.GetTransform().SetPosition({2, 5, 0});
-              mover = Engine::Ref<TransformMover>(Engine::GameObject::Create("Mover", gameplay.GetTransform())
-                                                      .AddComponent<TransformMover>(TransformMover::Settings{
-                                                          1.0f, Engine::Ref<Engine::Transform>(s.GetTransform()),
-                                                          Engine::Ref<Engine::Transform>(e.GetTransform()), 0.0f}));
+              mover = Engine::Ref<TransformMover>(
+                  Engine::GameObject::Create("Mover", gameplay.GetTransform())
+                      .AddComponent<TransformMover>(
+                          TransformMover::Settings{1.0f, Engine::Ref<Engine::Transform>(s.GetTransform()),
+                                                   Engine::Ref<Engine::Transform>(e.GetTransform()), 0.0f}));
               auto& d = Engine::GameObject::Create("Dropper").AddComponent<IngredientDropper>();
               d.dropIngredientAction.Add([this] { ++drops; });
               dropper = Engine::Ref<IngredientDropper>(d);
@@ -46,7 +46,8 @@ struct TutorialScene {
               Engine::Rigidbody::Settings body;
               body.isKinematic = true;
               auto& rb = i.AddComponent<Engine::Rigidbody>(body);
-              ingredient = Engine::Ref<IngredientPhysical>(i.AddComponent<IngredientPhysical>(GameplayTest::IngredientOn(rb)));
+              ingredient = Engine::Ref<IngredientPhysical>(
+                  i.AddComponent<IngredientPhysical>(GameplayTest::IngredientOn(rb)));
           }) {
         scene.Step();
     }
@@ -116,7 +117,8 @@ TEST(TutorialGameplayTest, TheStoredFlagDecidesWhetherAGameRunsIt) {
         bool runs;
     };
     TutorialScene s;
-    for (const Case c : {Case{1, false}, Case{5, false}, Case{0, true}, Case{-1, true}, Case{std::nullopt, true}}) {
+    for (const Case c :
+         {Case{1, false}, Case{5, false}, Case{0, true}, Case{-1, true}, Case{std::nullopt, true}}) {
         if (c.stored) {
             Engine::PlayerPrefs::SetInt(key, *c.stored);
         } else {

@@ -42,7 +42,9 @@ GameObject* Find(std::string_view name) {
 }
 
 /// The sky behind the game is blue; nothing in the burger, the plate or the table is.
-bool IsSky(const Color& c) { return c.b > c.r + 0.15f; }
+bool IsSky(const Color& c) {
+    return c.b > c.r + 0.15f;
+}
 
 /// Relative luminance of a display colour, as the web's contrast rules define it.
 float Luminance(const Color& c) {
@@ -98,7 +100,8 @@ protected:
     }
     /// The drawn pixel under a point given in screen units.
     Color PixelAtScreen(float x, float y) const {
-        return backend_->CapturedFrame().Pixel(static_cast<int>(x * PixelsPerUnit), static_cast<int>(y * PixelsPerUnit));
+        return backend_->CapturedFrame().Pixel(static_cast<int>(x * PixelsPerUnit),
+                                               static_cast<int>(y * PixelsPerUnit));
     }
     Color PixelAt(const Vector3& world) const {
         const Vector3 p = Screen(world);

@@ -1,9 +1,8 @@
-#include "game/scene/GameSounds.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/scene/GameSounds.h"
 #include "game/scene/SoundSynth.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
@@ -11,8 +10,9 @@
 namespace {
 
 TEST(SoundSynthTest, EveryClipIsAudibleBoundedAndEndsSilently) {
-    for (const auto& clip : {SoundSynth::Drop(), SoundSynth::Landing(), SoundSynth::Fall(), SoundSynth::NewBest(),
-                             SoundSynth::Perfect(), SoundSynth::Impact(), SoundSynth::Music()}) {
+    for (const auto& clip :
+         {SoundSynth::Drop(), SoundSynth::Landing(), SoundSynth::Fall(), SoundSynth::NewBest(),
+          SoundSynth::Perfect(), SoundSynth::Impact(), SoundSynth::Music()}) {
         ASSERT_FALSE(clip->samples.empty()) << clip->name;
         EXPECT_GT(clip->Length(), 0.05f) << clip->name;
         EXPECT_LT(clip->Length(), clip->name == "music" ? 8.0f : 1.5f) << clip->name;

@@ -79,7 +79,8 @@ protected:
         runtime_->Start();
         for (int i = 0; i < 3; ++i) runtime_->RunFrame();
         if (const char* dir = std::getenv("TALL_ORDER_SCREENSHOT_DIR")) {
-            Engine::PngWriter::Write(std::filesystem::path(dir) / "ingredients.png", backend_->CapturedFrame());
+            Engine::PngWriter::Write(std::filesystem::path(dir) / "ingredients.png",
+                                     backend_->CapturedFrame());
         }
     }
 

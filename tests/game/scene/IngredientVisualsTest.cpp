@@ -1,8 +1,7 @@
-#include "game/scene/IngredientVisuals.h"
-
 #include <gtest/gtest.h>
 
 #include "game/scene/BunShape.h"
+#include "game/scene/IngredientVisuals.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "tests/support/HeadlessEngine.h"

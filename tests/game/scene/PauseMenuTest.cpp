@@ -1,8 +1,6 @@
 // The pause overlay: what opens and closes it, that the game's clock stands still under it, and that an
 // advert closing meanwhile cannot start the clock again.
 
-#include "game/scene/PauseMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +8,11 @@
 
 #include "framework/adverts/AdvertController.h"
 #include "game/ads/AdvertDisplay.h"
+#include "game/scene/GameSounds.h"
+#include "game/scene/PauseMenu.h"
+#include "game/scene/SoundSwitch.h"
 #include "platform/adnet/AdService.h"
 #include "platform/engine/Application.h"
-#include "game/scene/GameSounds.h"
-#include "game/scene/SoundSwitch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"

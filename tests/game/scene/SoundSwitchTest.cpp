@@ -1,8 +1,7 @@
-#include "game/scene/SoundSwitch.h"
-
 #include <gtest/gtest.h>
 
 #include "game/scene/GameSounds.h"
+#include "game/scene/SoundSwitch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Text.h"

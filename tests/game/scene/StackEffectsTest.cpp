@@ -1,9 +1,8 @@
-#include "game/scene/StackEffects.h"
-
 #include <gtest/gtest.h>
 
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/MotionPreference.h"
+#include "game/scene/StackEffects.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/Camera.h"
@@ -86,7 +85,8 @@ TEST_F(StackEffectsTest, TheToppleShakesTheCameraAndTheSkyDriftsUnlessMotionIsRe
         EXPECT_EQ(effects_->ShakeOffset().Magnitude() > 0.001f, !reduced) << reduced;
         engine_.StepSeconds(0.6f);
         // The shake leaves the camera where it was.
-        EXPECT_NEAR((camera_->GetTransform().Position() - Vector3(0, 1.5f, 0)).Magnitude(), 0.0f, 1e-5f) << reduced;
+        EXPECT_NEAR((camera_->GetTransform().Position() - Vector3(0, 1.5f, 0)).Magnitude(), 0.0f, 1e-5f)
+            << reduced;
         camera_->GetTransform().SetPosition({0, 30.0f, 0});
         engine_.StepSeconds(4.0f);
         const Engine::Color high = camera_->BackgroundColor();
@@ -107,8 +107,9 @@ TEST(GameOverPanelTest, ThePanelShowsAfterTheGameAndTheBannerOnlyForABeatenBest)
     for (const Case& c : cases) {
         GameObject& panel = GameObject::Create("Panel");
         GameObject& banner = GameObject::Create("Banner", panel.GetTransform());
-        auto& over = GameObject::Create("GameOver").AddComponent<GameOverPanel>(
-            GameOverPanel::Settings{Engine::Ref<GameObject>(panel), Engine::Ref<GameObject>(banner)});
+        auto& over = GameObject::Create("GameOver")
+                         .AddComponent<GameOverPanel>(GameOverPanel::Settings{
+                             Engine::Ref<GameObject>(panel), Engine::Ref<GameObject>(banner)});
         EXPECT_FALSE(panel.ActiveSelf());
         over.OnBestScoreText(c.storedBest);  // the scene wakes showing the stored best
         over.OnGamePrepared();

@@ -1,7 +1,6 @@
-#include "game/stack/CameraControl.h"
-
 #include <gtest/gtest.h>
 
+#include "game/stack/CameraControl.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/render/Camera.h"
 #include "tests/game/GameplayTestScene.h"
@@ -23,8 +22,10 @@ struct CameraScene {
               auto& cam = c.AddComponent<Engine::Camera>();
               cam.SetOrthographicSize(5.0f);
               camera = Engine::Ref<Engine::Camera>(cam);
-              control = Engine::Ref<CameraControl>(Engine::GameObject::Create("Camera", gameplay.GetTransform())
-                                                       .AddComponent<CameraControl>(CameraControl::Settings{camera, 1.0f, 2.0f, 3.0f, sizeSpeed}));
+              control =
+                  Engine::Ref<CameraControl>(Engine::GameObject::Create("Camera", gameplay.GetTransform())
+                                                 .AddComponent<CameraControl>(CameraControl::Settings{
+                                                     camera, 1.0f, 2.0f, 3.0f, sizeSpeed}));
               auto& i = Engine::GameObject::Create("Ingredient");
               i.GetTransform().SetPosition({1, 4, 0});
               ingredient = Engine::Ref<IngredientPhysical>(i.AddComponent<IngredientPhysical>());

@@ -1,11 +1,10 @@
-#include "game/stack/IngredientKindRule.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "game/stack/IngredientKindRule.h"
 #include "platform/engine/Random.h"
 
 namespace {
@@ -13,8 +12,9 @@ namespace {
 using Kinds = std::vector<IngredientType>;
 
 IngredientType Choose(const Kinds& spawned, IngredientType base, const Kinds& blacklist = {}) {
-    return IngredientKindRule::Choose(static_cast<int>(spawned.size()),
-                                      [&](int i) { return spawned[static_cast<std::size_t>(i)]; }, base, blacklist);
+    return IngredientKindRule::Choose(
+        static_cast<int>(spawned.size()), [&](int i) { return spawned[static_cast<std::size_t>(i)]; }, base,
+        blacklist);
 }
 
 }  // namespace
@@ -31,7 +31,10 @@ TEST(IngredientKindRuleTest, NeverMatchesEitherOfTheTwoBelow) {
     const Case cases[] = {
         {"first spawn: the base only", {}, T::Bun, {T::Bun}},
         {"second spawn: the base and the first", {T::Egg}, T::Bun, {T::Bun, T::Egg}},
-        {"later: the last two, not the base", {T::Patty, T::Cheese, T::Tomato}, T::Bun, {T::Cheese, T::Tomato}},
+        {"later: the last two, not the base",
+         {T::Patty, T::Cheese, T::Tomato},
+         T::Bun,
+         {T::Cheese, T::Tomato}},
     };
     for (const Case& c : cases) {
         std::array<int, 7> seen{};
@@ -42,8 +45,8 @@ TEST(IngredientKindRuleTest, NeverMatchesEitherOfTheTwoBelow) {
         }
         // Every other kind does come up.
         for (std::size_t k = 0; k < seen.size(); ++k) {
-            const bool forbidden = std::find(c.forbidden.begin(), c.forbidden.end(), static_cast<T>(k)) !=
-                                   c.forbidden.end();
+            const bool forbidden =
+                std::find(c.forbidden.begin(), c.forbidden.end(), static_cast<T>(k)) != c.forbidden.end();
             if (!forbidden) {
                 EXPECT_GT(seen[k], 0) << c.name << " kind " << k;
             }
@@ -71,7 +74,8 @@ TEST(IngredientKindRuleTest, BlacklistedKindsAreNeverChosen) {
     Engine::Random::InitState(5);
     using T = IngredientType;
     const Kinds blacklist{T::Egg, T::Gherkin};
-    const std::vector<Kinds> histories{{}, {T::Patty}, {T::Patty, T::Lettuce}, {T::Cheese, T::Tomato, T::Bun}};
+    const std::vector<Kinds> histories{
+        {}, {T::Patty}, {T::Patty, T::Lettuce}, {T::Cheese, T::Tomato, T::Bun}};
     for (const Kinds& spawned : histories) {
         for (int draw = 0; draw < 1000; ++draw) {
             const T k = Choose(spawned, T::Bun, blacklist);

@@ -1,10 +1,9 @@
-#include "game/stack/IngredientPhysical.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/stack/IngredientPhysical.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/render/MeshBuilder.h"
@@ -54,7 +53,8 @@ using Log = std::vector<std::string>;
 
 }  // namespace
 
-TEST(IngredientPhysicalTest, AFirstContactWithAFallObjectReportsTheFallThenTheLandingAndLaterContactsOnlyFalls) {
+TEST(IngredientPhysicalTest,
+     AFirstContactWithAFallObjectReportsTheFallThenTheLandingAndLaterContactsOnlyFalls) {
     ContactScene s({0, 1, 0}, false, [] { StaticBox("Detector", {0, 0, 0}, {4, 0.2f, 4}, fallLayer); });
     s.scene.StepSeconds(1.0f);
     ASSERT_EQ(s.log.size(), 2u);
@@ -118,7 +118,8 @@ TEST(IngredientPhysicalTest, EnablingAKindShowsOnlyItsVisualsAndMeasuresTheLastO
         // Two Patty visuals: the later one gives the size.
         for (const Visual v : {Visual{IngredientType::Bun, 0.4f}, Visual{IngredientType::Patty, 0.2f},
                                Visual{IngredientType::Egg, 0.3f}, Visual{IngredientType::Patty, 0.25f}}) {
-            auto& child = Engine::GameObject::Create(std::string(IngredientTypeName(v.type)), o.GetTransform());
+            auto& child =
+                Engine::GameObject::Create(std::string(IngredientTypeName(v.type)), o.GetTransform());
             child.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, v.height, 1}));
             settings.ingredientObjectLinkers.emplace_back(v.type, child);
             visuals.emplace_back(child);
@@ -159,7 +160,8 @@ TEST(IngredientPhysicalTest, EnablingAKindShowsOnlyItsVisualsAndMeasuresTheLastO
     EXPECT_TRUE(animation->IsPlaying());
 
     // A copy starts fresh and drives its own visuals.
-    IngredientPhysical* copy = Engine::Instantiate(ingredient->GetGameObject()).GetComponent<IngredientPhysical>();
+    IngredientPhysical* copy =
+        Engine::Instantiate(ingredient->GetGameObject()).GetComponent<IngredientPhysical>();
     EXPECT_EQ(copy->CurrentVerticalSize(), 0.0f);
     EXPECT_EQ(copy->CurrentIngredientType(), IngredientType::Bun);
     EXPECT_FALSE(copy->HasRecordedImpact());

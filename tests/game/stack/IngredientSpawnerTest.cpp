@@ -1,5 +1,3 @@
-#include "game/stack/IngredientSpawner.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "framework/general/SetTimer.h"
 #include "game/stack/IngredientPhysical.h"
+#include "game/stack/IngredientSpawner.h"
 #include "game/stack/TransformMover.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -38,20 +37,22 @@ struct SpawnerScene {
               body.isKinematic = true;
               auto& rb = t.AddComponent<Engine::Rigidbody>(body);
               t.AddComponent<Engine::BoxCollider>(GameplayTest::BoxOf({1, 0.2f, 1}));
-              original = Engine::Ref<IngredientPhysical>(t.AddComponent<IngredientPhysical>(GameplayTest::IngredientOn(rb)));
+              original = Engine::Ref<IngredientPhysical>(
+                  t.AddComponent<IngredientPhysical>(GameplayTest::IngredientOn(rb)));
 
               auto& s = Engine::GameObject::Create("MarkerStart");
               s.GetTransform().SetPosition({-2, 1, 0});
               auto& e = Engine::GameObject::Create("MarkerEnd");
               e.GetTransform().SetPosition({2, 1, 0});
               end = Engine::Ref<Engine::Transform>(e.GetTransform());
-              mover = Engine::Ref<TransformMover>(Engine::GameObject::Create("Mover", gameplay.GetTransform())
-                                                      .AddComponent<TransformMover>(TransformMover::Settings{
-                                                          1.0f, Engine::Ref<Engine::Transform>(s.GetTransform()), end, 0.0f}));
+              mover = Engine::Ref<TransformMover>(
+                  Engine::GameObject::Create("Mover", gameplay.GetTransform())
+                      .AddComponent<TransformMover>(TransformMover::Settings{
+                          1.0f, Engine::Ref<Engine::Transform>(s.GetTransform()), end, 0.0f}));
               auto& so = Engine::GameObject::Create("Spawner", gameplay.GetTransform());
               auto& timer = so.AddComponent<Keld::General::SetTimer>(1.0f);
-              auto& sp = so.AddComponent<IngredientSpawner>(
-                  IngredientSpawner::Settings{original, mover, Engine::Ref<Keld::General::SetTimer>(timer), {}, original});
+              auto& sp = so.AddComponent<IngredientSpawner>(IngredientSpawner::Settings{
+                  original, mover, Engine::Ref<Keld::General::SetTimer>(timer), {}, original});
               spawner = Engine::Ref<IngredientSpawner>(sp);
               sp.ingredientSpawnedEvent.AddListener([this] { events.push_back("spawned"); });
               sp.ingredientPhysicalSpawnEvent.AddListener([this](IngredientPhysical& i) {
@@ -70,7 +71,8 @@ struct SpawnerScene {
     std::vector<std::string> CloneNames() {
         std::vector<std::string> names;
         for (Engine::GameObject* o : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-            if (o->GetComponent<IngredientPhysical>() && o != &original->GetGameObject() && !o->IsDestroyPending()) {
+            if (o->GetComponent<IngredientPhysical>() && o != &original->GetGameObject() &&
+                !o->IsDestroyPending()) {
                 names.push_back(o->Name());
             }
         }

@@ -1,10 +1,9 @@
-#include "game/stack/IngredientSpeedController.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
+#include "game/stack/IngredientSpeedController.h"
 #include "tests/game/GameplayTestScene.h"
 
 TEST(IngredientSpeedControllerTest, SendsTheBaseSpeedAtOnceThenRampsEveryThirdSpawnUpToTheMaximum) {
@@ -12,14 +11,16 @@ TEST(IngredientSpeedControllerTest, SendsTheBaseSpeedAtOnceThenRampsEveryThirdSp
     Engine::Ref<IngredientSpeedController> controller;
     GameplayTest::Scene scene([&](Engine::GameObject& gameplay) {
         auto& c = Engine::GameObject::Create("Speed", gameplay.GetTransform())
-                      .AddComponent<IngredientSpeedController>(IngredientSpeedController::Settings{2.0f, 0.5f, 4.0f, 3});
+                      .AddComponent<IngredientSpeedController>(
+                          IngredientSpeedController::Settings{2.0f, 0.5f, 4.0f, 3});
         c.speedCalculatedEvent.AddListener([&](float v) { sent.push_back(v); });
         controller = Engine::Ref<IngredientSpeedController>(c);
     });
     scene.Step();
     ASSERT_EQ(sent, std::vector<float>{2.0f});  // at initialisation, before any spawn
     for (int n = 1; n <= 14; ++n) controller->OnIngredientSpawned();
-    const std::vector<float> expected{2.0f, 2.0f, 2.0f, 2.5f, 2.5f, 2.5f, 3.0f, 3.0f, 3.0f, 3.5f, 3.5f, 3.5f, 4.0f, 4.0f, 4.0f};
+    const std::vector<float> expected{2.0f, 2.0f, 2.0f, 2.5f, 2.5f, 2.5f, 3.0f, 3.0f,
+                                      3.0f, 3.5f, 3.5f, 3.5f, 4.0f, 4.0f, 4.0f};
     EXPECT_EQ(sent, expected);
 }
 

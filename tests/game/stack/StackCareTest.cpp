@@ -42,11 +42,14 @@ struct StackScene {
               d.GetTransform().SetPosition({5, -1, 2});
               detector = Engine::Ref<Engine::Transform>(d.GetTransform());
               auto& t = gameplay.GetTransform();
-              stabilizer = Engine::Ref<StackStabilizer>(Engine::GameObject::Create("Stabilizer", t).AddComponent<StackStabilizer>());
+              stabilizer = Engine::Ref<StackStabilizer>(
+                  Engine::GameObject::Create("Stabilizer", t).AddComponent<StackStabilizer>());
               toppler = Engine::Ref<StackToppler>(
-                  Engine::GameObject::Create("Toppler", t).AddComponent<StackToppler>(StackToppler::Settings{200.0f, 10}));
-              fall = Engine::Ref<FallDetectionController>(Engine::GameObject::Create("Fall", t).AddComponent<FallDetectionController>(
-                  FallDetectionController::Settings{detector, 5, 7}));
+                  Engine::GameObject::Create("Toppler", t)
+                      .AddComponent<StackToppler>(StackToppler::Settings{200.0f, 10}));
+              fall = Engine::Ref<FallDetectionController>(
+                  Engine::GameObject::Create("Fall", t).AddComponent<FallDetectionController>(
+                      FallDetectionController::Settings{detector, 5, 7}));
           }) {
         scene.Step();
     }
@@ -72,7 +75,8 @@ TEST(StackCareTest, StabilizerFreezesEverythingBelowTheTopNinePlacesWhilePlaying
     };
     for (const Step step : {Step{9, 0}, Step{10, 1}, Step{11, 2}, Step{25, 16}}) {
         while (static_cast<int>(s.list->size()) < step.count) s.Append();
-        for (int i = 0; i < step.count; ++i) EXPECT_EQ(s.Frozen(i), i < step.frozenBelow) << step.count << " at " << i;
+        for (int i = 0; i < step.count; ++i)
+            EXPECT_EQ(s.Frozen(i), i < step.frozenBelow) << step.count << " at " << i;
     }
 }
 
@@ -94,9 +98,11 @@ TEST(StackCareTest, ExplosionCentresStepDownFromTheTop) {
         std::vector<std::int32_t> centres;
     };
     const Case cases[] = {
-        {9, 10, {}}, {10, 10, {0}}, {25, 10, {15, 5}}, {20, 10, {10, 0}}, {7, 3, {4, 1}}, {1, 1, {0}}, {0, 1, {}},
+        {9, 10, {}},    {10, 10, {0}}, {25, 10, {15, 5}}, {20, 10, {10, 0}},
+        {7, 3, {4, 1}}, {1, 1, {0}},   {0, 1, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(StackToppler::ExplosionCentres(c.count, c.frequency), c.centres) << c.count;
+    for (const Case& c : cases)
+        EXPECT_EQ(StackToppler::ExplosionCentres(c.count, c.frequency), c.centres) << c.count;
 }
 
 TEST(StackCareTest, OnlyTheTopFourPlacesEndTheGameByFalling) {

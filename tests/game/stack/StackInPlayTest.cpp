@@ -47,7 +47,8 @@ protected:
                                                             const TestSupport::TempDirectory& resources) {
         std::ofstream(data.Path() / "prefs.json")
             << R"({"values":{"CompletedTutorialSaveDataKey":{"int":1}},"version":1})";
-        TestSupport::HeadlessEngine::Options o = TestSupport::HeadlessEngine::Options::WithFrameTime(FrameTime);
+        TestSupport::HeadlessEngine::Options o =
+            TestSupport::HeadlessEngine::Options::WithFrameTime(FrameTime);
         o.dataDirectory = data.Path();
         o.resourceDirectory = resources.Path();
         return o;
@@ -93,7 +94,10 @@ protected:
             dropper_->DropIngredient();
         };
         ASSERT_TRUE(StepUntil(
-            [&] { return Stack().size() == static_cast<std::size_t>(count) && Piece(count - 1).HasRecordedImpact(); },
+            [&] {
+                return Stack().size() == static_cast<std::size_t>(count) &&
+                       Piece(count - 1).HasRecordedImpact();
+            },
             2.0f * static_cast<float>(count)))
             << Stack().size() << " pieces";
         onAnnounced_ = nullptr;
@@ -128,15 +132,19 @@ TEST_F(StackInPlay, APieceThatTouchesTheStackWhileCarriedStillLandsAndTheGameGoe
     Engine::Transform& waiting = *mover_->MovementTransform();
     waiting.SetPosition({top.x, top.y + PieceHeight - 0.01f, top.z});
     // Kept awake, as a piece that has just landed is, so the simulation sees the touch during the wait.
-    ASSERT_TRUE(StepUntil([&] {
-        Piece(1).Rigidbody()->WakeUp();
-        return static_cast<bool>(touching);
-    }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            Piece(1).Rigidbody()->WakeUp();
+            return static_cast<bool>(touching);
+        },
+        1.0f));
     const int announcedBefore = announced_;
     onAnnounced_ = nullptr;
 
-    EXPECT_TRUE(StepUntil([&] { return touching->HasRecordedImpact(); }, 1.0f)) << "the released piece never landed";
-    EXPECT_TRUE(StepUntil([&] { return announced_ > announcedBefore; }, 2.0f)) << "no next piece: the game is stuck";
+    EXPECT_TRUE(StepUntil([&] { return touching->HasRecordedImpact(); }, 1.0f))
+        << "the released piece never landed";
+    EXPECT_TRUE(StepUntil([&] { return announced_ > announcedBefore; }, 2.0f))
+        << "no next piece: the game is stuck";
     EXPECT_TRUE(controller_->IsPlayingGame());
 }
 
@@ -184,8 +192,8 @@ TEST_P(StackInPlayTopple, ATidyStackIsBlownOverWithinTwoSeconds) {
         const Vector3 p = Piece(i).GetTransform().Position();
         const bool offColumn = std::hypot(p.x - stood[i].x, p.z - stood[i].z) > PieceHalfWidth;
         const bool offLayer = std::fabs(p.y - stood[i].y) > PieceHeight;
-        EXPECT_TRUE(offColumn || offLayer) << "piece " << i << " of " << count << " still stands at " << p.x << ", " << p.y
-                                           << ", " << p.z;
+        EXPECT_TRUE(offColumn || offLayer)
+            << "piece " << i << " of " << count << " still stands at " << p.x << ", " << p.y << ", " << p.z;
     }
 }
 

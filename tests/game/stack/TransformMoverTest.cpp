@@ -1,7 +1,6 @@
-#include "game/stack/TransformMover.h"
-
 #include <gtest/gtest.h>
 
+#include "game/stack/TransformMover.h"
 #include "tests/game/GameplayTestScene.h"
 
 namespace {

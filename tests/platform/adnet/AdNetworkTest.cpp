@@ -50,7 +50,8 @@ TEST(AdNetworkTest, ScriptedLoadsWaitForTheScriptAndReportOnTheWorker) {
     AdService::Instance().Configure(Scripted());
     auto interstitial = InterstitialAd::Create("unit-i");
     Seen seen;
-    interstitial->OnAdLoaded.Add([&](const AdObject* sender, const EventArgs&) { seen.Add("loaded:" + sender->ToString()); });
+    interstitial->OnAdLoaded.Add(
+        [&](const AdObject* sender, const EventArgs&) { seen.Add("loaded:" + sender->ToString()); });
     interstitial->OnAdFailedToLoad.Add(
         [&](const AdObject*, const AdFailedToLoadEventArgs& args) { seen.Add("failed:" + args.Message); });
 
@@ -111,7 +112,8 @@ TEST(AdNetworkTest, RewardedVideoReportsInTheScriptedOrder) {
         std::lock_guard lock(mutex);
         seen.push_back(std::move(e));
     };
-    video.OnAdRewarded.Add([&](const AdObject*, const Reward& r) { record(r.Type + ":" + std::to_string(int(r.Amount))); });
+    video.OnAdRewarded.Add(
+        [&](const AdObject*, const Reward& r) { record(r.Type + ":" + std::to_string(int(r.Amount))); });
     video.OnAdCompleted.Add([&](const AdObject*, const EventArgs&) { record("completed"); });
     video.OnAdClosed.Add([&](const AdObject*, const EventArgs&) { record("closed"); });
 
@@ -140,7 +142,8 @@ TEST(AdNetworkTest, ServingFollowsTheFillRateAndReportsReadyOnTheWorker) {
     Seen seen;
     MobileAds::Initialize([&](const InitializationStatus&) { seen.Add("ready"); });
     auto banner = BannerView::Create("unit-b", AdSize::Banner(), AdPosition::Bottom);
-    banner->OnAdFailedToLoad.Add([&](const AdObject*, const AdFailedToLoadEventArgs& a) { seen.Add(a.Message); });
+    banner->OnAdFailedToLoad.Add(
+        [&](const AdObject*, const AdFailedToLoadEventArgs& a) { seen.Add(a.Message); });
     banner->OnAdLoaded.Add([&](const AdObject*, const EventArgs&) { seen.Add("loaded"); });
     banner->LoadAd(AdRequest::Builder().Build());
     ASSERT_TRUE(seen.WaitFor(2));

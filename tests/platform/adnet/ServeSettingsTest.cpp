@@ -1,11 +1,10 @@
 // The stand-in network's serving profiles are outside input: every field is held to its range, and a
 // bad one is named and falls back to its default without costing the others.
-#include "platform/adnet/ServeSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/adnet/ServeSettings.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -38,7 +37,8 @@ TEST(ServeSettingsTest, AValueOutOfItsRangeIsNamedAndKeepsItsDefault) {
         {"fillRate", "1.5", fill},
         {"fillRate", "-0.1", fill},
         {"fillRate", "null", fill},
-        {"rewardCountdown", "1e39", [&](const ServeSettings& s) { return s.RewardCountdown == d.RewardCountdown; }},
+        {"rewardCountdown", "1e39",
+         [&](const ServeSettings& s) { return s.RewardCountdown == d.RewardCountdown; }},
         {"rewardAmount", "-1e300", [&](const ServeSettings& s) { return s.RewardAmount == d.RewardAmount; }},
         {"seed", "-1", seed},
         {"seed", "1e300", seed},
@@ -50,7 +50,8 @@ TEST(ServeSettingsTest, AValueOutOfItsRangeIsNamedAndKeepsItsDefault) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value);
         TestSupport::LogCapture log;
         // A good field beside the bad one is still taken.
-        const std::string other = std::string(c.field) == "loadLatency" ? R"("readyDelay":0.5)" : R"("loadLatency":0.5)";
+        const std::string other =
+            std::string(c.field) == "loadLatency" ? R"("readyDelay":0.5)" : R"("loadLatency":0.5)";
         std::string fields = "\"";
         fields.append(c.field).append("\":").append(c.value).append(",").append(other);
         const auto s = Profile(fields);
@@ -79,7 +80,8 @@ TEST(ServeSettingsTest, TheEdgesOfEachRangeAreTaken) {
 TEST(ServeSettingsTest, MalformedSettingsAreQuotedShortAndPrintable) {
     TestSupport::LogCapture log;
     EXPECT_FALSE(ServeSettings::FromText("{\"profiles\": \"" + std::string(100000, '\xff'), "p"));
-    EXPECT_FALSE(ServeSettings::FromText(std::string("{\"profiles\": tru\x01\x02\x1b[2J") + std::string(5000, 'e'), "p"));
+    EXPECT_FALSE(ServeSettings::FromText(
+        std::string("{\"profiles\": tru\x01\x02\x1b[2J") + std::string(5000, 'e'), "p"));
     ASSERT_EQ(log.Count(LogLevel::Warning, "malformed"), 2);
     for (const auto& line : log.Lines()) {
         EXPECT_LT(line.text.size(), 250u);

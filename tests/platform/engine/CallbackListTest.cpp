@@ -1,11 +1,10 @@
-#include "platform/engine/CallbackList.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/CallbackList.h"
 #include "platform/engine/InspectorEvent.h"
 
 namespace {

@@ -57,14 +57,15 @@ TEST(HooklessBehaviourTest, HooksStillRunInTreeOrderAroundBehavioursWithoutThem)
     journal.clear();
     TestSupport::HeadlessEngine engine(std::move(list));
     engine.Step(3);
-    EXPECT_THAT(journal, ElementsAre("a.Start", "quiet.Start", "b.Start",                 //
-                                     "a.Update", "b.Update", "late.LateUpdate",           // frame 1
-                                     "a.Update", "b.Update", "late.LateUpdate",           // frame 2
-                                     "a.Update", "b.Update", "late.LateUpdate"));         // frame 3
+    EXPECT_THAT(journal, ElementsAre("a.Start", "quiet.Start", "b.Start",          //
+                                     "a.Update", "b.Update", "late.LateUpdate",    // frame 1
+                                     "a.Update", "b.Update", "late.LateUpdate",    // frame 2
+                                     "a.Update", "b.Update", "late.LateUpdate"));  // frame 3
     journal.clear();
     later->SetActive(true);  // a behaviour enabled later still starts, and updates in its place
     engine.Step(1);
-    EXPECT_THAT(journal, ElementsAre("later.Start", "a.Update", "later.Update", "b.Update", "late.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("later.Start", "a.Update", "later.Update", "b.Update", "late.LateUpdate"));
     journal.clear();
     Engine::Destroy(*later);  // goes at the end of the next frame, and then leaves the passes
     engine.Step(2);

@@ -100,10 +100,10 @@ TEST_F(LifecycleTest, SceneLoadWakesInTreeOrderThenStartsBeforeTheFirstUpdate) {
         EXPECT_TRUE(Journal().empty());
     }));
     engine.Step(1);
-    EXPECT_THAT(Journal(), ElementsAre("root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "second.Awake",
-                                       "second.OnEnable", "root.Start", "child.Start", "second.Start", "root.Update",
-                                       "child.Update", "second.Update", "root.LateUpdate", "child.LateUpdate",
-                                       "second.LateUpdate"));
+    EXPECT_THAT(Journal(), ElementsAre("root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable",
+                                       "second.Awake", "second.OnEnable", "root.Start", "child.Start",
+                                       "second.Start", "root.Update", "child.Update", "second.Update",
+                                       "root.LateUpdate", "child.LateUpdate", "second.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndStartsOnlyWhileActive) {
@@ -121,14 +121,13 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndStartsOnlyWhileAct
     sleeper->SetActive(false);
     sleeper->SetActive(true);
     engine.Step(1);
-    EXPECT_THAT(Journal(), ElementsAre("s.Awake", "s.OnEnable", "s.OnDisable", "s.OnEnable", "s.Start", "s.Update",
-                                       "s.LateUpdate"));
+    EXPECT_THAT(Journal(), ElementsAre("s.Awake", "s.OnEnable", "s.OnDisable", "s.OnEnable", "s.Start",
+                                       "s.Update", "s.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButNeitherEnablesNorUpdates) {
-    TestSupport::HeadlessEngine engine(OneScene([] {
-        GameObject::Create("o").AddComponent<Recorder>("r").SetEnabled(false);
-    }));
+    TestSupport::HeadlessEngine engine(
+        OneScene([] { GameObject::Create("o").AddComponent<Recorder>("r").SetEnabled(false); }));
     engine.Step(2);
     EXPECT_THAT(Journal(), ElementsAre("r.Awake"));
 }
@@ -168,8 +167,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirstAndHandle
         EXPECT_TRUE(parent->IsDestroyPending());
     };
     engine.Step(1);
-    EXPECT_THAT(Journal(), ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
-                                       "child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                            "child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"));
     EXPECT_FALSE(parent);
     EXPECT_TRUE(parent.IsGone());
     EXPECT_FALSE(childRecorder);
@@ -272,8 +272,8 @@ TEST_F(LifecycleTest, PauseAndQuitNoticesReachActiveBehaviours) {
     engine.Step(1);
     engine.Runtime().Quit();
     engine.Runtime().Quit();
-    EXPECT_THAT(Journal(), ElementsAre("o.Pause(true)", "o.Update", "o.LateUpdate", "o.Pause(false)", "o.Update",
-                                       "o.LateUpdate", "o.Quit"));
+    EXPECT_THAT(Journal(), ElementsAre("o.Pause(true)", "o.Update", "o.LateUpdate", "o.Pause(false)",
+                                       "o.Update", "o.LateUpdate", "o.Quit"));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Number texts: plain decimal with the shortest digits that read back, through the C++ library's
 // conversions and through the C library's (the path of a library without floating-point to_chars).
 
-#include "platform/engine/NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+
+#include "platform/engine/NumberText.h"
 
 namespace {
 
@@ -82,12 +82,20 @@ TEST(NumberTextTest, ReadsNumberTextsAndRefusesTheRest) {
         const char* text;
         double value;
     } accepted[] = {
-        {"42", 42},     {"-0.5", -0.5}, {"-.5", -0.5}, {"1e+05", 1e5},   {"2.5E-3", 2.5e-3},
-        {".5", 0.5},    {"5.", 5},      {"007", 7},    {"1e-400", 0},    {"0e999999999999", 0},
+        {"42", 42},
+        {"-0.5", -0.5},
+        {"-.5", -0.5},
+        {"1e+05", 1e5},
+        {"2.5E-3", 2.5e-3},
+        {".5", 0.5},
+        {"5.", 5},
+        {"007", 7},
+        {"1e-400", 0},
+        {"0e999999999999", 0},
         {"340282350000000000000000000000000000000", 3.4028235e38},
     };
-    const char* refused[] = {"", "-", "+1", " 1", "1 ", "1e", "1e+", "0x10", "1.2.3", "e5", ".", "1,5",
-                             "nan(1)", "infinite", "1e400", "--1", "1_000"};
+    const char* refused[] = {"",   "-", "+1",  " 1",     "1 ",       "1e",    "1e+", "0x10", "1.2.3",
+                             "e5", ".", "1,5", "nan(1)", "infinite", "1e400", "--1", "1_000"};
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
         for (const auto& c : accepted) {

@@ -1,19 +1,17 @@
 // Preference storage: values survive a restart, damaged files are kept aside, and a crash while writing
 // never leaves a torn file.
 
-#include "platform/engine/PlayerPrefs.h"
-
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PreferenceFile.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -89,14 +87,16 @@ TEST(PlayerPrefsTest, PauseWritesPendingChanges) {
 // replaces it, so the old value is warned about and kept in a copy of the file first.
 TEST(PlayerPrefsTest, AValueOfTheWrongTypeIsWarnedAboutOnceAndItsFileKept) {
     TestSupport::TempDirectory dir;
-    const std::string content = R"({"version":1,"values":{"HighScoreSaveDataKey":{"float":12.5},"other":{"int":1}}})";
+    const std::string content =
+        R"({"version":1,"values":{"HighScoreSaveDataKey":{"float":12.5},"other":{"int":1}}})";
     std::ofstream(dir.Path() / "prefs.json") << content;
     TestSupport::LogCapture log;
     HeadlessEngine engine(EmptyScene(), In(dir.Path()));
     engine.Step(1);
     EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 0);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"HighScoreSaveDataKey\" holds a float, not an integer"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"HighScoreSaveDataKey\" holds a float, not an integer"),
+              1);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.damaged-1"), content);
     PlayerPrefs::SetInt("HighScoreSaveDataKey", 1);
@@ -111,7 +111,9 @@ struct DamagedCase {
     std::string content;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFileTest : public testing::TestWithParam<DamagedCase> {};
 
@@ -132,7 +134,9 @@ TEST_P(DamagedFileTest, IsKeptAsideWithAWarningAndDefaultsAreUsed) {
     // Play goes on and the next save is a sound file.
     PlayerPrefs::SetInt("HighScoreSaveDataKey", 5);
     PlayerPrefs::Save();
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"], 5);
+    EXPECT_EQ(
+        nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"],
+        5);
 }
 
 std::string RandomBytes() {
@@ -147,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DamagedCase{"RandomBytes", RandomBytes()}, DamagedCase{"Empty", ""},
                     DamagedCase{"Truncated", R"({"version":1,"values":{"a":{"int":)"},
                     DamagedCase{"NotAnObject", "[1,2,3]"},
-                    DamagedCase{"WrongValueType", R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":"ten"}}})"},
+                    DamagedCase{"WrongValueType",
+                                R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":"ten"}}})"},
                     DamagedCase{"UnknownType", R"({"version":1,"values":{"a":{"bool":true}}})"},
                     DamagedCase{"IntOutOfRange", R"({"version":1,"values":{"a":{"int":99999999999}}})"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
@@ -180,7 +185,7 @@ TEST(PreferenceFileCrashTest, KilledWriterLeavesTheOldOrTheNewCompleteFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        if (!std::filesystem::exists(file)) continue;  // killed before the first rename
+        if (!std::filesystem::exists(file)) continue;                      // killed before the first rename
         const nlohmann::json doc = nlohmann::json::parse(ReadFile(file));  // throws on a torn file
         const int counter = doc["values"]["counter"]["int"];
         EXPECT_EQ(doc["values"]["check"]["int"].get<int>(), counter * 7);

@@ -1,14 +1,11 @@
 // The preference file under hostile conditions: files that cannot be read, things that are not files,
 // directories that cannot be written, a file size limit. Play always goes on, nothing is overwritten
 // that could not be read, and each fault is told once, truthfully.
-#include "platform/engine/PreferenceFile.h"
-
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
@@ -16,6 +13,7 @@
 #include <sstream>
 
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PreferenceFile.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -61,7 +59,8 @@ TEST(PreferenceFileFaultsTest, AFileThatCannotBeReadIsNeverOverwritten) {
              std::filesystem::permissions(f, std::filesystem::perms::none);
          },
          true},
-        {"a link to itself", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); }, false},
+        {"a link to itself",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +100,10 @@ TEST(PreferenceFileFaultsTest, WhatIsNotASmallRegularFileIsDamaged) {
         const char* reason;
     };
     const Case cases[] = {
-        {"FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
-        {"endless device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+        {"FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"endless device",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
          "not a regular file"},
         {"oversized",
          [](const std::filesystem::path& f) {
@@ -110,7 +111,8 @@ TEST(PreferenceFileFaultsTest, WhatIsNotASmallRegularFileIsDamaged) {
              std::ofstream(f) << SoundFile << std::string(PreferenceFile::MaximumSize, ' ');
          },
          "larger than 1 MB"},
-        {"directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "not a regular file"},
+        {"directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +125,8 @@ TEST(PreferenceFileFaultsTest, WhatIsNotASmallRegularFileIsDamaged) {
         EXPECT_EQ(log.Count(LogLevel::Warning, c.reason), 1);
         EXPECT_EQ(log.Count(LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
         EXPECT_EQ(prefs.Find("HighScoreSaveDataKey"), nullptr);
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.Path() / "prefs.json.damaged-1")));
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::symlink_status(dir.Path() / "prefs.json.damaged-1")));
         prefs.Set("HighScoreSaveDataKey", 4);
         ASSERT_TRUE(prefs.Write());
         EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["values"]["HighScoreSaveDataKey"]["int"], 4);
@@ -169,7 +172,9 @@ TEST(PreferenceFileFaultsTest, AnUnwritableDirectoryIsReportedOnceAndPlayGoesOn)
                 EXPECT_EQ(ReadFile(fileInTheWay), "not a directory");
                 std::filesystem::remove(fileInTheWay);
                 engine.StepSeconds(5.0f);
-                EXPECT_EQ(nlohmann::json::parse(ReadFile(fileInTheWay / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"], 9);
+                EXPECT_EQ(nlohmann::json::parse(
+                              ReadFile(fileInTheWay / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"],
+                          9);
             }
             engine.Runtime().Quit();
         }

@@ -1,11 +1,8 @@
 // Several game instances on one data directory: each write merges into what the others wrote, so the
 // file is always whole, a best score never goes down and no instance undoes another's values.
-#include "platform/engine/PreferenceFile.h"
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/PreferenceFile.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -20,7 +18,8 @@ namespace {
 using Engine::PreferenceFile;
 
 // One instance playing: its score climbs, and like the game it sets the best score only when its
-// score passes the best score it reads, which may be older than the file by then. Its own counter tells whether anyone undid its writes.
+// score passes the best score it reads, which may be older than the file by then. Its own counter tells
+// whether anyone undid its writes.
 [[noreturn]] void Play(const std::filesystem::path& file, int id, int rounds) {
     TestSupport::LogCapture log;
     PreferenceFile prefs(file);

@@ -1,7 +1,5 @@
 // What the preference file holds: every value comes back as it was set, whatever its bytes, files
 // written before keep reading, and one bad entry costs only itself.
-#include "platform/engine/PreferenceFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/PreferenceFile.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -138,8 +137,8 @@ TEST(PreferenceFileValuesTest, APartlyDamagedFileKeepsItsGoodEntries) {
         EXPECT_EQ(*prefs.Find("HighScoreSaveDataKey"), Value(17));
         EXPECT_EQ(*prefs.Find("name"), Value(std::string("ok")));
         EXPECT_EQ(*prefs.Find("hi"), Value(std::string("hi")));
-        for (const char* bad : {"\"unknown\"", "\"huge\"", "\"wide\"", "\"unsigned\"", "\"fraction\"", "\"bare\"",
-                                "\"two\"", "\"zz\"", "\"6b\""})
+        for (const char* bad : {"\"unknown\"", "\"huge\"", "\"wide\"", "\"unsigned\"", "\"fraction\"",
+                                "\"bare\"", "\"two\"", "\"zz\"", "\"6b\""})
             EXPECT_EQ(log.Count(Engine::LogLevel::Warning, bad), 1) << bad;
         EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
         EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.damaged-1"), content);

@@ -1,10 +1,9 @@
-#include "platform/engine/RandomGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/RandomGenerator.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "platform/engine/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -18,9 +17,17 @@ TEST(ResourcesTest, RefusesUnsafePaths) {
         bool safe;
     };
     const Case cases[] = {
-        {"Keld/AdvertSettings", true}, {"a", true},       {"..", false},      {"Keld/../secret", false},
-        {"/etc/passwd", false},        {"", false},       {"a//b", false},    {"./a", false},
-        {"a/..", false},               {"a\\..\\b", false}, {"a..b/c", true},
+        {"Keld/AdvertSettings", true},
+        {"a", true},
+        {"..", false},
+        {"Keld/../secret", false},
+        {"/etc/passwd", false},
+        {"", false},
+        {"a//b", false},
+        {"./a", false},
+        {"a/..", false},
+        {"a\\..\\b", false},
+        {"a..b/c", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path;
 }

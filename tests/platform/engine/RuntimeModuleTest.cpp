@@ -1,10 +1,9 @@
-#include "platform/engine/RuntimeModule.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/RuntimeModule.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {

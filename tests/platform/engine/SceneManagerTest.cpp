@@ -1,8 +1,6 @@
 // Loading scenes: single and additive, the active-scene notification, asynchronous loads, unknown scenes,
 // unnamed scenes and the persistent scene.
 
-#include "platform/engine/SceneManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The frame clock, the time scale, pointer input edges and resumable routines.
 
-#include "platform/engine/Time.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -21,7 +20,8 @@ Engine::BuildList EmptyScene() {
 }
 
 TEST(TimeTest, ScaledTimeStopsAtTimeScaleZeroWhileUnscaledTimeRunsOn) {
-    TestSupport::HeadlessEngine engine(EmptyScene(), TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
+    TestSupport::HeadlessEngine engine(EmptyScene(),
+                                       TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
     engine.Step(10);
     EXPECT_NEAR(Time::CurrentTime(), 1.0f, 1e-4f);
     EXPECT_NEAR(Time::UnscaledTime(), 1.0f, 1e-4f);
@@ -39,7 +39,8 @@ TEST(TimeTest, ScaledTimeStopsAtTimeScaleZeroWhileUnscaledTimeRunsOn) {
 }
 
 TEST(TimeTest, LongFramesAreClampedForScaledTimeOnly) {
-    TestSupport::HeadlessEngine engine(EmptyScene(), TestSupport::HeadlessEngine::Options::WithFrameTime(2.0f));
+    TestSupport::HeadlessEngine engine(EmptyScene(),
+                                       TestSupport::HeadlessEngine::Options::WithFrameTime(2.0f));
     engine.Step(1);
     EXPECT_NEAR(Time::DeltaTime(), Time::MaximumDeltaTime(), 1e-6f);
     EXPECT_NEAR(Time::UnscaledDeltaTime(), 2.0f, 1e-6f);
@@ -91,7 +92,8 @@ public:
 };
 
 TEST(RoutineTest, WaitsScaledSecondsAndPausesWithTheTimeScale) {
-    TestSupport::HeadlessEngine engine(EmptyScene(), TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
+    TestSupport::HeadlessEngine engine(EmptyScene(),
+                                       TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
     engine.Step(1);
     Ref<Waiter> w = GameObject::Create("w").AddComponent<Waiter>();
     w->StartRoutine(w->WaitTwice());
@@ -110,7 +112,8 @@ TEST(RoutineTest, WaitsScaledSecondsAndPausesWithTheTimeScale) {
 }
 
 TEST(RoutineTest, StopsWithItsObjectAndAFailureIsLogged) {
-    TestSupport::HeadlessEngine engine(EmptyScene(), TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
+    TestSupport::HeadlessEngine engine(EmptyScene(),
+                                       TestSupport::HeadlessEngine::Options::WithFrameTime(0.1f));
     TestSupport::LogCapture log;
     engine.Step(1);
     GameObject& o = GameObject::Create("w");

@@ -1,9 +1,9 @@
-#include "platform/sdl/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "platform/sdl/AudioMixer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(AudioMixerTest, OverlappingSoundsAddUpAndAreLimited) {
         float a, b, volume, expected;
     } cases[] = {
         {0.25f, 0.25f, 1.0f, 0.5f},
-        {0.8f, 0.8f, 1.0f, 1.0f},     // limited, not wrapped
+        {0.8f, 0.8f, 1.0f, 1.0f},  // limited, not wrapped
         {-0.8f, -0.8f, 1.0f, -1.0f},
         {0.5f, 0.5f, 0.5f, 0.5f},
     };
@@ -59,7 +59,8 @@ TEST(AudioMixerTest, HigherPitchReadsFasterWithInterpolation) {
 
 TEST(AudioMixerTest, AFullMixerReplacesTheSoundNearestItsEnd) {
     Engine::AudioMixer mixer;
-    for (int i = 0; i < Engine::AudioMixer::VoiceCount; ++i) mixer.Play(Constant(0.01f, 1000 + i), 1.0f, 1.0f);
+    for (int i = 0; i < Engine::AudioMixer::VoiceCount; ++i)
+        mixer.Play(Constant(0.01f, 1000 + i), 1.0f, 1.0f);
     mixer.Play(Constant(0.0f, 5000), 1.0f, 1.0f);  // replaces the 1000-sample one
     EXPECT_EQ(mixer.ActiveVoices(), Engine::AudioMixer::VoiceCount);
     const std::vector<float> out = Mix(mixer, 1001);

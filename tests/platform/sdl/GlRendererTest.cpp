@@ -1,5 +1,3 @@
-#include "platform/sdl/GlRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/render/MeshBuilder.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -25,10 +24,11 @@ protected:
         camera_.orthographicSize = 2.0f;  // 4 units tall, 2 wide
         camera_.background = Engine::Color(0.2f, 0.3f, 0.4f);
     }
-    void Cube(const Engine::Vector3& at, const Engine::Color& color, Engine::Vector3 scale = Engine::Vector3::One(),
+    void Cube(const Engine::Vector3& at, const Engine::Color& color,
+              Engine::Vector3 scale = Engine::Vector3::One(),
               std::span<const Engine::Color> vertexColors = {}) {
-        renderer_->AddMesh(cube_->Vertices(), cube_->Normals(), cube_->Indices(), at, Engine::Quaternion::Identity(),
-                           scale, color, vertexColors);
+        renderer_->AddMesh(cube_->Vertices(), cube_->Normals(), cube_->Indices(), at,
+                           Engine::Quaternion::Identity(), scale, color, vertexColors);
     }
     Engine::FrameImage Frame() {
         renderer_->End();
@@ -43,8 +43,12 @@ protected:
     std::shared_ptr<const Engine::Mesh> cube_ = Engine::MeshBuilder::Box({1, 1, 1});
 };
 
-bool Reddish(const Engine::Color& c) { return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f; }
-bool Greenish(const Engine::Color& c) { return c.g > 0.4f && c.r < 0.2f && c.b < 0.2f; }
+bool Reddish(const Engine::Color& c) {
+    return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f;
+}
+bool Greenish(const Engine::Color& c) {
+    return c.g > 0.4f && c.r < 0.2f && c.b < 0.2f;
+}
 
 TEST_F(GlRendererTest, MeshesLandWhereTheOrthographicCameraFramesThem) {
     renderer_->Begin(200, 400, camera_);
@@ -65,7 +69,9 @@ TEST_F(GlRendererTest, MeshesLandWhereTheOrthographicCameraFramesThem) {
 
 TEST_F(GlRendererTest, OpaqueMeshesShareOneDrawCallSeeThroughOnesASecond) {
     renderer_->Begin(200, 400, camera_);
-    for (int i = 0; i < 6; ++i) Cube({0, -1.5f + i * 0.6f, 0}, i % 2 ? Engine::Color(1, 0, 0) : Engine::Color(0, 1, 0), {0.3f, 0.3f, 0.3f});
+    for (int i = 0; i < 6; ++i)
+        Cube({0, -1.5f + i * 0.6f, 0}, i % 2 ? Engine::Color(1, 0, 0) : Engine::Color(0, 1, 0),
+             {0.3f, 0.3f, 0.3f});
     Frame();
     EXPECT_EQ(renderer_->MeshDrawCalls(), 1);
     renderer_->Begin(200, 400, camera_);
@@ -78,8 +84,9 @@ TEST_F(GlRendererTest, OpaqueMeshesShareOneDrawCallSeeThroughOnesASecond) {
 TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
     const auto disc = Engine::MeshBuilder::Disc(0.5f, 0, 16);  // faces +y
     auto add = [&](const Engine::Vector3& at, float tilt) {
-        renderer_->AddMesh(disc->Vertices(), disc->Normals(), disc->Indices(), at, Engine::Quaternion::Euler(tilt, 0, 0),
-                           Engine::Vector3::One(), Engine::Color(0.9f, 0.05f, 0.05f));
+        renderer_->AddMesh(disc->Vertices(), disc->Normals(), disc->Indices(), at,
+                           Engine::Quaternion::Euler(tilt, 0, 0), Engine::Vector3::One(),
+                           Engine::Color(0.9f, 0.05f, 0.05f));
     };
     renderer_->Begin(200, 400, camera_);
     add({0, 1, 0}, -90);  // turned towards the camera, which looks along +z
@@ -95,8 +102,8 @@ TEST_F(GlRendererTest, TurnedAndMirroredShapesKeepTheFacesThatShow) {
     struct Case {
         Engine::Vector3 euler, scale;
     };
-    const Case cases[] = {{{0, 0, 0}, {1, 1, 1}},     {{12, 0, 0}, {1, 1, 1}},   {{0, 45, 0}, {1, 1, 1}},
-                          {{30, 20, 10}, {1, 1, 1}},  {{0, 0, 0}, {-1, 1, 1}},   {{12, 30, 0}, {1, -1, 1}},
+    const Case cases[] = {{{0, 0, 0}, {1, 1, 1}},    {{12, 0, 0}, {1, 1, 1}}, {{0, 45, 0}, {1, 1, 1}},
+                          {{30, 20, 10}, {1, 1, 1}}, {{0, 0, 0}, {-1, 1, 1}}, {{12, 30, 0}, {1, -1, 1}},
                           {{0, 0, 0}, {-1, -1, -1}}};
     for (const Case& c : cases) {
         renderer_->Begin(200, 400, camera_);
@@ -124,8 +131,8 @@ TEST_F(GlRendererTest, VertexColoursTintTheMaterialAndTheirAlphaBlends) {
 
 TEST_F(GlRendererTest, NearerMeshesHideFartherOnesAndSeeThroughOnesBlend) {
     renderer_->Begin(200, 400, camera_);
-    Cube({0, 0, 2}, {0.05f, 0.9f, 0.05f}, {2, 2, 1});  // behind
-    Cube({0, 0, 0}, {0.9f, 0.05f, 0.05f});              // in front, drawn after
+    Cube({0, 0, 2}, {0.05f, 0.9f, 0.05f}, {2, 2, 1});        // behind
+    Cube({0, 0, 0}, {0.9f, 0.05f, 0.05f});                   // in front, drawn after
     Cube({0, -1.5f, -1}, {0, 0, 0, 0.5f}, {2, 0.4f, 0.1f});  // half-clear black band low down
     const Engine::FrameImage f = Frame();
     EXPECT_TRUE(Reddish(f.Pixel(100, 200)));

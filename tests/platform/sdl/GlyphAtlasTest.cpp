@@ -1,5 +1,3 @@
-#include "platform/sdl/GlyphAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sdl/GlyphAtlas.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -58,11 +57,15 @@ TEST_F(GlyphAtlasTest, GlyphsAreInkedInTheAtlas) {
     atlas_->Layout("8", 48, {0, 0}, quads);
     ASSERT_EQ(quads.size(), 1u);
     // Somewhere inside the glyph's cell the field is past the edge value (inside the outline).
-    const int x0 = static_cast<int>(quads[0].u0 * atlas_->Width()), x1 = static_cast<int>(quads[0].u1 * atlas_->Width());
-    const int y0 = static_cast<int>(quads[0].v0 * atlas_->Height()), y1 = static_cast<int>(quads[0].v1 * atlas_->Height());
+    const int x0 = static_cast<int>(quads[0].u0 * atlas_->Width()),
+              x1 = static_cast<int>(quads[0].u1 * atlas_->Width());
+    const int y0 = static_cast<int>(quads[0].v0 * atlas_->Height()),
+              y1 = static_cast<int>(quads[0].v1 * atlas_->Height());
     int inside = 0;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) inside += atlas_->Pixels()[static_cast<std::size_t>(y) * atlas_->Width() + x] > Engine::GlyphAtlas::EdgeValue;
+        for (int x = x0; x < x1; ++x)
+            inside += atlas_->Pixels()[static_cast<std::size_t>(y) * atlas_->Width() + x] >
+                      Engine::GlyphAtlas::EdgeValue;
     }
     EXPECT_GT(inside, 20);
 }
@@ -89,7 +92,8 @@ TEST_F(GlyphAtlasTest, ANarrowerMarginCutsOnlyFieldFarFromTheOutline) {
     const auto row = [&](float v) { return static_cast<int>(std::lround(v * h)); };
     const int fx0 = column(f.u0), fx1 = column(f.u1), cx0 = column(c.u0), cx1 = column(c.u1);
     const int fy0 = row(f.v0), fy1 = row(f.v1), cy0 = row(c.v0), cy1 = row(c.v1);
-    const int farthest = Engine::GlyphAtlas::EdgeValue - static_cast<int>(2 * Engine::GlyphAtlas::DistanceScale);
+    const int farthest =
+        Engine::GlyphAtlas::EdgeValue - static_cast<int>(2 * Engine::GlyphAtlas::DistanceScale);
     int outside = 0, tooClose = 0;
     for (int y = fy0; y < fy1; ++y) {
         for (int x = fx0; x < fx1; ++x) {
@@ -133,10 +137,11 @@ TEST(GlyphAtlasFileTest, TheDefaultFontComesFromFontconfigThenFromTheDataDirecto
     std::filesystem::create_directories(fonts);
     std::filesystem::copy_file(system, fonts / "DejaVuSans.ttf");
     const auto withFonts = dir.Path() / "with-fonts.conf", withoutFonts = dir.Path() / "without-fonts.conf";
-    std::ofstream(withFonts) << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
-                             << (dir.Path() / "cache").string() << "</cachedir></fontconfig>";
-    std::ofstream(withoutFonts) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << (dir.Path() / "cache").string()
-                                << "</cachedir></fontconfig>";
+    std::ofstream(withFonts) << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string()
+                             << "</dir><cachedir>" << (dir.Path() / "cache").string()
+                             << "</cachedir></fontconfig>";
+    std::ofstream(withoutFonts) << "<?xml version=\"1.0\"?><fontconfig><cachedir>"
+                                << (dir.Path() / "cache").string() << "</cachedir></fontconfig>";
     // Without a match from fontconfig, the data directories are searched: relative ones are ignored.
     const auto target = dir.Path() / "fonts/TTF/DejaVuSans.ttf";
     std::filesystem::create_directories(target.parent_path());

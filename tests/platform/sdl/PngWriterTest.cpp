@@ -1,6 +1,6 @@
-#include "platform/sdl/PngWriter.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sdl/PngWriter.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -20,8 +20,8 @@ TEST(PngWriterTest, WritesPixelsTopRowFirst) {
     Engine::FrameImage image;
     image.width = 2;
     image.height = 2;
-    image.rgba = {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
-                  0, 0, 255, 255, 255, 255, 255, 128};  // bottom row: blue, half-clear white
+    image.rgba = {255, 0, 0,   255, 0,   255, 0,   255,       // top row: red, green
+                  0,   0, 255, 255, 255, 255, 255, 128};      // bottom row: blue, half-clear white
     EXPECT_EQ(image.Pixel(0, 1), Engine::Color(1, 0, 0, 1));  // screen coordinates: y up
     EXPECT_EQ(image.Pixel(0, 0), Engine::Color(0, 0, 1, 1));
     const auto file = dir.Path() / "shot.png";

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -34,8 +34,12 @@ std::thread::id countingThread;
     throw std::bad_alloc();
 }
 // Not inlined, so the compiler does not pair a `new` it sees with the `free` inside.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -58,7 +62,8 @@ struct Fixture {
             GameObject::Create("Camera").AddComponent<Engine::Camera>(cs);
             auto& box = GameObject::Create("Box");
             box.GetTransform().SetPosition({0, 0, 10});
-            box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0.9f, 0.05f, 0.05f));
+            box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}),
+                                                   Color(0.9f, 0.05f, 0.05f));
             auto& hidden = GameObject::Create("Hidden");
             hidden.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0, 0, 0.9f));
             hidden.GetTransform().SetPosition({2, 0, 10});
@@ -68,10 +73,12 @@ struct Fixture {
             canvasObject.AddComponent<RectTransform>();
             lower = &canvasObject.AddComponent<Engine::Canvas>(0);
             auto& bar = GameObject::Create("Bar", canvasObject.GetTransform());
-            bar.AddComponent<RectTransform>(RectTransform::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100}});
+            bar.AddComponent<RectTransform>(
+                RectTransform::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100}});
             bar.AddComponent<Engine::Image>(Color(0.05f, 0.8f, 0.05f));
             auto& control = GameObject::Create("Button", bar.GetTransform());
-            control.AddComponent<RectTransform>(RectTransform::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 60}});
+            control.AddComponent<RectTransform>(
+                RectTransform::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 60}});
             control.AddComponent<Engine::Image>(Color(0.1f, 0.1f, 0.9f));
             button = &control.AddComponent<Engine::Button>();
 
@@ -79,7 +86,8 @@ struct Fixture {
             top.AddComponent<RectTransform>();
             top.AddComponent<Engine::Canvas>(5);
             auto& label = GameObject::Create("Label", top.GetTransform());
-            label.AddComponent<RectTransform>(RectTransform::Layout{{0.5f, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 100}});
+            label.AddComponent<RectTransform>(
+                RectTransform::Layout{{0.5f, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 100}});
             Engine::Text::Settings ts;
             ts.text = "HH\nHH";
             ts.fontSize = 40;
@@ -130,8 +138,8 @@ TEST_F(SceneDrawingTest, MeshesWhereTheCameraLooksUiOverThem) {
     EXPECT_LT(box.g, 0.2f);
     EXPECT_NEAR(hidden.r, hidden.b, 0.05f);  // the inactive box is not drawn: background
     EXPECT_NEAR(background.g, 0.5f, 0.05f);
-    EXPECT_GT(f.Pixel(135, 20).g, 0.6f);   // the bar, left half
-    EXPECT_GT(f.Pixel(60, 50).b, 0.7f);    // the button on it
+    EXPECT_GT(f.Pixel(135, 20).g, 0.6f);  // the bar, left half
+    EXPECT_GT(f.Pixel(60, 50).b, 0.7f);   // the button on it
     // The higher canvas lies over the bar: its label's ink, centred in the right half, two lines.
     int ink = 0;
     for (int y = 0; y < 100; ++y) {
@@ -185,7 +193,7 @@ TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
 namespace {
 
 TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesNothing) {
-    Engine::GlRenderer renderer;  // on the window's context
+    Engine::GlRenderer renderer;                                     // on the window's context
     for (int i = 0; i < 3; ++i) renderer.Draw(*runtime_, 540, 960);  // buffers reach their size
     allocations = 0;
     countingThread = std::this_thread::get_id();

@@ -1,21 +1,19 @@
-#include "platform/sdl/SdlBackend.h"
-
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Runtime.h"
+#include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -239,13 +237,15 @@ TEST_F(SdlBackendTest, AKeyOrTheGamepadPressesForTheGameOnceUnlessTheScreenIsCov
 TEST_F(SdlBackendTest, AGamepadPluggedInWhileRunningIsOpenedAndItsButtonsTap) {
     // The offscreen window never has the focus, and SDL drops a gamepad's buttons while no window has it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     Frame();  // the connection event
     ASSERT_EQ(backend_->ControllerCount(), 1);
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
     ASSERT_NE(joystick, nullptr);
-    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0)
+        << SDL_GetError();
     const auto [input, events] = Poll();
     EXPECT_TRUE(input.tapKeyDown);
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
@@ -277,7 +277,8 @@ TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) 
 TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
     // A software rasteriser pays for every sample, so there it is left off even when asked for.
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    const bool software =
+        renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
     EXPECT_EQ(backend_->Multisamples(), software ? 0 : 4) << renderer;
     runtime_.reset();
     settings_.multisample = false;
@@ -393,7 +394,8 @@ TEST_F(SdlBackendTest, ScreenUnitsKeepTheReferenceHeightAtAnyWindowSize) {
         EXPECT_EQ(Engine::Input::ScreenSize(), c.screen) << c.width;
         Mouse(SDL_MOUSEBUTTONDOWN, c.width / 2, c.height / 4);
         Frame();
-        EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(c.screen.x / 2, c.screen.y * 3 / 4)) << c.width;
+        EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(c.screen.x / 2, c.screen.y * 3 / 4))
+            << c.width;
         Mouse(SDL_MOUSEBUTTONUP, 0, 0);
     }
 }

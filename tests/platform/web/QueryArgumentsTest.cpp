@@ -1,8 +1,7 @@
-#include "platform/web/QueryArguments.h"
-
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "platform/web/QueryArguments.h"
 
 namespace {
 
@@ -14,7 +13,9 @@ struct QueryCase {
     Words words;
 };
 
-void PrintTo(const QueryCase& c, std::ostream* out) { *out << '"' << c.query << '"'; }
+void PrintTo(const QueryCase& c, std::ostream* out) {
+    *out << '"' << c.query << '"';
+}
 
 class QueryArgumentsReads : public testing::TestWithParam<QueryCase> {};
 
@@ -43,7 +44,9 @@ struct RefusedCase {
     const char* error;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << '"' << c.query << '"'; }
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << '"' << c.query << '"';
+}
 
 class QueryArgumentsRefuses : public testing::TestWithParam<RefusedCase> {};
 
@@ -52,19 +55,18 @@ TEST_P(QueryArgumentsRefuses, WithOneLine) {
     EXPECT_EQ(parsed.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queries, QueryArgumentsRefuses,
-    testing::Values(
-        // Options that only make sense on a desktop are not read from a link.
-        RefusedCase{"headless", "unknown option --headless"},
-        RefusedCase{"seed=1&data-dir=/tmp", "unknown option --data-dir"},
-        RefusedCase{"screenshot=a.png&frames=3", "unknown option --screenshot"},
-        RefusedCase{"autoplay=1", "option --autoplay takes no value"},
-        RefusedCase{"trace=run.jsonl", "option --trace takes no value in a page"},
-        RefusedCase{"seed&autoplay", "option --seed needs a value"},
-        RefusedCase{"seed=%7", "malformed query part 'seed=%7'"},
-        RefusedCase{"seed=%zz", "malformed query part 'seed=%zz'"},
-        RefusedCase{"%", "malformed query part '%'"}));
+INSTANTIATE_TEST_SUITE_P(Queries, QueryArgumentsRefuses,
+                         testing::Values(
+                             // Options that only make sense on a desktop are not read from a link.
+                             RefusedCase{"headless", "unknown option --headless"},
+                             RefusedCase{"seed=1&data-dir=/tmp", "unknown option --data-dir"},
+                             RefusedCase{"screenshot=a.png&frames=3", "unknown option --screenshot"},
+                             RefusedCase{"autoplay=1", "option --autoplay takes no value"},
+                             RefusedCase{"trace=run.jsonl", "option --trace takes no value in a page"},
+                             RefusedCase{"seed&autoplay", "option --seed needs a value"},
+                             RefusedCase{"seed=%7", "malformed query part 'seed=%7'"},
+                             RefusedCase{"seed=%zz", "malformed query part 'seed=%zz'"},
+                             RefusedCase{"%", "malformed query part '%'"}));
 
 // The words go through the same validation as a command line.
 TEST(QueryArguments, ValuesAreValidatedByTheOptionParser) {
@@ -72,7 +74,8 @@ TEST(QueryArguments, ValuesAreValidatedByTheOptionParser) {
               "option --seed needs a whole number from 0 to 4294967295, not '-1'");
     EXPECT_EQ(ParseOptions(QueryArguments::Parse("ads=lots").words).error,
               "option --ads needs fill, nofill, slow or flaky, not 'lots'");
-    const ParseResult ok = ParseOptions(QueryArguments::Parse("?seed=7&autoplay&games=3&ads=nofill&mute").words);
+    const ParseResult ok =
+        ParseOptions(QueryArguments::Parse("?seed=7&autoplay&games=3&ads=nofill&mute").words);
     ASSERT_EQ(ok.error, "");
     EXPECT_EQ(ok.options.seed, 7u);
     EXPECT_TRUE(ok.options.autoplay);

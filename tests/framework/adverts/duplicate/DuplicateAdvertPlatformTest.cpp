@@ -14,8 +14,9 @@ namespace {
 
 class SecondAdvertPlatform final : public IAdvertPlatform {
 public:
-    void Initialize(Callback, std::optional<std::string>, std::optional<std::string>, std::optional<std::string>,
-                    std::optional<std::string>, std::optional<std::string>) override {
+    void Initialize(Callback, std::optional<std::string>, std::optional<std::string>,
+                    std::optional<std::string>, std::optional<std::string>,
+                    std::optional<std::string>) override {
         ++initialized;
     }
     bool IsInitialized() const override { return false; }
@@ -32,7 +33,8 @@ public:
     void CloseAd(AdType) override {}
     BannerPosition GetBannerPosition() const override { return BannerPosition::Bottom; }
     void SetBannerPosition(BannerPosition) override {}
-    void RequestAndDisplayAd(AdType, Callback, Callback, ErrorCallback, RewardCallback, const Tag&) override {}
+    void RequestAndDisplayAd(AdType, Callback, Callback, ErrorCallback, RewardCallback, const Tag&) override {
+    }
 
     static inline int initialized = 0;
 };

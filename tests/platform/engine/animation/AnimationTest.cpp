@@ -29,9 +29,9 @@ TEST(AnimationCurveTest, EvaluatesBetweenAndHoldsBeyondItsKeys) {
         float value;
     };
     const Case cases[] = {
-        {&line, 0, 10},     {&line, 1, 10},     {&line, 2, 15},  {&line, 2.5f, 17.5f}, {&line, 9, 20},
-        {&ease, 0.5f, 0.5f}, {&ease, 0.25f, 0.15625f},  // 3s^2 - 2s^3: slow start
-        {&unsorted, 0, 1},  {&unsorted, 1, 3},  {&unsorted, 2, 5},
+        {&line, 0, 10},    {&line, 1, 10},      {&line, 2, 15},           {&line, 2.5f, 17.5f},
+        {&line, 9, 20},    {&ease, 0.5f, 0.5f}, {&ease, 0.25f, 0.15625f},  // 3s^2 - 2s^3: slow start
+        {&unsorted, 0, 1}, {&unsorted, 1, 3},   {&unsorted, 2, 5},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f) << c.time;
     EXPECT_EQ(AnimationCurve().Evaluate(3), 0.0f);
@@ -129,8 +129,8 @@ TEST_F(AnimationTest, WrapModesFoldTimePastTheEnd) {
         float time;
         float y;
     };
-    const Case cases[] = {{WrapMode::Loop, 1.25f, 0.5f},      {WrapMode::Loop, -0.25f, 1.5f},
-                          {WrapMode::PingPong, 1.25f, 1.5f},  {WrapMode::PingPong, 2.5f, 1.0f},
+    const Case cases[] = {{WrapMode::Loop, 1.25f, 0.5f},        {WrapMode::Loop, -0.25f, 1.5f},
+                          {WrapMode::PingPong, 1.25f, 1.5f},    {WrapMode::PingPong, 2.5f, 1.0f},
                           {WrapMode::ClampForever, 3.0f, 2.0f}, {WrapMode::Once, -1.0f, 0.0f}};
     for (const Case& c : cases) {
         Animation& a = Animated(RiseClip(c.mode));

@@ -1,12 +1,12 @@
-#include "platform/engine/json/JsonUtility.h"
-#include "platform/engine/reflection/TypeRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include "platform/engine/json/JsonUtility.h"
+#include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
 
@@ -81,10 +81,11 @@ TEST(JsonUtilityTest, WritesCompactJsonThatReadsBackEqual) {
     r.entries = {{"a", 2}, {"b", 3}};
     r.grid = {{1, 2}, {}, {3}};
     const std::string json = Engine::JsonUtility::ToJson(r);
-    EXPECT_EQ(json,
-              R"({"flag":true,"small":-7,"big":9007199254740993,"ratio":0.1,"precise":0.3333333333333333,)"
-              R"("text":"say \"hi\"\n","position":{"x":1.5,"y":-2.0,"z":0.0},"main":{"name":"main","count":1},)"
-              R"("entries":[{"name":"a","count":2},{"name":"b","count":3}],"grid":[[1,2],[],[3]]})");
+    EXPECT_EQ(
+        json,
+        R"({"flag":true,"small":-7,"big":9007199254740993,"ratio":0.1,"precise":0.3333333333333333,)"
+        R"("text":"say \"hi\"\n","position":{"x":1.5,"y":-2.0,"z":0.0},"main":{"name":"main","count":1},)"
+        R"("entries":[{"name":"a","count":2},{"name":"b","count":3}],"grid":[[1,2],[],[3]]})");
     EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
 }
 
@@ -150,7 +151,8 @@ TEST(JsonUtilityTest, RefusesToWriteWhatJsonCannotHold) {
 // FLT_MAX's shortest text is 3.4028235e38, a little above FLT_MAX as a double: it must still fit.
 TEST(JsonUtilityTest, FloatsAtTheEdgeOfTheirRangeReadBack) {
     // 0x1.5c87fap-84 is 7.038531e-26, which as a double lies exactly halfway to the next float.
-    for (const float edge : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN, 0x1.5c87fap-84f}) {
+    for (const float edge :
+         {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN, 0x1.5c87fap-84f}) {
         Record r;
         r.ratio = edge;
         r.position = {edge, -edge, edge};
@@ -170,7 +172,8 @@ TEST(JsonUtilityTest, NumbersArePlainDecimal) {
     EXPECT_NE(json.find(R"("ratio":100000.0,)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("precise":0.0001,)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("big":-5,)"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("position":{"x":0.00001,"y":100000000000000000000.0,"z":-0.0})"), std::string::npos)
+    EXPECT_NE(json.find(R"("position":{"x":0.00001,"y":100000000000000000000.0,"z":-0.0})"),
+              std::string::npos)
         << json;
     EXPECT_EQ(Engine::JsonUtility::FromJson<Record>(json), r);
 }
@@ -187,6 +190,7 @@ TEST(JsonUtilityTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
 
     Untagged untagged;
     EXPECT_THROW(Engine::JsonUtility::ToJson(static_cast<const Base&>(untagged)), std::invalid_argument);
-    EXPECT_THROW(Engine::JsonUtility::FromJsonOverwrite("{}", static_cast<Base&>(untagged)), std::invalid_argument);
+    EXPECT_THROW(Engine::JsonUtility::FromJsonOverwrite("{}", static_cast<Base&>(untagged)),
+                 std::invalid_argument);
     EXPECT_EQ(Engine::JsonUtility::ToJson(Base{}), R"({"name":""})");
 }

@@ -58,8 +58,8 @@ protected:
     }
 
     // A box (size 1 unless given) at `position`; a body unless static.
-    GameObject& Box(const std::string& name, Kind kind, const Vector3& position, Vector3 size = Vector3::One(),
-                    bool trigger = false) {
+    GameObject& Box(const std::string& name, Kind kind, const Vector3& position,
+                    Vector3 size = Vector3::One(), bool trigger = false) {
         GameObject& o = GameObject::Create(name);
         o.GetTransform().SetPosition(position);
         BoxCollider::Settings box;
@@ -92,8 +92,8 @@ TEST_F(PhysicsTest, FallingBoxReportsContactBeginOnceOnBothSides) {
     EXPECT_NEAR(Y(box), 1.0f, 0.05f);  // resting on top of the floor, transform written back
 
     const Collision& hit = Rec(box).details.at(0);
-    EXPECT_EQ(hit.rigidbody, nullptr);  // the floor is static
-    EXPECT_GT(hit.normal.y, 0.9f);      // from the floor towards the box
+    EXPECT_EQ(hit.rigidbody, nullptr);        // the floor is static
+    EXPECT_GT(hit.normal.y, 0.9f);            // from the floor towards the box
     EXPECT_GT(hit.relativeVelocity.y, 1.0f);  // the floor "rises" towards the falling box
     const Collision& seen = Rec(floor).details.at(0);
     EXPECT_EQ(seen.rigidbody, box.GetComponent<Rigidbody>());
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PairKindsTest,
                          ::testing::Values(PairCase{"KinematicDynamic", Kind::Kinematic, Kind::Dynamic, true},
                                            PairCase{"StaticDynamic", Kind::Static, Kind::Dynamic, true},
                                            PairCase{"DynamicDynamic", Kind::Dynamic, Kind::Dynamic, true},
-                                           PairCase{"KinematicKinematic", Kind::Kinematic, Kind::Kinematic, false},
+                                           PairCase{"KinematicKinematic", Kind::Kinematic, Kind::Kinematic,
+                                                    false},
                                            PairCase{"StaticKinematic", Kind::Static, Kind::Kinematic, false},
                                            PairCase{"StaticStatic", Kind::Static, Kind::Static, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -205,8 +206,10 @@ TEST_F(PhysicsTest, OverlapSphereFindsEachColliderOnceInEntryOrderWithinTheMask)
     masked.SetLayer(7);
     (void)far;
 
-    const std::vector<Collider*> hits = Physics::OverlapSphere(Vector3::Zero(), 1.0f, ~(1u << 7) & Physics::DefaultRaycastLayers);
-    const std::vector<Collider*> expected{near.GetComponent<Collider>(), trigger.GetComponent<Collider>(), &partA, &partB};
+    const std::vector<Collider*> hits =
+        Physics::OverlapSphere(Vector3::Zero(), 1.0f, ~(1u << 7) & Physics::DefaultRaycastLayers);
+    const std::vector<Collider*> expected{near.GetComponent<Collider>(), trigger.GetComponent<Collider>(),
+                                          &partA, &partB};
     EXPECT_EQ(hits, expected);
     EXPECT_EQ(partA.AttachedRigidbody(), twoPart.GetComponent<Rigidbody>());
     EXPECT_EQ(trigger.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
@@ -368,7 +371,7 @@ TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable)
     engine_.Step(60);
     Destroy(high);
     engine_.Step(60);
-    EXPECT_NEAR(Y(rider), 1.0f, 0.05f);  // fell onto the low piece
+    EXPECT_NEAR(Y(rider), 1.0f, 0.05f);                                    // fell onto the low piece
     EXPECT_EQ(Physics::OverlapSphere({1.2f, 1.8f, 0}, 0.05f).size(), 0u);  // where the plate was
     EXPECT_EQ(Rec(rider).collisions.back(), "low");
 

@@ -1,9 +1,9 @@
-#include "platform/engine/reflection/TypeRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "platform/engine/reflection/TypeRegistry.h"
 
 namespace ReflectionFixture {
 
@@ -65,8 +65,10 @@ const auto gadgetRegistration =
     Engine::TypeRegistration<Gadget>("test_reflection").Extends<Widget>().With(LabelFacet{"gadget"});
 // Registered after Widget and Gadget on purpose: module order must not follow registration order.
 const auto baseRegistration = Engine::TypeRegistration<Base>("test_reflection");
-const auto needsRegistration = Engine::TypeRegistration<NeedsArgument>("test_reflection_other").Implements<IDescribed>();
-const auto faultyRegistration = Engine::TypeRegistration<Faulty>("test_reflection_other").Implements<IDescribed>();
+const auto needsRegistration =
+    Engine::TypeRegistration<NeedsArgument>("test_reflection_other").Implements<IDescribed>();
+const auto faultyRegistration =
+    Engine::TypeRegistration<Faulty>("test_reflection_other").Implements<IDescribed>();
 
 }  // namespace ReflectionFixture
 
@@ -105,7 +107,9 @@ TEST(TypeRegistryTest, NamesOfUnregisteredTypesComeFromTheCompiler) {
     EXPECT_EQ(TypeRegistry::ShortName(TypeOf<Unregistered>()), "Unregistered");
     EXPECT_EQ(TypeRegistry::FullName(TypeOf<Unregistered>()), "ReflectionFixture::Unregistered");
     // Qualifiers inside template arguments stay; only the outer name loses its namespaces.
-    EXPECT_EQ(TypeRegistry::ShortName(TypeOf<std::vector<Unregistered>>()).rfind("vector<ReflectionFixture::", 0), 0u);
+    EXPECT_EQ(
+        TypeRegistry::ShortName(TypeOf<std::vector<Unregistered>>()).rfind("vector<ReflectionFixture::", 0),
+        0u);
 }
 
 TEST(TypeRegistryTest, ModuleOrderIsByQualifiedNameAndModulesStayApart) {
@@ -151,7 +155,8 @@ TEST(TypeRegistryTest, CreateInstanceRefusesWhatItCannotMake) {
         TypeRegistry::CreateInstance<IDescribed>(TypeOf<NeedsArgument>());
         FAIL() << "expected an error";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "No parameterless constructor defined for type ReflectionFixture::NeedsArgument");
+        EXPECT_STREQ(e.what(),
+                     "No parameterless constructor defined for type ReflectionFixture::NeedsArgument");
     }
     EXPECT_THROW(TypeRegistry::CreateInstance<IDescribed>(TypeOf<Faulty>()), std::runtime_error);
 }
@@ -175,7 +180,8 @@ TEST(TypeRegistryTest, FacetsAreFoundFromTheRunTimeTypeAndNamesLeadBack) {
     EXPECT_EQ(info->type, TypeOf<Gadget>());
     ASSERT_NE(info->Facet<LabelFacet>(), nullptr);
     EXPECT_EQ(info->Facet<LabelFacet>()->label, "gadget");
-    EXPECT_EQ(TypeRegistry::Find(TypeOf<Widget>())->Facet<LabelFacet>(), nullptr) << "facets are not inherited";
+    EXPECT_EQ(TypeRegistry::Find(TypeOf<Widget>())->Facet<LabelFacet>(), nullptr)
+        << "facets are not inherited";
 
     EXPECT_EQ(TypeRegistry::FindByName("ReflectionFixture::Gadget"), info);
     EXPECT_EQ(TypeRegistry::FindByName("ReflectionFixture::Unregistered"), nullptr);

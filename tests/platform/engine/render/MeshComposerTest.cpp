@@ -1,8 +1,7 @@
-#include "platform/engine/render/MeshComposer.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshComposer.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ TEST(MeshComposerTest, TrianglesAreWoundToFaceTheSideAsked) {
         m.AddTriangle(a, c, b, outside);  // either order given
         m.SmoothNormals();
         const auto mesh = m.Build();
-        for (std::size_t t = 0; t < 2; ++t) EXPECT_GT(Vector3::Dot(FaceNormal(*mesh, t), outside), 0) << outside.y;
+        for (std::size_t t = 0; t < 2; ++t)
+            EXPECT_GT(Vector3::Dot(FaceNormal(*mesh, t), outside), 0) << outside.y;
         EXPECT_NEAR(Vector3::Dot(mesh->Normals()[0], outside), 1.0f, 1e-5f);
     }
 }

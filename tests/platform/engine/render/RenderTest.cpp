@@ -35,10 +35,16 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
         {"dome", MeshBuilder::Dome(1.0f, 0.6f, 16, 6), {-1, 0, -1}, {1, 0.6f, 1}},
         {"sphere", MeshBuilder::Sphere(0.5f, 16, 8), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         // Widest where (1 + 0.1 sin 4a) cos a peaks, near a = 0.23: 1.051.
-        {"wavy disc", MeshBuilder::WavyDisc(1.0f, 0.1f, 4, 0.1f, 64), {-1.051f, -0.15f, -1.051f}, {1.051f, 0.15f, 1.051f}},
+        {"wavy disc",
+         MeshBuilder::WavyDisc(1.0f, 0.1f, 4, 0.1f, 64),
+         {-1.051f, -0.15f, -1.051f},
+         {1.051f, 0.15f, 1.051f}},
         {"disc", MeshBuilder::Disc(1.0f, 0.0f, 16), {-1, 0, -1}, {1, 0, 1}},
         {"ring", MeshBuilder::Disc(1.0f, 0.5f, 16), {-1, 0, -1}, {1, 0, 1}},
-        {"lathed cone", MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}, {0, 2}}, 16), {-1, 0, -1}, {1, 2, 1}},
+        {"lathed cone",
+         MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}, {0, 2}}, 16),
+         {-1, 0, -1},
+         {1, 2, 1}},
     };
     for (const BuilderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +63,8 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
                 ++degenerate;  // a wasted triangle: poles must not make any
                 continue;
             }
-            const Vector3 n = m.Normals()[m.Indices()[t]] + m.Normals()[m.Indices()[t + 1]] + m.Normals()[m.Indices()[t + 2]];
+            const Vector3 n = m.Normals()[m.Indices()[t]] + m.Normals()[m.Indices()[t + 1]] +
+                              m.Normals()[m.Indices()[t + 2]];
             if (Vector3::Dot(face, n) < 0) ++inward;
         }
         EXPECT_EQ(inward, 0);
@@ -135,11 +142,11 @@ TEST_F(RendererTest, CameraMapsItsVisibleBoxOntoTheScreenAndBack) {
         Vector3 screen;
     };
     const Case cases[] = {
-        {{0, 3, 0}, {540, 960, 10}},           // centre of view, 10 in front
-        {{0, 7, 0}, {540, 1920, 10}},          // top edge: one orthographic size up
-        {{0, -1, 5}, {540, 0, 15}},            // bottom edge, further away
-        {{-2.25f, 3, 0}, {0, 960, 10}},        // left edge
-        {{2.25f, 7, -9}, {1080, 1920, 1}},     // top right
+        {{0, 3, 0}, {540, 960, 10}},        // centre of view, 10 in front
+        {{0, 7, 0}, {540, 1920, 10}},       // top edge: one orthographic size up
+        {{0, -1, 5}, {540, 0, 15}},         // bottom edge, further away
+        {{-2.25f, 3, 0}, {0, 960, 10}},     // left edge
+        {{2.25f, 7, -9}, {1080, 1920, 1}},  // top right
     };
     for (const Case& c : cases) {
         ExpectNear(camera.WorldToScreenPoint(c.world, w, h), c.screen, 1e-2f);

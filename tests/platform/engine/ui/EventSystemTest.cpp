@@ -1,8 +1,6 @@
 // The UI input layer: which element lies on top under the pointer, which elements take clicks, and when
 // a button click is delivered.
 
-#include "platform/engine/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +13,7 @@
 #include "platform/engine/LogLevel.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -35,7 +34,9 @@ using Layout = RectTransform::Layout;
 constexpr Vector2 Centre{270, 480};  // of the default 540 x 960 screen
 constexpr Vector2 Corner{10, 10};
 
-Layout Box(Vector2 lowerLeft, Vector2 size) { return Layout{{0, 0}, {0, 0}, {0, 0}, lowerLeft, size}; }
+Layout Box(Vector2 lowerLeft, Vector2 size) {
+    return Layout{{0, 0}, {0, 0}, {0, 0}, lowerLeft, size};
+}
 
 GameObject& MakeCanvas(const std::string& name, int sortOrder) {
     GameObject& o = GameObject::Create(name);
@@ -127,7 +128,8 @@ TEST_F(EventSystemTest, ElementsThatAreOffLetThePointerThrough) {
         {"image disabled", [](GameObject&, Image& top) { top.SetEnabled(false); }},
         {"not a raycast target", [](GameObject&, Image& top) { top.SetRaycastTarget(false); }},
         {"no rectangle", [](GameObject&, Image& top) { Engine::Destroy(*top.GetRectTransform()); }},
-        {"canvas disabled", [](GameObject& canvas, Image&) { canvas.GetComponent<Canvas>()->SetEnabled(false); }},
+        {"canvas disabled",
+         [](GameObject& canvas, Image&) { canvas.GetComponent<Canvas>()->SetEnabled(false); }},
         {"canvas object inactive", [](GameObject& canvas, Image&) { canvas.SetActive(false); }},
     };
     GameObject& below = MakeCanvas("Below", -10);
@@ -268,7 +270,8 @@ TEST_F(EventSystemTest, InstantiatedUiIsACopyWithItsWiringPointedAtTheCopy) {
     panel.AddComponent<Button>().OnClick.AddListener(target, &ClickTarget::Clicked);
     GameObject& label = GameObject::Create("Label", panel.GetTransform());
     label.AddComponent<RectTransform>(Layout::Stretch());
-    label.AddComponent<Engine::Text>(Engine::Text::Settings{"OK", 20, Engine::Color::White(), Engine::TextAnchor::MiddleCenter});
+    label.AddComponent<Engine::Text>(
+        Engine::Text::Settings{"OK", 20, Engine::Color::White(), Engine::TextAnchor::MiddleCenter});
     original.SetActive(false);
 
     GameObject& copy = Engine::Instantiate(original);

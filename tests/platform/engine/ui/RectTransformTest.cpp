@@ -1,7 +1,5 @@
 // UI layout: anchors, pivot, offsets and scale resolved against the screen and against parent rectangles.
 
-#include "platform/engine/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -51,24 +50,24 @@ TEST_F(RectTransformTest, LayoutFollowsTheScreenSize) {
     };
     const std::vector<Case> cases = {
         {"stretch", Layout::Stretch(), [](float w, float h) { return Rect(0, 0, w, h); }},
-        {"fixed size centred", Layout{}, [](float w, float h) { return Rect(w / 2 - 50, h / 2 - 50, 100, 100); }},
-        {"top-right corner, inset",
-         Layout{{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
+        {"fixed size centred", Layout{},
+         [](float w, float h) { return Rect(w / 2 - 50, h / 2 - 50, 100, 100); }},
+        {"top-right corner, inset", Layout{{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
          [](float w, float h) { return Rect(w - 110, h - 70, 100, 50); }},
-        {"bottom bar with margins",
-         Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 80}},
+        {"bottom bar with margins", Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 80}},
          [](float w, float) { return Rect(20, 0, w - 40, 80); }},
-        {"upper third, pivot offset",
-         Layout{{0, 2.0f / 3}, {1, 1}, {0, 0}, {5, 0}, {0, 0}},
+        {"upper third, pivot offset", Layout{{0, 2.0f / 3}, {1, 1}, {0, 0}, {5, 0}, {0, 0}},
          [](float w, float h) { return Rect(5, h * 2 / 3, w, h / 3); }},
     };
     std::vector<RectTransform*> elements;
     for (const Case& c : cases) {
-        elements.push_back(&GameObject::Create(c.name, canvas.GetTransform()).AddComponent<RectTransform>(c.layout));
+        elements.push_back(
+            &GameObject::Create(c.name, canvas.GetTransform()).AddComponent<RectTransform>(c.layout));
     }
     for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{800, 600}}) {
         UseScreen(screen);
-        ExpectRect(canvas.GetComponent<RectTransform>()->ScreenRect(), Rect(0, 0, screen.x, screen.y), "canvas");
+        ExpectRect(canvas.GetComponent<RectTransform>()->ScreenRect(), Rect(0, 0, screen.x, screen.y),
+                   "canvas");
         for (std::size_t i = 0; i < cases.size(); ++i) {
             ExpectRect(elements[i]->ScreenRect(), cases[i].expected(screen.x, screen.y),
                        cases[i].name + " @" + std::to_string(screen.x));
@@ -84,8 +83,9 @@ TEST_F(RectTransformTest, ChildrenLayOutInTheirParentRectangleAndObjectsWithoutO
     panel.AddComponent<RectTransform>(Layout{{0, 0}, {0, 0}, {0, 0}, {100, 200}, {200, 400}});
     // A plain object between panel and child does not change the parent rectangle.
     GameObject& group = GameObject::Create("Group", panel.GetTransform());
-    auto& quarter = GameObject::Create("Quarter", group.GetTransform())
-                        .AddComponent<RectTransform>(Layout{{0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& quarter =
+        GameObject::Create("Quarter", group.GetTransform())
+            .AddComponent<RectTransform>(Layout{{0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     ExpectRect(quarter.ScreenRect(), Rect(100, 200, 100, 200), "quarter");
 }
 
@@ -94,7 +94,8 @@ TEST_F(RectTransformTest, ScaleAppliesAboutThePivotToTheElementAndEverythingBelo
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Engine::Canvas>();
     GameObject& panel = GameObject::Create("Panel", canvas.GetTransform());
-    auto& panelRect = panel.AddComponent<RectTransform>(Layout{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}});
+    auto& panelRect =
+        panel.AddComponent<RectTransform>(Layout{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}});
     panel.GetTransform().SetLocalScale({2, 3, 1});
     auto& inner = GameObject::Create("Inner", panel.GetTransform())
                       .AddComponent<RectTransform>(Layout{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 20}});
