@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/Utf8.h"
+
 namespace Keld::Save {
 
 /// The character types are characters, not numbers: the serializer wrappers write u'A' as "A". These
@@ -76,32 +78,9 @@ private:
     // Exactly one well-formed UTF-8 sequence (shortest form, no surrogates).
     static std::optional<char32_t> Decode(std::string_view text) {
         if (text.empty()) return std::nullopt;
-        const auto lead = static_cast<unsigned char>(text.front());
-        std::size_t length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() != length) return std::nullopt;
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[i]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        std::size_t i = 0;
+        const std::optional<char32_t> c = Engine::Utf8::DecodeNext(text, i);
+        if (!c || i != text.size()) return std::nullopt;
         return c;
     }
 };

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/TextExcerpt.h"
+#include "platform/engine/Utf8.h"
 
 namespace Engine {
 
@@ -44,15 +45,6 @@ std::string Quoted(std::string_view text) {
     out += TextExcerpt(text, 40);
     out += '"';
     return out;
-}
-
-bool IsUtf8(const std::string& text) {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
 }
 
 std::string ToHex(std::string_view bytes) {
@@ -356,7 +348,7 @@ std::string Serialize(Map& values) {
             continue;
         }
         const std::string* text = std::get_if<std::string>(&value);
-        const bool encoded = !IsUtf8(key) || (text && !IsUtf8(*text));
+        const bool encoded = !Utf8::IsValid(key) || (text && !Utf8::IsValid(*text));
         nlohmann::json entry;
         if (const int* i = std::get_if<int>(&value)) {
             entry = {{"int", *i}};

@@ -20,6 +20,8 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "platform/engine/Utf8.h"
+
 namespace Engine {
 
 namespace {
@@ -30,27 +32,7 @@ constexpr int ReplacementCode = '?';
 
 /// Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes read as one replacement each.
 std::uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i++]);
-    if (b0 < 0x80) return b0;
-    int extra = 0;
-    std::uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return cp;
+    return Utf8::DecodeNext(text, i).value_or(0xFFFD);
 }
 
 /// Signed distance field of a coverage bitmap: exact Euclidean distances between pixel centres
