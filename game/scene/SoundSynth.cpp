@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -39,6 +40,32 @@ std::vector<float> Glide(float seconds, float from, float to, float decay, float
     return s;
 }
 
+/// Adds a burst of noise that fades out over its first `seconds`, for the soft impact of a plop or a
+/// knock. A fixed generator of its own (`seed`), so every launch makes the same clip.
+void AddNoiseBurst(std::vector<float>& s, std::uint32_t seed, float seconds, float level) {
+    const auto burst = static_cast<std::size_t>(seconds * Rate);
+    for (std::size_t i = 0; i < burst && i < s.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        s[i] += level * noise * (1.0f - static_cast<float>(i) / burst);
+    }
+}
+
+/// Bell-like notes (Hz), one every `step` seconds, each ringing on under the next, in a clip of
+/// `seconds`.
+std::vector<float> Chime(float seconds, std::initializer_list<float> notes, float step, float ring,
+                         float decay, float harmonic, float volume) {
+    const auto count = static_cast<std::size_t>(seconds * Rate);
+    std::vector<float> s(count, 0.0f);
+    int n = 0;
+    for (const float pitch : notes) {
+        const std::vector<float> note = Glide(ring, pitch, pitch, decay, harmonic, volume);
+        const auto offset = static_cast<std::size_t>(n++ * step * Rate);
+        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
+    }
+    return s;
+}
+
 std::shared_ptr<const Engine::AudioClip> Make(const char* name, std::vector<float> samples) {
     SoftenEdges(samples);
     auto clip = std::make_shared<Engine::AudioClip>();
@@ -56,13 +83,7 @@ std::shared_ptr<const Engine::AudioClip> SoundSynth::Drop() {
 std::shared_ptr<const Engine::AudioClip> SoundSynth::Landing() {
     std::vector<float> s = Glide(0.2f, 300.0f, 170.0f, 22.0f, 0.45f, 0.6f);
     // A little noise in the first milliseconds gives the plop its soft impact.
-    std::uint32_t seed = 0x9E3779B9u;
-    const auto burst = static_cast<std::size_t>(0.015f * Rate);
-    for (std::size_t i = 0; i < burst && i < s.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-        s[i] += 0.25f * noise * (1.0f - static_cast<float>(i) / burst);
-    }
+    AddNoiseBurst(s, 0x9E3779B9u, 0.015f, 0.25f);
     return Make("landing", std::move(s));
 }
 
@@ -72,40 +93,21 @@ std::shared_ptr<const Engine::AudioClip> SoundSynth::Fall() {
 
 std::shared_ptr<const Engine::AudioClip> SoundSynth::NewBest() {
     // C6, E6, G6, C7: each note rings on under the next.
-    const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
     const float step = 0.09f;
-    const auto count = static_cast<std::size_t>((step * 3 + 0.35f) * Rate);
-    std::vector<float> s(count, 0.0f);
-    for (int n = 0; n < 4; ++n) {
-        const std::vector<float> note = Glide(0.35f, notes[n], notes[n], 9.0f, 0.3f, 0.22f);
-        const auto offset = static_cast<std::size_t>(n * step * Rate);
-        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
-    }
+    std::vector<float> s =
+        Chime(step * 3 + 0.35f, {1046.5f, 1318.5f, 1568.0f, 2093.0f}, step, 0.35f, 9.0f, 0.3f, 0.22f);
     return Make("new best", std::move(s));
 }
 
 std::shared_ptr<const Engine::AudioClip> SoundSynth::Perfect() {
     // G6 then D7, quick and bell-like, over the landing's plop.
-    const auto count = static_cast<std::size_t>(0.4f * Rate);
-    std::vector<float> s(count, 0.0f);
-    const float notes[] = {1568.0f, 2349.3f};
-    for (int n = 0; n < 2; ++n) {
-        const std::vector<float> note = Glide(0.32f, notes[n], notes[n], 12.0f, 0.15f, 0.3f);
-        const auto offset = static_cast<std::size_t>(n * 0.06f * Rate);
-        for (std::size_t i = 0; i < note.size() && offset + i < count; ++i) s[offset + i] += note[i];
-    }
+    std::vector<float> s = Chime(0.4f, {1568.0f, 2349.3f}, 0.06f, 0.32f, 12.0f, 0.15f, 0.3f);
     return Make("perfect", std::move(s));
 }
 
 std::shared_ptr<const Engine::AudioClip> SoundSynth::Impact() {
     std::vector<float> s = Glide(0.16f, 150.0f, 70.0f, 30.0f, 0.3f, 0.7f);
-    std::uint32_t seed = 0x7F4A7C15u;
-    const auto burst = static_cast<std::size_t>(0.03f * Rate);
-    for (std::size_t i = 0; i < burst && i < s.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-        s[i] += 0.35f * noise * (1.0f - static_cast<float>(i) / burst);
-    }
+    AddNoiseBurst(s, 0x7F4A7C15u, 0.03f, 0.35f);
     return Make("impact", std::move(s));
 }
 
