@@ -9,7 +9,8 @@ namespace Engine::Web {
 namespace {
 
 constexpr std::array<std::string_view, 3> ValuedOptions{"seed", "games", "ads"};
-constexpr std::array<std::string_view, 4> FlagOptions{"autoplay", "mute", "editor", "verbose"};
+constexpr std::array<std::string_view, 5> FlagOptions{"autoplay", "mute", "editor", "verbose",
+                                                      "reduce-motion"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

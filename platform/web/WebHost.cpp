@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -45,8 +46,10 @@ struct WebLoop {
 WebLoop* loop = nullptr;  // from Run to the end of the program
 
 bool InPage() {
-    return EM_ASM_INT(
-               { return (typeof window != = 'undefined' && typeof document != = 'undefined') ? 1 : 0; }) != 0;
+    // The script inside EM_ASM is C++ tokens until the preprocessor turns it into text, and the
+    // formatter spaces them as C++ ("!==" would become "!= ="): plain != and == only.
+    return EM_ASM_INT({ return (typeof window != 'undefined' && typeof document != 'undefined') ? 1 : 0; }) !=
+           0;
 }
 
 /// Names, identities, sizes and times of the folder's files: any write (the atomic rename of a
@@ -161,6 +164,14 @@ std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
     query.resize(static_cast<std::size_t>(length - 1));
     Web::QueryArguments parsed = Web::QueryArguments::Parse(query);
     error = std::move(parsed.error);
+    // The player's own setting for less motion, as the browser reports it, counts as --reduce-motion.
+    const bool lessMotion = EM_ASM_INT({
+        return typeof matchMedia == 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1
+                                                                                                         : 0;
+    });
+    if (lessMotion &&
+        std::find(parsed.words.begin(), parsed.words.end(), "--reduce-motion") == parsed.words.end())
+        parsed.words.push_back("--reduce-motion");
     return std::move(parsed.words);
 }
 

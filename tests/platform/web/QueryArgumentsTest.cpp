@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--seed", "7", "--autoplay", "--games", "3", "--ads", "nofill", "--mute"}},
                     // Empty parts are what hand-edited links leave behind.
                     QueryCase{"&&editor&verbose", {"--editor", "--verbose"}},
+                    QueryCase{"reduce-motion", {"--reduce-motion"}},
                     QueryCase{"trace", {"--trace", "/dev/stdout"}},
                     // Percent-encoding and "+" decode before the parser sees the value.
                     QueryCase{"ads=no%66ill", {"--ads", "nofill"}}, QueryCase{"seed=%2B7", {"--seed", "+7"}},
