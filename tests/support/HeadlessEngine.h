@@ -43,6 +43,13 @@ private:
 };
 
 /// A headless engine on a temporary data directory, stepped frame by frame by the test.
+/// A build list of one empty scene, "Main", for tests of what needs a running engine and nothing more.
+inline Engine::BuildList EmptyScene() {
+    Engine::BuildList list;
+    list.Add("Main", [](Engine::Scene&) {});
+    return list;
+}
+
 class HeadlessEngine {
 public:
     struct Options {
@@ -55,6 +62,12 @@ public:
         static Options WithFrameTime(float seconds) {
             Options o;
             o.frameTime = seconds;
+            return o;
+        }
+        /// Preference storage in `dir`, so a second engine on the same folder reads what the first kept.
+        static Options WithDataDirectory(const std::filesystem::path& dir) {
+            Options o;
+            o.dataDirectory = dir;
             return o;
         }
     };

@@ -20,16 +20,10 @@ namespace {
 using Engine::PlayerPrefs;
 using TestSupport::HeadlessEngine;
 
-Engine::BuildList EmptyScene() {
-    Engine::BuildList list;
-    list.Add("Main", [](Engine::Scene&) {});
-    return list;
-}
+using TestSupport::EmptyScene;
 
 HeadlessEngine::Options In(const std::filesystem::path& dir) {
-    HeadlessEngine::Options o;
-    o.dataDirectory = dir;
-    return o;
+    return HeadlessEngine::Options::WithDataDirectory(dir);
 }
 
 std::string ReadFile(const std::filesystem::path& p) {

@@ -30,16 +30,10 @@ std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-Engine::BuildList EmptyScene() {
-    Engine::BuildList list;
-    list.Add("Main", [](Engine::Scene&) {});
-    return list;
-}
+using TestSupport::EmptyScene;
 
 HeadlessEngine::Options In(const std::filesystem::path& dir) {
-    HeadlessEngine::Options o;
-    o.dataDirectory = dir;
-    return o;
+    return HeadlessEngine::Options::WithDataDirectory(dir);
 }
 
 const std::string SoundFile = R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":30}}})";

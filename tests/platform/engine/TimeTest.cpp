@@ -13,11 +13,7 @@ using Engine::GameObject;
 using Engine::Ref;
 using Engine::Time;
 
-Engine::BuildList EmptyScene() {
-    Engine::BuildList list;
-    list.Add("Main", [](Engine::Scene&) {});
-    return list;
-}
+using TestSupport::EmptyScene;
 
 TEST(TimeTest, ScaledTimeStopsAtTimeScaleZeroWhileUnscaledTimeRunsOn) {
     TestSupport::HeadlessEngine engine(EmptyScene(),
