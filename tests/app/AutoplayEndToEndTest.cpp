@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ struct GameRun {
 GameRun RunGame(const std::string& args) {
     GameRun run;
     const std::string command = std::string("'") + TALL_ORDER_EXECUTABLE + "' " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = TestSupport::Shell(command, &run.out);
     return run;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ GameRun RunGame(const TestSupport::TempDirectory& dir, const std::string& env, c
     const std::string command = env + " '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" + dir.Path().string() +
                                 "' " + args + " 2>'" + err.string() + "'";
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = TestSupport::Shell(command, &run.out);
     run.err = ReadFile(err);
     return run;
 }

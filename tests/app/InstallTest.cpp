@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ std::string Quote(const std::filesystem::path& p) {
     return std::string("'").append(p.string()).append("'");
 }
 
-int Shell(const std::string& command, std::string* out = nullptr) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        if (out) *out += buffer;
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using TestSupport::Shell;
 
 /// Width and height from a PNG's header; 0 x 0 when it is not one.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {
