@@ -106,6 +106,7 @@ struct SdlBackend::Impl {
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
     bool controllersOpen = false;
+    bool controllersTried = false;
     std::vector<SDL_GameController*> controllers;
     std::unique_ptr<GlRenderer> renderer;
     AudioMixer mixer;
@@ -193,6 +194,19 @@ struct SdlBackend::Impl {
         if (nextFrameAt < now - refreshPeriod) nextFrameAt = now;
         nextFrameAt += refreshPeriod;
         if (nextFrameAt > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt - now));
+    }
+
+    /// Game controllers are looked for once the first frame is out: scanning the devices costs the way
+    /// there a couple of milliseconds, and a controller present at start still arrives as a connection
+    /// event, a frame later.
+    void StartControllers() {
+        if (controllersTried || framesDrawn == 0) return;
+        controllersTried = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            controllersOpen = true;
+        } else {
+            Log::Info(std::string("no game controllers: ") + SDL_GetError());
+        }
     }
 
     void OpenController(int deviceIndex) {
@@ -290,10 +304,12 @@ bool NoGraphicsDevice() {
 }  // namespace
 
 SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
-    // The font atlas takes about as long to build as the window and its GL context take to open: build
-    // it meanwhile. The font is looked up here, where the environment is read.
+    // Looking the font up (fontconfig reads its whole configuration) and building its atlas take half as
+    // long as the window and its GL context take to open: both happen meanwhile. Nothing here changes the
+    // environment that fontconfig reads; a caller that does (the offscreen driver for a screenshot) has
+    // done so before the window is asked for.
     std::future<GlRenderer::FontLoad> font =
-        std::async(FontLoadPolicy, &GlRenderer::LoadFont, GlyphAtlas::FindDefaultFont());
+        std::async(FontLoadPolicy, [] { return GlRenderer::LoadFont(GlyphAtlas::FindDefaultFont()); });
     Impl& m = *impl_;
     m.settings = std::move(settings);
     // Touches arrive as finger events; SDL's mouse copies of them would double every tap.
@@ -364,12 +380,6 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     }
     // A driver that refuses the swap interval will not wait either: pace from the first frame.
     if (m.settings.vsync && SDL_GL_SetSwapInterval(1) != 0) m.pacing = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        // Controllers present at start arrive as connection events too.
-        m.controllersOpen = true;
-    } else {
-        Log::Info(std::string("no game controllers: ") + SDL_GetError());
-    }
     m.UpdateDrawableSize();
     KeepGlDriverLoaded();
     // A surface past what the driver can draw into fails later, or is drawn in software at great cost.
@@ -380,7 +390,6 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     const int largest = std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]});
     if (largest > 0 && (m.drawableWidth > largest || m.drawableHeight > largest)) {
         const std::string size = std::to_string(m.drawableWidth) + " x " + std::to_string(m.drawableHeight);
-        if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -443,6 +452,7 @@ double SdlBackend::RealTimeNow() const {
 
 void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
     Impl& m = *impl_;
+    m.StartControllers();
     InputState& p = m.pending;
     p.ClearEdges();
     SDL_Event e;
