@@ -136,6 +136,9 @@ struct SdlBackend::Impl {
     double lastSwap = -1.0;
     double nextFrameAt = 0.0;
 
+    // The frame before the last one submitted, until the driver has drawn it.
+    GLsync previousFrame = nullptr;
+
     std::filesystem::path screenshotFile;
     long screenshotFrame = 0;
     bool screenshotWritten = false;
@@ -432,6 +435,7 @@ SdlBackend::~SdlBackend() {
     }
     for (SDL_GameController* c : m.controllers) SDL_GameControllerClose(c);
     if (m.controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m.previousFrame) glDeleteSync(m.previousFrame);
     m.renderer.reset();  // its GL objects need the context
     SDL_GL_DeleteContext(m.context);
     SDL_DestroyWindow(m.window);
@@ -548,6 +552,14 @@ void SdlBackend::Present(Runtime& runtime) {
     Impl& m = *impl_;
     m.UpdateDrawableSize();
     m.renderer->Draw(runtime, m.drawableWidth, m.drawableHeight, m.Scale());
+    // No more than two frames in flight: the one being drawn and the one just submitted. Left alone, the
+    // driver queues several, and a software one keeps every triangle it binned for each: the drawn run's
+    // peak memory was a quarter higher (130 MB, 102 MB now), for no quicker frames.
+    if (m.previousFrame) {
+        glClientWaitSync(m.previousFrame, 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(m.previousFrame);
+    }
+    m.previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++m.framesDrawn;
     if (m.captureFrames) m.renderer->ReadPixels(m.captured);
     if (!m.screenshotFile.empty() && m.framesDrawn == m.screenshotFrame) {
