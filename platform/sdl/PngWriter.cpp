@@ -28,9 +28,12 @@ namespace Engine {
 
 namespace {
 
-// A screenshot is written once, at the end of a run or in a test: the fastest level compresses the
-// game's frames (smooth gradients, flat shapes) to within a third of the best at a tenth of the time.
+#if !defined(__EMSCRIPTEN__)
+// A screenshot is written on the way out of a run: on the game's frames (smooth gradients, flat shapes)
+// the fastest level gives files half as large again as the default level's, in a quarter of the time.
 constexpr int CompressionLevel = 1;
+#endif
+
 // IDAT chunks of this many bytes; readers accept any split.
 constexpr std::size_t ChunkBytes = 64 * 1024;
 

@@ -33,12 +33,15 @@ constexpr int MixBufferSamples = AudioClip::SampleRate / 4;
 
 // The browser build has no threads (starting one takes the page down) and loads no libraries (dlopen
 // aborts the page): there the font loads when the renderer asks for it, and there is no ALSA to quieten.
+// Nor may a page wait on the GL (WebGL refuses a blocking wait); the browser paces its frames itself.
 #if defined(__EMSCRIPTEN__)
 constexpr std::launch FontLoadPolicy = std::launch::deferred;
 constexpr bool LoadsLibraries = false;
+constexpr bool WaitsForFrames = false;
 #else
 constexpr std::launch FontLoadPolicy = std::launch::async;
 constexpr bool LoadsLibraries = true;
+constexpr bool WaitsForFrames = true;
 #endif
 
 int ButtonIndex(Uint8 sdlButton) {
@@ -555,11 +558,13 @@ void SdlBackend::Present(Runtime& runtime) {
     // No more than two frames in flight: the one being drawn and the one just submitted. Left alone, the
     // driver queues several, and a software one keeps every triangle it binned for each: the drawn run's
     // peak memory was a quarter higher (130 MB, 102 MB now), for no quicker frames.
-    if (m.previousFrame) {
-        glClientWaitSync(m.previousFrame, 0, GL_TIMEOUT_IGNORED);
-        glDeleteSync(m.previousFrame);
+    if constexpr (WaitsForFrames) {
+        if (m.previousFrame) {
+            glClientWaitSync(m.previousFrame, 0, GL_TIMEOUT_IGNORED);
+            glDeleteSync(m.previousFrame);
+        }
+        m.previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
-    m.previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++m.framesDrawn;
     if (m.captureFrames) m.renderer->ReadPixels(m.captured);
     if (!m.screenshotFile.empty() && m.framesDrawn == m.screenshotFrame) {
