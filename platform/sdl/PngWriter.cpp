@@ -106,7 +106,9 @@ public:
     ImageData(const ImageData&) = delete;
     ImageData& operator=(const ImageData&) = delete;
 
-    bool Ok() const { return open_ && !failed_ && out_.Ok(); }
+    bool Ok() const {
+        return open_ && !failed_ && out_.Ok();
+    }
 
     void Add(std::span<const std::uint8_t> bytes) {
 #if defined(__EMSCRIPTEN__)
@@ -121,7 +123,8 @@ public:
     void Finish() {
 #if defined(__EMSCRIPTEN__)
         int size = 0;
-        unsigned char* packed = stbi_zlib_compress(buffer_.data(), static_cast<int>(buffer_.size()), &size, 8);
+        unsigned char* packed =
+            stbi_zlib_compress(buffer_.data(), static_cast<int>(buffer_.size()), &size, 8);
         if (!packed) {
             failed_ = true;
             return;
@@ -187,9 +190,9 @@ bool WritePng(std::FILE* file, const FrameImage& image) {
     std::uint8_t header[13] = {};
     PutBigEndian(header, static_cast<std::uint32_t>(image.width));
     PutBigEndian(header + 4, static_cast<std::uint32_t>(image.height));
-    header[8] = 8;                        // bits per channel
-    header[9] = channels == 3 ? 2 : 6;    // truecolour, with alpha or not
-    out.Chunk("IHDR", header);            // deflate, adaptive filtering, no interlace: all zeros
+    header[8] = 8;                      // bits per channel
+    header[9] = channels == 3 ? 2 : 6;  // truecolour, with alpha or not
+    out.Chunk("IHDR", header);          // deflate, adaptive filtering, no interlace: all zeros
 
     // Every row takes the Sub filter (each byte less the same channel of the pixel to its left): one pass
     // with no choosing, and it turns a frame's flat runs into zeros and its gradients into runs of one

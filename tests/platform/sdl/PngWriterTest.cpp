@@ -71,8 +71,8 @@ TEST(PngWriterTest, ReadsBackWhatWasWritten) {
         bool opaque;
         int channels;
     };
-    for (const Case c : {Case{1, 1, true, 3}, Case{1, 1, false, 4}, Case{3, 5, true, 3}, Case{257, 301, true, 3},
-                         Case{257, 301, false, 4}}) {
+    for (const Case c : {Case{1, 1, true, 3}, Case{1, 1, false, 4}, Case{3, 5, true, 3},
+                         Case{257, 301, true, 3}, Case{257, 301, false, 4}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.opaque ? " opaque" : ""));
         TestSupport::TempDirectory dir;
         const Engine::FrameImage image = Noise(c.width, c.height, c.opaque);
