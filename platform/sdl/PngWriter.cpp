@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -227,7 +228,12 @@ bool PngWriter::Write(const std::filesystem::path& file, const FrameImage& image
         return false;
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return false;
-    const bool written = WritePng(out, image);
+    bool written = false;
+    try {
+        written = WritePng(out, image);
+    } catch (const std::bad_alloc&) {
+        // No memory for the row or the output buffer: the write failed like any other.
+    }
     const bool flushed = std::fflush(out) == 0;
     const bool closed = std::fclose(out) == 0;
     if (written && flushed && closed) return true;
