@@ -38,6 +38,7 @@
 #include "game/flow/TutorialGameplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
 #include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
@@ -395,6 +396,9 @@ void GameScene::Build(Engine::Scene&) {
     GameSounds& sounds = GameObject::Create("Sounds").AddComponent<GameSounds>();
     const Ref<GameSounds> soundsRef(sounds);
     dropper.dropEvent.AddListener(sounds, &GameSounds::OnIngredientDropped);
+    // Every piece is a copy of the scene's own one: each reports its impacts, which knock once the
+    // stack falls.
+    ingredient.AddComponent<ImpactReporter>(soundsRef);
     controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
     score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);
