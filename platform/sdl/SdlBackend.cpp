@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -392,6 +393,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
                              std::to_string(largest) + " on either side)");
     }
     m.UpdateDensity();
+    Log::Info("display: " + std::to_string(static_cast<int>(std::lround(m.pixelsPerInch))) +
+              " drawable pixels per inch");
     m.pending.screenSize = m.ScreenSize();
     m.pending.unitsPerMillimetre = m.UnitsPerMillimetre();
     m.renderer = std::make_unique<GlRenderer>(font.get());
