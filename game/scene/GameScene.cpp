@@ -29,6 +29,7 @@
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
+#include "framework/ui/BesideOnWideScreens.h"
 #include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
@@ -316,6 +317,12 @@ void GameScene::Build(Engine::Scene&) {
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
     restartButton.AddComponent<Keld::UI::TouchTarget>();
     Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
+    // On a wide (short) screen each sound switch moves up beside what it lies under: below it there is
+    // no room once both are a thumb tall.
+    soundButtons[0]->GetGameObject().AddComponent<Keld::UI::BesideOnWideScreens>(
+        Ref<Engine::RectTransform>(*tapToStart.GetComponent<Engine::RectTransform>()), 24.0f);
+    soundButtons[1]->GetGameObject().AddComponent<Keld::UI::BesideOnWideScreens>(
+        Ref<Engine::RectTransform>(*restartButton.GetComponent<Engine::RectTransform>()), 24.0f);
 
     // --- The dropper: the player's tap ------------------------------------------------------------------
     IngredientDropper& dropper = GameObject::Create("Dropper").AddComponent<IngredientDropper>();
