@@ -144,8 +144,15 @@ private:
         bool& Awake() const { return body ? body->awake : collider->awake; }
     };
 
-    struct Contact {
+    /// A touching point of this step: the pair's key and where in the dispatcher's manifolds it is.
+    struct Touch {
         std::uint64_t key = 0;
+        std::uint32_t order = 0;
+        int manifold = 0;
+        int point = 0;
+    };
+
+    struct Contact {
         Collider* a = nullptr;  // the collider with the lower serial
         Collider* b = nullptr;
         std::uint32_t serialA = 0;
@@ -201,7 +208,7 @@ private:
     std::uint64_t steps_ = 0;
 
     // Reused every step, so stepping does not allocate once the buffers have grown.
-    std::vector<Contact> current_;
+    std::vector<Touch> touching_;
     std::vector<std::uint64_t> previous_;
     std::vector<Contact> events_;
     std::vector<ColliderRecord*> found_;
