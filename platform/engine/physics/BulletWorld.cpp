@@ -728,20 +728,30 @@ void BulletWorld::CollectContacts() {
         const Entry* e0 = EntryOf(m->getBody0());
         const Entry* e1 = EntryOf(m->getBody1());
         if (!e0 || !e1) continue;
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > ContactOffset) continue;
-            const ColliderRecord* c0 = ColliderOf(*e0, p.m_index0);
-            const ColliderRecord* c1 = ColliderOf(*e1, p.m_index1);
-            if (!c0 || !c1 || c0->entry.object == c1->entry.object) continue;
+        auto touch = [&](const ColliderRecord* c0, const ColliderRecord* c1, int point) {
+            if (!c0 || !c1 || c0->entry.object == c1->entry.object) return;
             const std::uint32_t low = std::min(c0->serial, c1->serial);
             const std::uint32_t high = std::max(c0->serial, c1->serial);
             Touch t;
             t.key = (static_cast<std::uint64_t>(low) << 32) | high;
             t.order = static_cast<std::uint32_t>(touching_.size());
             t.manifold = i;
-            t.point = j;
+            t.point = point;
             touching_.push_back(t);
+        };
+        if (!HasManyColliders(*e0) && !HasManyColliders(*e1)) {
+            // One pair whatever the point: its first touching point stands for it.
+            for (int j = 0; j < points; ++j) {
+                if (m->getContactPoint(j).getDistance() > ContactOffset) continue;
+                touch(ColliderOf(*e0, 0), ColliderOf(*e1, 0), j);
+                break;
+            }
+            continue;
+        }
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > ContactOffset) continue;
+            touch(ColliderOf(*e0, p.m_index0), ColliderOf(*e1, p.m_index1), j);
         }
     }
     // Each pair is represented by its first point in that order, so what a new contact reports does not

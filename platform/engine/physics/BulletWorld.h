@@ -128,6 +128,10 @@ public:
 
     /// The collider of `entry` that a contact point's shape index names.
     static ColliderRecord* ColliderOf(const Entry& entry, int index);
+    /// Whether which collider of `entry` a contact point names depends on the point's shape index.
+    static bool HasManyColliders(const Entry& entry) {
+        return entry.group || (!entry.collider && entry.body && entry.body->parts.size() > 1);
+    }
     static const Entry* EntryOf(const btCollisionObject* object) {
         return static_cast<const Entry*>(object->getUserPointer());
     }
