@@ -540,6 +540,7 @@ void BulletWorld::RebuildLists() {
         if (c->object) add({c->entry.object, nullptr, c.get()});
     }
     listsDirty_ = false;
+    allAwake_ = nullptr;
 }
 
 void BulletWorld::Unobserve(GameObject& object) {
@@ -561,6 +562,7 @@ void BulletWorld::TransformChanged(Transform& transform) {
         listsDirty_ = true;
         return;
     }
+    if (&object == allAwake_) return;  // a carried piece moves every frame
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -569,6 +571,7 @@ void BulletWorld::TransformChanged(Transform& transform) {
             if (collider->record_ && collider->record_->object) Wake({&object, nullptr, collider->record_});
         }
     }
+    allAwake_ = &object;
 }
 
 void BulletWorld::Park(BodyRecord& rec) {
@@ -688,6 +691,7 @@ void BulletWorld::Sync() {
         if (f.object->Parent()) listsDirty_ = true;  // moved under a parent since it was listed
         if (f.StillSteps() >= ParkAfterSteps) {
             f.Awake() = false;
+            if (f.object == allAwake_) allAwake_ = nullptr;
         } else {
             awake_[kept++] = f;
         }

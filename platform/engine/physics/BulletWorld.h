@@ -205,6 +205,9 @@ private:
     std::vector<Follower> awake_;
     std::vector<Follower> polled_;
     std::vector<BodyRecord*> dynamic_;
+    /// A root object whose followers are all in the step pass: moving it again changes nothing until one
+    /// of them leaves the pass or the lists are rebuilt.
+    const GameObject* allAwake_ = nullptr;
     bool listsDirty_ = true;
     std::array<std::uint32_t, 32> ignored_{};
     btVector3 gravity_{0, -9.81f, 0};
