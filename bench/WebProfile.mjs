@@ -55,6 +55,15 @@ try {
   page.on("console", (m) => { if (/"event":"score","score":(1[5-9]|[2-9]\d)/.test(m.text())) tall = true; });
   const counting = process.env.TALL_ORDER_COUNT_GL === "1";
   if (counting) await page.evaluateOnNewDocument(countGlCalls);
+  // The attributes of the context the game draws with, as the browser granted them.
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+      const context = getContext.call(this, type, attributes);
+      if (this.id === "canvas" && context && type === "webgl2") window.tallOrderContext = context;
+      return context;
+    };
+  });
   await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
@@ -64,6 +73,7 @@ try {
     return `${c.width}x${c.height} (css ${c.clientWidth}x${c.clientHeight}, dpr ${devicePixelRatio})`;
   });
   console.log(`canvas ${size}`);
+  console.log(`context ${await page.evaluate(() => JSON.stringify(window.tallOrderContext?.getContextAttributes()))}`);
 
   const cdp = await page.createCDPSession();
   await cdp.send("Profiler.enable");
