@@ -32,6 +32,8 @@ function countGlCalls() {
     proto[name] = function (...args) {
       const c = window.tallOrderGlCalls;
       c[name] = (c[name] || 0) + 1;
+      if (name === "drawElements" || name === "drawArrays")
+        c[name + " vertices"] = (c[name + " vertices"] || 0) + args[name === "drawElements" ? 1 : 2];
       // emscripten uploads as (target, offset, heap, start, length)
       if (name === "bufferSubData" || name === "bufferData")
         c[name + " bytes"] = (c[name + " bytes"] || 0) + (args.length >= 5 ? args[4] : args[2] && args[2].byteLength || 0);

@@ -23,7 +23,8 @@ public:
     EventLoopQueue::EventLoop Loop() {
         return {[this](double ms, EventLoopQueue* queue) {
                     // One pending call per queue: the loop is not flooded with a call per task.
-                    for (const auto& [id, call] : calls_) EXPECT_NE(call.queue, queue) << "a second pending call";
+                    for (const auto& [id, call] : calls_)
+                        EXPECT_NE(call.queue, queue) << "a second pending call";
                     calls_[nextId_] = Call{now_ + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double, std::milli>(ms)),
                                            queue};
@@ -39,7 +40,8 @@ public:
         for (;;) {
             auto next = calls_.end();
             for (auto it = calls_.begin(); it != calls_.end(); ++it)
-                if (it->second.at <= now_ && (next == calls_.end() || it->second.at < next->second.at)) next = it;
+                if (it->second.at <= now_ && (next == calls_.end() || it->second.at < next->second.at))
+                    next = it;
             if (next == calls_.end()) return;
             EventLoopQueue* queue = next->second.queue;
             calls_.erase(next);
