@@ -29,6 +29,7 @@
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
+#include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
@@ -38,6 +39,7 @@
 #include "game/flow/TutorialGameplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
 #include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
@@ -300,14 +302,17 @@ void GameScene::Build(Engine::Scene&) {
         GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
         button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
+        button.AddComponent<Keld::UI::TouchTarget>();
         soundLabels.emplace_back(
             Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
                   Color::FromBytes(255, 214, 120)));
     }
-    // Play again: a thumb-sized rounded button, darker and sunk while pressed.
+    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
+    // player's display.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
+    restartButton.AddComponent<Keld::UI::TouchTarget>();
     Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
 
     // --- The dropper: the player's tap ------------------------------------------------------------------
@@ -395,6 +400,9 @@ void GameScene::Build(Engine::Scene&) {
     GameSounds& sounds = GameObject::Create("Sounds").AddComponent<GameSounds>();
     const Ref<GameSounds> soundsRef(sounds);
     dropper.dropEvent.AddListener(sounds, &GameSounds::OnIngredientDropped);
+    // Every piece is a copy of the scene's own one: each reports its impacts, which knock once the
+    // stack falls.
+    ingredient.AddComponent<ImpactReporter>(soundsRef);
     controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
     score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ui/TouchTarget.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/SoundSwitch.h"
 #include "platform/engine/Application.h"
@@ -42,6 +43,7 @@ Engine::Button& AddButton(GameObject& parent, const char* name, const char* capt
     o.AddComponent<Engine::RectTransform>(Centred(y, 340.0f, 92.0f));
     o.AddComponent<Engine::Image>(color);
     Engine::Button& button = o.AddComponent<Engine::Button>();
+    o.AddComponent<Keld::UI::TouchTarget>();
     Engine::Text& text = Label(o, "Text", caption, 40, Engine::RectTransform::Layout::Stretch());
     if (captionOut) *captionOut = &text;
     return button;
