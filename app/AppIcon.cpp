@@ -59,24 +59,45 @@ Engine::FrameImage AppIcon::Paint(int size) {
     image.width = image.height = size;
     image.rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
     constexpr int Samples = 4;
+    // The window's icon is painted on the way to the first frame: only the shapes that reach a pixel are
+    // sampled, and a pixel wholly inside the topmost of them (all four corners in: the shapes are convex)
+    // takes its colour without sampling. Both give exactly what sampling every shape would.
+    std::array<std::size_t, Shapes.size()> near{};
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
+            const float x0 = static_cast<float>(px) / size, x1 = static_cast<float>(px + 1) / size;
+            const float y0 = static_cast<float>(py) / size, y1 = static_cast<float>(py + 1) / size;
+            std::size_t count = 0;
+            for (std::size_t i = Shapes.size(); i-- > 0;) {
+                const Shape& s = Shapes[i];
+                if (s.x1 >= x0 && s.x0 <= x1 && s.y1 >= y0 && s.y0 <= y1) near[count++] = i;
+            }
+            if (count == 0) continue;
+            const std::size_t at = (static_cast<std::size_t>(py) * size + px) * 4;
+            const Shape& top = Shapes[near[0]];
+            if (Inside(top, x0, y0) && Inside(top, x1, y0) && Inside(top, x0, y1) && Inside(top, x1, y1)) {
+                image.rgba[at] = static_cast<std::uint8_t>(top.color.r);
+                image.rgba[at + 1] = static_cast<std::uint8_t>(top.color.g);
+                image.rgba[at + 2] = static_cast<std::uint8_t>(top.color.b);
+                image.rgba[at + 3] = 255;
+                continue;
+            }
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < Samples; ++sy) {
                 for (int sx = 0; sx < Samples; ++sx) {
                     const float x = (px + (sx + 0.5f) / Samples) / size;
                     const float y = (py + (sy + 0.5f) / Samples) / size;
-                    for (std::size_t i = Shapes.size(); i-- > 0;) {
-                        if (!Inside(Shapes[i], x, y)) continue;
-                        r += Shapes[i].color.r;
-                        g += Shapes[i].color.g;
-                        b += Shapes[i].color.b;
+                    for (std::size_t k = 0; k < count; ++k) {
+                        const Shape& shape = Shapes[near[k]];
+                        if (!Inside(shape, x, y)) continue;
+                        r += shape.color.r;
+                        g += shape.color.g;
+                        b += shape.color.b;
                         a += 1.0f;
                         break;
                     }
                 }
             }
-            const std::size_t at = (static_cast<std::size_t>(py) * size + px) * 4;
             if (a > 0.0f) {
                 // Colour averaged over the covered samples only, so the rim does not darken.
                 image.rgba[at] = static_cast<std::uint8_t>(std::lround(r / a));

@@ -67,7 +67,8 @@ function measureFrames(page, count) {
       else work += now - started;
       if (++frames > count) {
         Module.preMainLoop = Module.postMainLoop = undefined;
-        resolve({ work: work / count, interval: (now - first) / count });
+        const canvas = document.getElementById("canvas");
+        resolve({ work: work / count, interval: (now - first) / count, size: `${canvas.width}x${canvas.height}` });
       }
     };
   }), count);
@@ -112,7 +113,7 @@ try {
   await refContext.close();
   console.log(`frame with a stack of 15+ (300 frames): game work ${gameFrame.work.toFixed(2)} ms, interval ` +
               `${gameFrame.interval.toFixed(2)} ms; reference work ${referenceFrame.work.toFixed(2)} ms, interval ` +
-              `${referenceFrame.interval.toFixed(2)} ms; interval ratio ${(gameFrame.interval / referenceFrame.interval).toFixed(2)} (target within 3)`);
+              `${referenceFrame.interval.toFixed(2)} ms; canvas ${gameFrame.size} and ${referenceFrame.size}; interval ratio ${(gameFrame.interval / referenceFrame.interval).toFixed(2)} (target within 3)`);
 } finally {
   await browser.close();
   game.close();

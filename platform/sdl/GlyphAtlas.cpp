@@ -73,10 +73,16 @@ struct DistanceFieldBuilder {
     }
 
     /// Squared distance of every pixel to the nearest pixel where `seed` is 0.
-    void Transform2D(std::vector<float>& grid, int w, int h) {
+    void Transform2D(std::vector<float>& grid, int w, int h, float far) {
         column.resize(std::max(w, h));
         for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) column[y] = grid[y * w + x];
+            bool seeded = false;
+            for (int y = 0; y < h; ++y) {
+                column[y] = grid[y * w + x];
+                seeded = seeded || column[y] < far;
+            }
+            // A column with no seed stays out of reach: the row pass takes its distances from the others.
+            if (!seeded) continue;
             Transform1D(column.data(), h, column.data());
             for (int y = 0; y < h; ++y) grid[y * w + x] = column[y];
         }
@@ -93,8 +99,8 @@ struct DistanceFieldBuilder {
             outside[i] = inked ? 0.0f : Far;  // distance from empty pixels to ink
             inside[i] = inked ? Far : 0.0f;   // distance from ink to empty pixels
         }
-        Transform2D(outside, w, h);
-        Transform2D(inside, w, h);
+        Transform2D(outside, w, h, Far);
+        Transform2D(inside, w, h, Far);
         field.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             // Positive inside the outline. Pixel centres sit half a pixel from the edge between them;
@@ -171,8 +177,15 @@ std::filesystem::path GlyphAtlas::FindDefaultFont() {
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) throw std::runtime_error("font file not found: " + fontFile.string());
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    // Read whole: the font is most of a megabyte, and read a byte at a time it cost a fifth of the build.
+    std::vector<unsigned char> data;
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size > 0 && in.seekg(0, std::ios::beg)) {
+            data.resize(static_cast<std::size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+        }
+    }
     stbtt_fontinfo font;
     // stb_truetype trusts its input: check the header before handing it over.
     const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);

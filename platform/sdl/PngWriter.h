@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-/// Writes frames as PNG files (stb_image_write).
+/// Writes frames as PNG files: RGB when every pixel is opaque, rows streamed through deflate.
 class PngWriter {
 public:
     /// Writes `image` to `file`, replacing it. False when the image is empty or the file cannot be

@@ -19,7 +19,8 @@ namespace Engine {
 /// (true), regaining focus or restoring reports false; F11 toggles desktop fullscreen.
 /// Input: the left mouse button or the first finger down is button 0; right is 1, middle 2. Space,
 /// Return and Up are tap keys, Esc is the pause key; a game controller (opened when it is plugged in,
-/// at any time) gives its A button as a tap key and Start as the pause key. The screen
+/// at any time; one present at start is opened after the first frame) gives its A button as a tap key
+/// and Start as the pause key. The screen
 /// size and pointer positions are in screen units, origin bottom left: drawable pixels (high-DPI aware)
 /// scaled so the screen is `SdlSettings::referenceHeight` units tall.
 /// One instance at a time; main thread only.

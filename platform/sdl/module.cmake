@@ -1,2 +1,7 @@
 tall_order_module(NAME engine_sdl DIR platform/sdl DEPS engine engine_render engine_ui engine_animation
   PRIVATE_DEPS PkgConfig::SDL2 PkgConfig::GLES PkgConfig::FONTCONFIG)
+# Screenshots stream through zlib; the browser build has none and deflates with stb (see PngWriter.cpp).
+if(NOT EMSCRIPTEN)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(engine_sdl PRIVATE ZLIB::ZLIB)
+endif()

@@ -239,6 +239,9 @@ TEST_F(SdlBackendTest, AKeyOrTheGamepadPressesForTheGameOnceUnlessTheScreenIsCov
 TEST_F(SdlBackendTest, AGamepadPluggedInWhileRunningIsOpenedAndItsButtonsTap) {
     // The offscreen window never has the focus, and SDL drops a gamepad's buttons while no window has it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Controllers are looked for once the first frame is out.
+    Frame();
+    Frame();
     const int index =
         SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
