@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
