@@ -7,6 +7,11 @@
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
 // (seeded autoplay, once the score reaches 15) and of the reference page: the main thread's work per
 // frame, and the interval between animation frames with the display's frame limit off.
+//
+// Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
+// page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
+// 2.625 (the whole 1081x2401 drawing buffer of a current phone, which the game fills at its full
+// devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
 
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -37,6 +42,12 @@ function gzipSize(folder) {
   };
   walk(folder);
   return { gzip: total, raw };
+}
+
+function viewport(text) {
+  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
+  if (!m) throw new Error(`TALL_ORDER_VIEWPORT must read WIDTHxHEIGHT@RATIO, not ${text}`);
+  return { width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]), text };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -74,6 +85,20 @@ function measureFrames(page, count) {
   }), count);
 }
 
+// The first size is also the one the sizes and first frames are measured at.
+const views = (process.env.TALL_ORDER_VIEWPORTS || "270x480@2,412x915@2.625").split(",").map(viewport);
+
+/// The frames of `page` at each of the sizes, in turn.
+async function measureSizes(page) {
+  const frames = [];
+  for (const v of views) {
+    await page.setViewport(v);
+    await new Promise((r) => setTimeout(r, 500));
+    frames.push(await measureFrames(page, 300));
+  }
+  return frames;
+}
+
 const game = await startServer(site);
 const yardstick = await startServer(reference);
 const gameBase = `http://127.0.0.1:${game.address().port}`;
@@ -83,7 +108,7 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
+  defaultViewport: views[0],
 });
 try {
   const sizes = { game: gzipSize(site), reference: gzipSize(reference) };
@@ -102,18 +127,22 @@ try {
   const deadline = Date.now() + 600000;
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
   if (!tall) throw new Error("the seeded game never reached a stack of 15");
-  const gameFrame = await measureFrames(page, 300);
+  const gameFrames = await measureSizes(page);
   await context.close();
   const refContext = await browser.createBrowserContext();
   const refPage = await refContext.newPage();
   await refPage.goto(`${referenceBase}/`);
   await refPage.waitForFunction(() => window.tallOrderFirstFrame !== undefined, { timeout: 60000 });
   await new Promise((r) => setTimeout(r, 1000));
-  const referenceFrame = await measureFrames(refPage, 300);
+  const referenceFrames = await measureSizes(refPage);
   await refContext.close();
-  console.log(`frame with a stack of 15+ (300 frames): game work ${gameFrame.work.toFixed(2)} ms, interval ` +
-              `${gameFrame.interval.toFixed(2)} ms; reference work ${referenceFrame.work.toFixed(2)} ms, interval ` +
-              `${referenceFrame.interval.toFixed(2)} ms; canvas ${gameFrame.size} and ${referenceFrame.size}; interval ratio ${(gameFrame.interval / referenceFrame.interval).toFixed(2)} (target within 3)`);
+  for (let i = 0; i < views.length; ++i) {
+    const g = gameFrames[i], r = referenceFrames[i];
+    console.log(`frame with a stack of 15+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
+                `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
+                `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
+                `${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+  }
 } finally {
   await browser.close();
   game.close();

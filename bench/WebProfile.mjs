@@ -5,7 +5,9 @@
 //
 // Prints the main thread's time split (wasm, the WebGL calls and emscripten's glue around them, other
 // JavaScript, garbage collection, idle), the functions with the most self time, the WebGL calls by
-// count per frame, and the GPU process's busiest trace events.
+// count per frame, and the GPU process's busiest trace events. TALL_ORDER_COUNT_GL=1 also counts the
+// WebGL calls, upload bytes and vertices per frame; TALL_ORDER_VIEWPORT=WIDTHxHEIGHT@RATIO sets the
+// page's size (default 270x480@2, as the benchmark); TALL_ORDER_TRACE_FILE=FILE keeps the raw trace.
 
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -42,6 +44,12 @@ function countGlCalls() {
   }
 }
 
+function viewport(text) {
+  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
+  if (!m) throw new Error(`TALL_ORDER_VIEWPORT must read WIDTHxHEIGHT@RATIO, not ${text}`);
+  return { width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]) };
+}
+
 const server = await startServer(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -49,7 +57,7 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  defaultViewport: { width: 270, height: 480, deviceScaleFactor: Number(process.env.TALL_ORDER_DPR || 2) },
+  defaultViewport: viewport(process.env.TALL_ORDER_VIEWPORT || "270x480@2"),
 });
 try {
   const page = await browser.newPage();
