@@ -5,7 +5,7 @@
 //
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
-// (seeded autoplay, once the score reaches 15) and of the reference page: the main thread's work per
+// (seeded autoplay, once the score reaches 17, in the third game, which goes on to 28) and of the reference page: the main thread's work per
 // frame, and the interval between animation frames with the display's frame limit off.
 //
 // Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
@@ -121,13 +121,19 @@ try {
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  let tall = false;
-  page.on("console", (m) => { if (/"event":"score","score":(1[5-9]|[2-9]\d)/.test(m.text())) tall = true; });
+  // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
+  // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
+  let tall = false, ended = 0;
+  page.on("console", (m) => {
+    if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
+    if (tall && /"event":"end"/.test(m.text())) ++ended;
+  });
   await page.goto(`${gameBase}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
-  if (!tall) throw new Error("the seeded game never reached a stack of 15");
+  if (!tall) throw new Error("the seeded game never reached a stack of 17");
   const gameFrames = await measureSizes(page);
+  if (ended) console.log("warning: the game ended while its frames were measured");
   await context.close();
   const refContext = await browser.createBrowserContext();
   const refPage = await refContext.newPage();
@@ -138,7 +144,7 @@ try {
   await refContext.close();
   for (let i = 0; i < views.length; ++i) {
     const g = gameFrames[i], r = referenceFrames[i];
-    console.log(`frame with a stack of 15+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
+    console.log(`frame with a stack of 17+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
                 `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
                 `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
                 `${(g.interval / r.interval).toFixed(2)} (target within 3)`);

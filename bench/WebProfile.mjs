@@ -62,7 +62,7 @@ const browser = await puppeteer.launch({
 try {
   const page = await browser.newPage();
   let tall = false;
-  page.on("console", (m) => { if (/"event":"score","score":(1[5-9]|[2-9]\d)/.test(m.text())) tall = true; });
+  page.on("console", (m) => { if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true; });
   const counting = process.env.TALL_ORDER_COUNT_GL === "1";
   if (counting) await page.evaluateOnNewDocument(countGlCalls);
   // The attributes of the context the game draws with, as the browser granted them.
@@ -77,7 +77,7 @@ try {
   await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
-  if (!tall) throw new Error("the seeded game never reached a stack of 15");
+  if (!tall) throw new Error("the seeded game never reached a stack of 17");
   const size = await page.evaluate(() => {
     const c = document.getElementById("canvas");
     return `${c.width}x${c.height} (css ${c.clientWidth}x${c.clientHeight}, dpr ${devicePixelRatio})`;
