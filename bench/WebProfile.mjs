@@ -1,7 +1,7 @@
 // Where the browser frame's time goes: the seeded tall-stack game of WebBench.mjs, profiled by chromium's
 // own sampling profiler over a few seconds of play, with a trace of the GPU process alongside.
 //
-//   node bench/WebProfile.mjs SITE [SECONDS]      (scripts/web profile builds a site with function names)
+//   node bench/WebProfile.mjs SITE [SECONDS]   (default 0.5; scripts/web profile builds a site with names)
 //
 // Prints the main thread's time split (wasm, the WebGL calls and emscripten's glue around them, other
 // JavaScript, garbage collection, idle), the functions with the most self time, the WebGL calls by
@@ -21,7 +21,9 @@ if (!site) {
   console.error("usage: node bench/WebProfile.mjs SITE [SECONDS]");
   process.exit(2);
 }
-const seconds = Number(secondsArg || 5);
+// Seeded game time moves a 60th of a second each frame, however long the frame takes: a long window
+// runs on past the tall stack into the game's end, so the default is short.
+const seconds = Number(secondsArg || 0.5);
 
 /// Counts every WebGL 2 call the page makes, by name, until `stop` is called in the page.
 function countGlCalls() {
