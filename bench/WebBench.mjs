@@ -5,8 +5,13 @@
 //
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
-// (seeded autoplay, once the score reaches 15) and of the reference page: the main thread's work per
+// (seeded autoplay, once the score reaches 17, in the third game, which goes on to 28) and of the reference page: the main thread's work per
 // frame, and the interval between animation frames with the display's frame limit off.
+//
+// Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
+// page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
+// 2.625 (the whole 1081x2401 drawing buffer of a current phone, which the game fills at its full
+// devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
 
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -39,6 +44,12 @@ function gzipSize(folder) {
   return { gzip: total, raw };
 }
 
+function viewport(text) {
+  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
+  if (!m) throw new Error(`TALL_ORDER_VIEWPORT must read WIDTHxHEIGHT@RATIO, not ${text}`);
+  return { width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]), text };
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(0) + " KB";
 
@@ -67,10 +78,25 @@ function measureFrames(page, count) {
       else work += now - started;
       if (++frames > count) {
         Module.preMainLoop = Module.postMainLoop = undefined;
-        resolve({ work: work / count, interval: (now - first) / count });
+        const canvas = document.getElementById("canvas");
+        resolve({ work: work / count, interval: (now - first) / count, size: `${canvas.width}x${canvas.height}` });
       }
     };
   }), count);
+}
+
+// The first size is also the one the sizes and first frames are measured at.
+const views = (process.env.TALL_ORDER_VIEWPORTS || "270x480@2,412x915@2.625").split(",").map(viewport);
+
+/// The frames of `page` at each of the sizes, in turn.
+async function measureSizes(page) {
+  const frames = [];
+  for (const v of views) {
+    await page.setViewport(v);
+    await new Promise((r) => setTimeout(r, 500));
+    frames.push(await measureFrames(page, 300));
+  }
+  return frames;
 }
 
 const game = await startServer(site);
@@ -82,7 +108,7 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
+  defaultViewport: views[0],
 });
 try {
   const sizes = { game: gzipSize(site), reference: gzipSize(reference) };
@@ -95,24 +121,34 @@ try {
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  let tall = false;
-  page.on("console", (m) => { if (/"event":"score","score":(1[5-9]|[2-9]\d)/.test(m.text())) tall = true; });
+  // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
+  // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
+  let tall = false, ended = 0;
+  page.on("console", (m) => {
+    if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
+    if (tall && /"event":"end"/.test(m.text())) ++ended;
+  });
   await page.goto(`${gameBase}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
-  if (!tall) throw new Error("the seeded game never reached a stack of 15");
-  const gameFrame = await measureFrames(page, 300);
+  if (!tall) throw new Error("the seeded game never reached a stack of 17");
+  const gameFrames = await measureSizes(page);
+  if (ended) console.log("warning: the game ended while its frames were measured");
   await context.close();
   const refContext = await browser.createBrowserContext();
   const refPage = await refContext.newPage();
   await refPage.goto(`${referenceBase}/`);
   await refPage.waitForFunction(() => window.tallOrderFirstFrame !== undefined, { timeout: 60000 });
   await new Promise((r) => setTimeout(r, 1000));
-  const referenceFrame = await measureFrames(refPage, 300);
+  const referenceFrames = await measureSizes(refPage);
   await refContext.close();
-  console.log(`frame with a stack of 15+ (300 frames): game work ${gameFrame.work.toFixed(2)} ms, interval ` +
-              `${gameFrame.interval.toFixed(2)} ms; reference work ${referenceFrame.work.toFixed(2)} ms, interval ` +
-              `${referenceFrame.interval.toFixed(2)} ms; interval ratio ${(gameFrame.interval / referenceFrame.interval).toFixed(2)} (target within 3)`);
+  for (let i = 0; i < views.length; ++i) {
+    const g = gameFrames[i], r = referenceFrames[i];
+    console.log(`frame with a stack of 17+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
+                `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
+                `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
+                `${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+  }
 } finally {
   await browser.close();
   game.close();

@@ -29,6 +29,8 @@
 
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
+#include "framework/ui/BesideOnWideScreens.h"
+#include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
@@ -38,6 +40,7 @@
 #include "game/flow/TutorialGameplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
 #include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
@@ -265,9 +268,10 @@ void GameScene::Build(Engine::Scene&) {
         scorePanel.AddComponent<Engine::Animation>(EndGameClip(), PlayOnRequest());
     Engine::Text& scoreText =
         Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
-    // BEST on a soft dark panel, so it reads on any sky.
+    // BEST on a soft dark panel, so it reads on any sky (its small gold label too: the panel is dark
+    // enough for it over the palest sky).
     GameObject& bestPanel = UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}));
-    Decor(bestPanel, Color(0.08f, 0.1f, 0.18f, 0.55f), 18);
+    Decor(bestPanel, panelInk, 18);
     Label(UiObject("BestLabel", bestPanel, Box({0.5f, 1.0f}, {0, -22}, {140, 30})), "BEST", 22,
           Color::FromBytes(255, 214, 120));
     Engine::Text& bestText =
@@ -298,17 +302,27 @@ void GameScene::Build(Engine::Scene&) {
     std::vector<Ref<Engine::Button>> soundButtons;
     for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
         GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
-        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.6f)).SetCornerRadius(30);
+        // Nearly opaque: under the end-of-game panel it lies over the white plate.
+        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(30);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
+        button.AddComponent<Keld::UI::TouchTarget>();
         soundLabels.emplace_back(
             Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
                   Color::FromBytes(255, 214, 120)));
     }
-    // Play again: a thumb-sized rounded button, darker and sunk while pressed.
+    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
+    // player's display.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
-    restartButton.AddComponent<Engine::Image>(Color::FromBytes(214, 64, 48)).SetCornerRadius(60);
+    restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(60);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
+    restartButton.AddComponent<Keld::UI::TouchTarget>();
     Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
+    // On a wide (short) screen each sound switch moves up beside what it lies under: below it there is
+    // no room once both are a thumb tall.
+    soundButtons[0]->GetGameObject().AddComponent<Keld::UI::BesideOnWideScreens>(
+        Ref<Engine::RectTransform>(*tapToStart.GetComponent<Engine::RectTransform>()), 24.0f);
+    soundButtons[1]->GetGameObject().AddComponent<Keld::UI::BesideOnWideScreens>(
+        Ref<Engine::RectTransform>(*restartButton.GetComponent<Engine::RectTransform>()), 24.0f);
 
     // --- The dropper: the player's tap ------------------------------------------------------------------
     IngredientDropper& dropper = GameObject::Create("Dropper").AddComponent<IngredientDropper>();
@@ -395,6 +409,9 @@ void GameScene::Build(Engine::Scene&) {
     GameSounds& sounds = GameObject::Create("Sounds").AddComponent<GameSounds>();
     const Ref<GameSounds> soundsRef(sounds);
     dropper.dropEvent.AddListener(sounds, &GameSounds::OnIngredientDropped);
+    // Every piece is a copy of the scene's own one: each reports its impacts, which knock once the
+    // stack falls.
+    ingredient.AddComponent<ImpactReporter>(soundsRef);
     controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
     score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
         if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);

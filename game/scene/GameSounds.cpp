@@ -1,6 +1,7 @@
 #include "game/scene/GameSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "game/scene/SoundSynth.h"
@@ -74,10 +75,23 @@ void GameSounds::OnBestScoreText(const std::string& best) {
 
 void GameSounds::OnGameEnded() {
     Play(SharedClips().fall, volume);
-    // The toppled pieces knock into each other and the table as they go down, fewer and softer.
+    fallen_ = true;
+}
+
+void GameSounds::OnImpact(IngredientType kind, float speed) {
+    if (!fallen_ || !soundOn || !(speed >= knockThreshold)) return;
     const float now = Engine::Time::UnscaledTime();
-    knocks_.clear();
-    for (float at : {0.95f, 0.7f, 0.5f, 0.34f, 0.2f}) knocks_.push_back(now + at);
+    std::erase_if(recentKnocks_, [&](float at) { return at <= now - knockWindow; });
+    if (static_cast<int>(recentKnocks_.size()) >= knocksPerWindow) return;
+    recentKnocks_.push_back(now);
+    // Soft things knock low and dull, thin crisp ones higher; a harder strike is louder and a little
+    // brighter.
+    constexpr std::array<float, 7> kindPitch{0.9f, 1.15f, 0.8f, 1.05f, 1.0f, 1.2f, 1.1f};
+    const auto index = static_cast<std::size_t>(kind);
+    const float pitch = index < kindPitch.size() ? kindPitch[index] : 1.0f;
+    const float span = std::max(loudestKnockSpeed - knockThreshold, 1e-3f);
+    const float strength = std::clamp((speed - knockThreshold) / span, 0.0f, 1.0f);
+    Play(SharedClips().impact, volume * (0.25f + 0.75f * strength), pitch * (0.9f + 0.2f * strength));
 }
 
 void GameSounds::OnPerfectLanding() {
@@ -86,11 +100,6 @@ void GameSounds::OnPerfectLanding() {
 
 void GameSounds::Update() {
     const float now = Engine::Time::UnscaledTime();
-    while (!knocks_.empty() && knocks_.back() <= now) {
-        const auto left = static_cast<float>(knocks_.size());
-        knocks_.pop_back();
-        Play(SharedClips().impact, volume * (0.3f + 0.12f * left), 0.85f + 0.07f * left);
-    }
     if (!playMusic || !soundOn) return;
     if (!music) music = SoundSynth::Music();
     if (now < musicDueAt) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stack/IngredientType.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
 
@@ -25,8 +26,22 @@ public:
     /// The best-score text was raised: silent the first time (the scene shows the stored best), then the
     /// fanfare once per game, when there was a best to beat.
     void OnBestScoreText(const std::string& best);
-    /// The game ended: the stack's fall, then its pieces knocking as they land.
+    /// The game ended: the stack's fall; from now on the pieces' impacts knock (see `OnImpact`).
     void OnGameEnded();
+    /// A piece of `kind` struck something at `speed` (along the contact's normal; unit: world units per
+    /// second). Once the game has ended, an impact of at least `knockThreshold` knocks, louder and
+    /// brighter the harder it struck, pitched by the kind; at most `knocksPerWindow` knocks start within
+    /// `knockWindow`, so a collapsing pile does not rattle. Landings in play have their own sound.
+    void OnImpact(IngredientType kind, float speed);
+
+    /// Slowest impact heard as a knock (unit: world units per second).
+    float knockThreshold = 1.0f;
+    /// Impact speed at which a knock is at its loudest (unit: world units per second).
+    float loudestKnockSpeed = 10.0f;
+    /// Most knocks that start within `knockWindow`.
+    int knocksPerWindow = 3;
+    /// unit: s of real time.
+    float knockWindow = 0.1f;
     /// A landing right in the middle of the piece below: a brighter chime over the landing.
     void OnPerfectLanding();
 
@@ -47,7 +62,7 @@ public:
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
 protected:
-    /// Keeps the music going and plays the fall's knocks when they are due.
+    /// Keeps the music going.
     void Update() override;
 
 private:
@@ -58,6 +73,7 @@ private:
     bool bestShown_ = false;
     int bestAtWake_ = 0;
     bool fanfarePlayed_ = false;
-    /// Real times of the fall's knocks still to play, soonest last; below 0: none.
-    std::vector<float> knocks_;
+    bool fallen_ = false;
+    /// Real times the latest knocks started, oldest first (those within `knockWindow` of now).
+    std::vector<float> recentKnocks_;
 };

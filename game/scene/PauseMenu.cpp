@@ -1,7 +1,9 @@
 #include "game/scene/PauseMenu.h"
 
+#include <algorithm>
 #include <string>
 
+#include "framework/ui/TouchTarget.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/SoundSwitch.h"
 #include "platform/engine/Application.h"
@@ -21,6 +23,14 @@ namespace {
 using Engine::Color;
 using Engine::GameObject;
 
+// The column as laid out for a 960-unit screen: button size, the buttons' centres from the top down,
+// the title's, and the backdrop panel's centre and size (unit: screen units from the middle).
+constexpr Engine::Vector2 ButtonSize{340.0f, 92.0f};
+constexpr float ButtonY[3] = {70.0f, -45.0f, -160.0f};
+constexpr float TitleY = 250.0f;
+constexpr float PanelY = 60.0f;
+constexpr Engine::Vector2 PanelSize{440.0f, 600.0f};
+
 Engine::RectTransform::Layout Centred(float y, float width, float height) {
     Engine::RectTransform::Layout l;
     l.anchoredPosition = {0.0f, y};
@@ -39,9 +49,10 @@ Engine::Text& Label(GameObject& parent, const char* name, std::string text, int 
 Engine::Button& AddButton(GameObject& parent, const char* name, const char* caption, float y, Color color,
                           Engine::Text** captionOut = nullptr) {
     GameObject& o = GameObject::Create(name, parent.GetTransform());
-    o.AddComponent<Engine::RectTransform>(Centred(y, 340.0f, 92.0f));
+    o.AddComponent<Engine::RectTransform>(Centred(y, ButtonSize.x, ButtonSize.y));
     o.AddComponent<Engine::Image>(color);
     Engine::Button& button = o.AddComponent<Engine::Button>();
+    o.AddComponent<Keld::UI::TouchTarget>();
     Engine::Text& text = Label(o, "Text", caption, 40, Engine::RectTransform::Layout::Stretch());
     if (captionOut) *captionOut = &text;
     return button;
@@ -67,15 +78,20 @@ PauseMenu& PauseMenu::Create(Settings settings) {
     overlay.AddComponent<Engine::Image>(Color(0.02f, 0.03f, 0.06f, 0.62f));
     // A panel under the menu keeps the game's own titles from showing through the words.
     GameObject& panel = GameObject::Create("Panel", overlay.GetTransform());
-    panel.AddComponent<Engine::RectTransform>(Centred(60.0f, 440.0f, 600.0f));
+    menu.panel_ = &panel.AddComponent<Engine::RectTransform>(Centred(PanelY, PanelSize.x, PanelSize.y));
     panel.AddComponent<Engine::Image>(Color(0.06f, 0.07f, 0.11f, 0.92f));
-    Label(overlay, "Title", "Paused", 72, Centred(250.0f, 400.0f, 100.0f));
-    AddButton(overlay, ResumeButton, "Resume", 70.0f, Color::FromBytes(46, 160, 67))
-        .OnClick.AddListener(menu, &PauseMenu::Resume);
-    AddButton(overlay, SoundButton, "", -45.0f, Color::FromBytes(70, 96, 140), &menu.soundText_)
-        .OnClick.AddListener(menu, &PauseMenu::ToggleSound);
-    AddButton(overlay, QuitButton, "Quit", -160.0f, Color::FromBytes(190, 60, 50))
-        .OnClick.AddListener(menu, &PauseMenu::QuitGame);
+    menu.title_ = Label(overlay, "Title", "Paused", 72, Centred(TitleY, 400.0f, 100.0f))
+                      .GetGameObject()
+                      .GetComponent<Engine::RectTransform>();
+    Engine::Button* buttons[] = {
+        &AddButton(overlay, ResumeButton, "Resume", ButtonY[0], Color::FromBytes(46, 160, 67)),
+        &AddButton(overlay, SoundButton, "", ButtonY[1], Color::FromBytes(70, 96, 140), &menu.soundText_),
+        &AddButton(overlay, QuitButton, "Quit", ButtonY[2], Color::FromBytes(190, 60, 50))};
+    buttons[0]->OnClick.AddListener(menu, &PauseMenu::Resume);
+    buttons[1]->OnClick.AddListener(menu, &PauseMenu::ToggleSound);
+    buttons[2]->OnClick.AddListener(menu, &PauseMenu::QuitGame);
+    for (std::size_t i = 0; i < menu.buttons_.size(); ++i)
+        menu.buttons_[i] = buttons[i]->GetGameObject().GetComponent<Engine::RectTransform>();
     overlay.SetActive(false);
     menu.overlay_ = &overlay;
 
@@ -92,6 +108,7 @@ bool PauseMenu::IsOpen() const {
 void PauseMenu::Open() {
     if (!overlay_ || IsOpen()) return;
     ShowSoundState();
+    Arrange();
     overlay_->SetActive(true);
     Engine::Application::SetPaused(true);
 }
@@ -123,6 +140,33 @@ void PauseMenu::QuitGame() {
 
 void PauseMenu::ShowSoundState() {
     if (soundText_) soundText_->SetText(GameSounds::SoundOn() ? "Sound: on" : "Sound: off");
+}
+
+void PauseMenu::Arrange() {
+    if (!panel_ || !title_) return;
+    // The buttons' own size rule, asked ahead of them: they may size themselves after this in a frame.
+    const float height =
+        Keld::UI::TouchTarget::SizeFor(ButtonSize, Keld::UI::TouchTarget::ThumbMillimetres,
+                                       Engine::Input::UnitsPerMillimetre())
+            .y;
+    // The middle button stays; the others keep at least their laid-out gap to it, and the title and the
+    // panel's edges their distance to the outer ones.
+    const float gap = ButtonY[0] - ButtonY[1] - ButtonSize.y;
+    const float spacing = std::max(ButtonY[0] - ButtonY[1], height + gap);
+    const float y[3] = {ButtonY[1] + spacing, ButtonY[1], ButtonY[1] - spacing};
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i]) buttons_[i]->SetAnchoredPosition({0.0f, y[i]});
+    }
+    const float titleY = y[0] + (TitleY - ButtonY[0]);
+    title_->SetAnchoredPosition({0.0f, titleY});
+    const float top = titleY + (PanelY + PanelSize.y * 0.5f - TitleY);
+    const float bottom = y[2] - height * 0.5f - ((ButtonY[2] - ButtonSize.y * 0.5f) - (PanelY - PanelSize.y * 0.5f));
+    panel_->SetAnchoredPosition({0.0f, (top + bottom) * 0.5f});
+    panel_->SetSizeDelta({PanelSize.x, top - bottom});
+}
+
+void PauseMenu::LateUpdate() {
+    if (IsOpen()) Arrange();
 }
 
 void PauseMenu::Update() {

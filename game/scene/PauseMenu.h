@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
 
 namespace Engine {
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace Engine
 
@@ -61,12 +63,19 @@ public:
 
 protected:
     void Update() override;
+    /// Keeps the column of buttons apart once they have grown to a thumb's size on a dense display.
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
 
 private:
     void ShowSoundState();
+    void Arrange();
 
     Settings settings_;
     Engine::GameObject* overlay_ = nullptr;  // a child of this object: lives as long as it does
     Engine::Text* soundText_ = nullptr;      // likewise
+    // Likewise: the backdrop panel, the title and the buttons from the top down.
+    Engine::RectTransform* panel_ = nullptr;
+    Engine::RectTransform* title_ = nullptr;
+    std::array<Engine::RectTransform*, 3> buttons_{};
 };

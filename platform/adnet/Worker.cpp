@@ -3,6 +3,8 @@
 #include <future>
 #include <memory>
 
+#include "platform/adnet/EventLoopQueue.h"
+
 // The one place where the browser build differs: who runs the queue (see the header).
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/eventloop.h>
@@ -19,24 +21,24 @@ thread_local const Worker* runningWorker = nullptr;
 
 #if TALL_ORDER_WORKER_ON_EVENT_LOOP
 
-Worker::Worker() = default;
+Worker::Worker()
+    : queue_(std::make_unique<EventLoopQueue>(EventLoopQueue::EventLoop{
+          [](double ms, EventLoopQueue* queue) -> long {
+              return emscripten_set_timeout([](void* q) { static_cast<EventLoopQueue*>(q)->Wake(); }, ms,
+                                            queue);
+          },
+          [](long id) { emscripten_clear_timeout(static_cast<int>(id)); }})) {}
 
-Worker::~Worker() {
-    stopping_ = true;
-    if (wakeTimer_) emscripten_clear_timeout(*wakeTimer_);
-}
+Worker::~Worker() = default;
 
 void Worker::Post(std::function<void()> task, double delaySeconds) {
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                        delaySeconds > 0.0 ? delaySeconds : 0.0));
-    tasks_.push(Task{due, nextSequence_++, std::move(task)});
-    ScheduleWake();
+    queue_->Post(std::move(task), delaySeconds);
 }
 
 bool Worker::RunAndWait(std::function<void()> task, double /*timeoutSeconds*/) {
     // The page's only thread cannot wait for the event loop: what has fallen due runs first, as it
     // would have on a thread of its own, then the task, both here and now.
-    if (!IsWorkerThread()) RunDue();
+    if (!IsWorkerThread()) queue_->RunDue();
     const Worker* outer = runningWorker;
     runningWorker = this;
     task();
@@ -44,41 +46,15 @@ bool Worker::RunAndWait(std::function<void()> task, double /*timeoutSeconds*/) {
     return true;
 }
 
-void Worker::ScheduleWake() {
-    if (stopping_ || tasks_.empty()) return;
-    const Clock::time_point due = tasks_.top().due;
-    if (wakeTimer_) {
-        if (wakeAt_ <= due) return;
-        emscripten_clear_timeout(*wakeTimer_);
-    }
-    wakeAt_ = due;
-    const double ms = std::chrono::duration<double, std::milli>(due - Clock::now()).count();
-    wakeTimer_ = emscripten_set_timeout(
-        [](void* self) {
-            auto* worker = static_cast<Worker*>(self);
-            worker->wakeTimer_.reset();
-            worker->RunDue();
-        },
-        ms > 0.0 ? ms : 0.0, this);
-}
-
-void Worker::RunDue() {
-    const Worker* outer = runningWorker;
-    runningWorker = this;
-    while (!stopping_ && !tasks_.empty() && tasks_.top().due <= Clock::now()) {
-        std::function<void()> run = std::move(const_cast<Task&>(tasks_.top()).run);
-        tasks_.pop();
-        run();
-    }
-    runningWorker = outer;
-    ScheduleWake();
-}
-
 void Worker::DropPendingForTests() {
-    tasks_ = {};
+    queue_->Clear();
 }
 
 void Worker::Loop() {}
+
+bool Worker::IsWorkerThread() const {
+    return runningWorker == this || queue_->Running();
+}
 
 #else
 
@@ -146,13 +122,10 @@ void Worker::Loop() {
     }
 }
 
-void Worker::RunDue() {}
-void Worker::ScheduleWake() {}
-
-#endif
-
 bool Worker::IsWorkerThread() const {
     return runningWorker == this;
 }
+
+#endif
 
 }  // namespace AdNetwork

@@ -3,20 +3,23 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <queue>
 #include <thread>
 #include <vector>
 
 namespace AdNetwork {
 
+class EventLoopQueue;
+
 /// The library's own thread: runs posted tasks in the order they fall due (ties in posting order).
 /// Every event of the library is raised here. Tasks still waiting when the worker goes are dropped.
 ///
 /// In the browser build there are no threads (pages on plain static hosting cannot share memory between
 /// threads): the tasks then run as work queued on the browser's event loop, between frames, in the same
-/// order and after the same delays, and their reports still reach the game through the same hand-off.
+/// order and after the same delays (an `EventLoopQueue`), and their reports still reach the game through
+/// the same hand-off.
 class Worker {
 public:
     Worker();
@@ -51,19 +54,15 @@ private:
     };
 
     void Loop();
-    /// Browser build: runs every task that has fallen due, then asks the event loop to call again when
-    /// the next one falls due.
-    void RunDue();
-    void ScheduleWake();
 
+    // The thread's queue (the browser build leaves these unused).
     std::mutex mutex_;
     std::condition_variable wake_;
     std::priority_queue<Task, std::vector<Task>, Later> tasks_;
-    unsigned long long nextSequence_ = 0;
-    bool stopping_ = false;
+    [[maybe_unused]] unsigned long long nextSequence_ = 0;
+    [[maybe_unused]] bool stopping_ = false;
     std::thread thread_;
-    std::optional<long> wakeTimer_;  // browser build: the pending event-loop call
-    Clock::time_point wakeAt_;
+    std::unique_ptr<EventLoopQueue> queue_;  // browser build: the tasks, on the page's event loop
 };
 
 }  // namespace AdNetwork

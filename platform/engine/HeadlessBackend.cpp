@@ -42,6 +42,7 @@ float HeadlessBackend::NextFrameDelta() {
 void HeadlessBackend::PollInput(InputState& input, BackendEvents& events) {
     input.ClearEdges();
     input.screenSize = settings_.screenSize;
+    input.unitsPerMillimetre = settings_.unitsPerMillimetre;
     // One scripted edge per frame, so a tap is a down frame followed by an up frame.
     if (!pending_.empty()) {
         const Scripted s = pending_.front();

@@ -12,6 +12,8 @@ struct HeadlessSettings {
     float frameTime = 1.0f / 60.0f;
     /// Size of the pretend screen, for input and UI layout (unit: px).
     Vector2 screenSize{540, 960};
+    /// Density of the pretend display (unit: screen units per millimetre).
+    float unitsPerMillimetre = InputState::NominalPixelsPerInch / InputState::MillimetresPerInch;
 };
 
 /// No window and no drawing: every frame lasts `frameTime` real seconds, whatever the wall clock says,
@@ -37,6 +39,7 @@ public:
     void SimulateQuit();
     void SetFrameTime(float seconds) { settings_.frameTime = seconds; }
     void SetScreenSize(Vector2 size) { settings_.screenSize = size; }
+    void SetUnitsPerMillimetre(float density) { settings_.unitsPerMillimetre = density; }
 
     float NextFrameDelta() override;
     void PollInput(InputState& input, BackendEvents& events) override;

@@ -29,6 +29,9 @@ Vector2 Input::MousePosition() {
 Vector2 Input::ScreenSize() {
     return State().screenSize;
 }
+float Input::UnitsPerMillimetre() {
+    return State().unitsPerMillimetre;
+}
 bool Input::GetPauseKeyDown() {
     return State().pauseKeyDown;
 }

@@ -20,6 +20,9 @@ public:
     static Vector2 MousePosition();
     /// Size of the screen in pixels.
     static Vector2 ScreenSize();
+    /// Screen units per millimetre of the display: how large a layout size is in the player's hand
+    /// (a tap target of 9 mm is `9 * UnitsPerMillimetre()` units).
+    static float UnitsPerMillimetre();
     /// True only in the frame in which the pause key (Esc, a gamepad's Start) went down.
     static bool GetPauseKeyDown();
 };

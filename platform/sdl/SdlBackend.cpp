@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/DisplayDensity.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/PngWriter.h"
 
@@ -129,6 +131,7 @@ struct SdlBackend::Impl {
 
     int drawableWidth = 0;
     int drawableHeight = 0;
+    float pixelsPerInch = InputState::NominalPixelsPerInch;  // of the drawable, on the window's display
     long framesDrawn = 0;
 
     // Pacing: the refresh period (unit: s), whether frames are paced by the clock, the current probe round.
@@ -149,6 +152,8 @@ struct SdlBackend::Impl {
     FrameImage captured;
 
     void UpdateDrawableSize() { SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight); }
+    void UpdateDensity() { pixelsPerInch = DisplayDensity::DrawablePixelsPerInch(window); }
+    float UnitsPerMillimetre() const { return DisplayDensity::UnitsPerMillimetre(pixelsPerInch, Scale()); }
 
     /// Screen units per drawable pixel: the screen is `referenceHeight` units tall.
     float Scale() const {
@@ -402,7 +407,11 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         throw WindowTooLarge("a window of " + size + " pixels is larger than the GL driver can draw (" +
                              std::to_string(largest) + " on either side)");
     }
+    m.UpdateDensity();
+    Log::Info("display: " + std::to_string(static_cast<int>(std::lround(m.pixelsPerInch))) +
+              " drawable pixels per inch");
     m.pending.screenSize = m.ScreenSize();
+    m.pending.unitsPerMillimetre = m.UnitsPerMillimetre();
     m.renderer = std::make_unique<GlRenderer>(font.get());
 
     if (!m.settings.mute) QuietAlsa();
@@ -481,7 +490,9 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                         m.paused = false;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         m.UpdateDrawableSize();
+                        m.UpdateDensity();
                         break;
                     default:
                         break;
@@ -541,6 +552,7 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
         }
     }
     p.screenSize = m.ScreenSize();
+    p.unitsPerMillimetre = m.UnitsPerMillimetre();
     input = p;
     events = {};
     events.quitRequested = m.quit;

@@ -295,6 +295,20 @@ test("hiding the page pauses the game and showing it resumes", async ({ context,
   await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
 });
 
+test("a page measures its display in CSS pixels, 160 to the inch at the device's pixel ratio", async ({ context, base }) => {
+  // A phone's pixel ratio of 3 and the default viewport's 2: the canvas's buffer has that many pixels
+  // to a CSS pixel.
+  for (const ratio of [3, 2]) {
+    const page = await context.newPage();
+    await page.setViewport({ width: 270, height: 480, deviceScaleFactor: ratio });
+    const log = listen(page);
+    await page.goto(`${base}/?mute&verbose`);
+    const line = await log.until((l) => l.find((x) => x.includes("drawable pixels per inch")), 60000, "the density line");
+    check(line.includes(`display: ${160 * ratio} drawable pixels per inch`), `at a pixel ratio of ${ratio}: ${line}`);
+    await page.close();
+  }
+});
+
 test("a bad value in the query string shows its one-line error on the page", async ({ context, base }) => {
   const page = await context.newPage();
   await page.goto(`${base}/?seed=seven`);

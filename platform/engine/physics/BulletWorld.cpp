@@ -122,6 +122,27 @@ btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
 namespace {
 void NoProfileZone(const char*) {}
 void NoProfileZoneEnd() {}
+
+// Bullet predicts every awake body's motion once more each step only to decide whether it moves fast
+// enough for continuous collision; no body here asks for that (none sets a motion threshold), so the
+// prediction is skipped. What the base class would leave behind is the same: no predictive contacts,
+// every hit fraction 1.
+class World final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+};
 }  // namespace
 
 BulletWorld::BulletWorld() {
@@ -130,7 +151,7 @@ BulletWorld::BulletWorld() {
     // the same to the bit).
     btSetCustomEnterProfileZoneFunc(&NoProfileZone);
     btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
+    world_ = std::make_unique<World>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->setGravity(gravity_);
     // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
     world_->setForceUpdateAllAabbs(false);
@@ -519,6 +540,7 @@ void BulletWorld::RebuildLists() {
         if (c->object) add({c->entry.object, nullptr, c.get()});
     }
     listsDirty_ = false;
+    allAwake_ = nullptr;
 }
 
 void BulletWorld::Unobserve(GameObject& object) {
@@ -540,6 +562,7 @@ void BulletWorld::TransformChanged(Transform& transform) {
         listsDirty_ = true;
         return;
     }
+    if (&object == allAwake_) return;  // a carried piece moves every frame
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -548,6 +571,7 @@ void BulletWorld::TransformChanged(Transform& transform) {
             if (collider->record_ && collider->record_->object) Wake({&object, nullptr, collider->record_});
         }
     }
+    allAwake_ = &object;
 }
 
 void BulletWorld::Park(BodyRecord& rec) {
@@ -667,6 +691,7 @@ void BulletWorld::Sync() {
         if (f.object->Parent()) listsDirty_ = true;  // moved under a parent since it was listed
         if (f.StillSteps() >= ParkAfterSteps) {
             f.Awake() = false;
+            if (f.object == allAwake_) allAwake_ = nullptr;
         } else {
             awake_[kept++] = f;
         }
@@ -697,7 +722,8 @@ void BulletWorld::WriteBack() {
 }
 
 void BulletWorld::CollectContacts() {
-    current_.clear();
+    // Keys first, in manifold and point order; the full contact is built only for pairs that begin.
+    touching_.clear();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -706,42 +732,65 @@ void BulletWorld::CollectContacts() {
         const Entry* e0 = EntryOf(m->getBody0());
         const Entry* e1 = EntryOf(m->getBody1());
         if (!e0 || !e1) continue;
+        auto touch = [&](const ColliderRecord* c0, const ColliderRecord* c1, int point) {
+            if (!c0 || !c1 || c0->entry.object == c1->entry.object) return;
+            const std::uint32_t low = std::min(c0->serial, c1->serial);
+            const std::uint32_t high = std::max(c0->serial, c1->serial);
+            Touch t;
+            t.key = (static_cast<std::uint64_t>(low) << 32) | high;
+            t.order = static_cast<std::uint32_t>(touching_.size());
+            t.manifold = i;
+            t.point = point;
+            touching_.push_back(t);
+        };
+        if (!HasManyColliders(*e0) && !HasManyColliders(*e1)) {
+            // One pair whatever the point: its first touching point stands for it.
+            for (int j = 0; j < points; ++j) {
+                if (m->getContactPoint(j).getDistance() > ContactOffset) continue;
+                touch(ColliderOf(*e0, 0), ColliderOf(*e1, 0), j);
+                break;
+            }
+            continue;
+        }
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > ContactOffset) continue;
-            ColliderRecord* c0 = ColliderOf(*e0, p.m_index0);
-            ColliderRecord* c1 = ColliderOf(*e1, p.m_index1);
-            if (!c0 || !c1 || c0->entry.object == c1->entry.object) continue;
-            Contact c;
-            const bool swap = c1->serial < c0->serial;
-            ColliderRecord* a = swap ? c1 : c0;
-            ColliderRecord* b = swap ? c0 : c1;
-            c.key = (static_cast<std::uint64_t>(a->serial) << 32) | b->serial;
-            c.a = a->collider;
-            c.b = b->collider;
-            c.serialA = a->serial;
-            c.serialB = b->serial;
-            c.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-            // Bullet's normal points from body 1 towards body 0.
-            c.normalTowardsA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-            c.trigger = a->collider->IsTrigger() || b->collider->IsTrigger();
-            current_.push_back(c);
+            touch(ColliderOf(*e0, p.m_index0), ColliderOf(*e1, p.m_index1), j);
         }
     }
-    std::stable_sort(current_.begin(), current_.end(),
-                     [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    current_.erase(std::unique(current_.begin(), current_.end(),
-                               [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-                   current_.end());
+    // Each pair is represented by its first point in that order, so what a new contact reports does not
+    // depend on the sort.
+    std::sort(touching_.begin(), touching_.end(),
+              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    touching_.erase(std::unique(touching_.begin(), touching_.end(),
+                                [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                    touching_.end());
 
     events_.clear();
     auto prev = previous_.begin();
-    for (const Contact& c : current_) {
-        while (prev != previous_.end() && *prev < c.key) ++prev;
-        if (prev == previous_.end() || *prev != c.key) events_.push_back(c);
+    for (const Touch& t : touching_) {
+        while (prev != previous_.end() && *prev < t.key) ++prev;
+        if (prev != previous_.end() && *prev == t.key) continue;
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(t.manifold);
+        const btManifoldPoint& p = m->getContactPoint(t.point);
+        ColliderRecord* c0 = ColliderOf(*EntryOf(m->getBody0()), p.m_index0);
+        ColliderRecord* c1 = ColliderOf(*EntryOf(m->getBody1()), p.m_index1);
+        Contact c;
+        const bool swap = c1->serial < c0->serial;
+        ColliderRecord* a = swap ? c1 : c0;
+        ColliderRecord* b = swap ? c0 : c1;
+        c.a = a->collider;
+        c.b = b->collider;
+        c.serialA = a->serial;
+        c.serialB = b->serial;
+        c.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+        // Bullet's normal points from body 1 towards body 0.
+        c.normalTowardsA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+        c.trigger = a->collider->IsTrigger() || b->collider->IsTrigger();
+        events_.push_back(c);
     }
     previous_.clear();
-    for (const Contact& c : current_) previous_.push_back(c.key);
+    for (const Touch& t : touching_) previous_.push_back(t.key);
 }
 
 void BulletWorld::Deliver() {

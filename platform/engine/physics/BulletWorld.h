@@ -128,6 +128,10 @@ public:
 
     /// The collider of `entry` that a contact point's shape index names.
     static ColliderRecord* ColliderOf(const Entry& entry, int index);
+    /// Whether which collider of `entry` a contact point names depends on the point's shape index.
+    static bool HasManyColliders(const Entry& entry) {
+        return entry.group || (!entry.collider && entry.body && entry.body->parts.size() > 1);
+    }
     static const Entry* EntryOf(const btCollisionObject* object) {
         return static_cast<const Entry*>(object->getUserPointer());
     }
@@ -144,8 +148,15 @@ private:
         bool& Awake() const { return body ? body->awake : collider->awake; }
     };
 
-    struct Contact {
+    /// A touching point of this step: the pair's key and where in the dispatcher's manifolds it is.
+    struct Touch {
         std::uint64_t key = 0;
+        std::uint32_t order = 0;
+        int manifold = 0;
+        int point = 0;
+    };
+
+    struct Contact {
         Collider* a = nullptr;  // the collider with the lower serial
         Collider* b = nullptr;
         std::uint32_t serialA = 0;
@@ -194,6 +205,9 @@ private:
     std::vector<Follower> awake_;
     std::vector<Follower> polled_;
     std::vector<BodyRecord*> dynamic_;
+    /// A root object whose followers are all in the step pass: moving it again changes nothing until one
+    /// of them leaves the pass or the lists are rebuilt.
+    const GameObject* allAwake_ = nullptr;
     bool listsDirty_ = true;
     std::array<std::uint32_t, 32> ignored_{};
     btVector3 gravity_{0, -9.81f, 0};
@@ -201,7 +215,7 @@ private:
     std::uint64_t steps_ = 0;
 
     // Reused every step, so stepping does not allocate once the buffers have grown.
-    std::vector<Contact> current_;
+    std::vector<Touch> touching_;
     std::vector<std::uint64_t> previous_;
     std::vector<Contact> events_;
     std::vector<ColliderRecord*> found_;

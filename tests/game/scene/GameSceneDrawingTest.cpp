@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "game/GameBuildList.h"
 #include "platform/adnet/TestAdvertOverlay.h"
@@ -251,9 +252,12 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     EXPECT_GT(CountIn(RectOf("Title"), titleInk), 60);
     EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
 
-    // BEST and its number read against their panel whatever the sky: at least the 4.5 to 1 the web's
-    // AA level asks of text.
-    EXPECT_GE(TextContrast(RectOf("BestScoreText"), RectOf("BestPanel")), 4.5f);
+    // BEST and its number read against their panel whatever the sky, and so does the start prompt on
+    // its own: at least the 4.5 to 1 the web's AA level asks of text.
+    // (The start prompt's second line stands for the first: under the first lies the second's ink.)
+    for (const auto& [text, panel] : {std::pair{"BestScoreText", "BestPanel"}, {"BestLabel", "BestPanel"},
+                                      {"SpaceToStartText", "TapToStart"}})
+        EXPECT_GE(TextContrast(RectOf(text), RectOf(panel)), 4.5f) << text;
 
     // The plate's shadow on the table, to its back right: darker than the bare table beside it.
     const Vector3 plateAt = plate->GetTransform().Position();
@@ -291,6 +295,7 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     EXPECT_FALSE(Find("Title")->ActiveInHierarchy());
     EXPECT_LT(CountIn(RectOf("Title"), titleInk), 10);
     EXPECT_GE(TextContrast(RectOf("BestScoreText"), RectOf("BestPanel")), 4.5f);
+    EXPECT_GE(TextContrast(RectOf("BestLabel"), RectOf("BestPanel")), 4.5f);
     EXPECT_GT(Screen({0, top, 0}).y - Screen(bunAt).y, 3 * 0.24f * 960 / (2 * 4.2f) * 0.9f);
     EXPECT_FALSE(IsSky(PixelAt({0, top, 0})));
 
@@ -312,7 +317,21 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     EXPECT_GT(CountIn(panelBox, dark), static_cast<int>(panelBox.width * panelBox.height / 4 * 0.3f));
     auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
     EXPECT_GT(CountIn(RectOf("NewBestBanner"), red), 200);
-    EXPECT_GE(TextContrast(RectOf("PanelBestScoreText"), panelBox), 4.5f);
+    for (const auto& [text, on] : {std::pair{"PanelBestScoreText", "GameOverPanel"},
+                                   {"PanelBestLabel", "GameOverPanel"}, {"NewBestText", "NewBestBanner"}})
+        EXPECT_GE(TextContrast(RectOf(text), RectOf(on)), 4.5f) << text;
+    // The sound switch under the panel lies over the white plate.
+    GameObject* panelSound = Find(*panel, "SoundText");
+    ASSERT_NE(panelSound, nullptr);
+    EXPECT_GE(TextContrast(panelSound->GetComponent<Engine::RectTransform>()->ScreenRect(),
+                           panelSound->GetTransform().Parent()->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect()),
+              4.5f);
+    // Play again comes a moment later, its words readable on the button.
+    GameObject* restart = Find("RestartButton");
+    for (int frame = 0; frame < 600 && !restart->ActiveInHierarchy(); ++frame) runtime_->RunFrame();
+    ASSERT_TRUE(restart->ActiveInHierarchy());
+    runtime_->RunFrame();
+    EXPECT_GE(TextContrast(RectOf("RestartText"), RectOf("RestartButton")), 4.5f);
     const Engine::Rect score = RectOf("ScoreText");
     EXPECT_GT(score.Center().y, panelBox.y);
     EXPECT_LT(score.Center().y, panelBox.y + panelBox.height);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/scene/GameSounds.h"
+#include "game/scene/ImpactReporter.h"
 #include "game/scene/SoundSynth.h"
+#include "game/stack/IngredientPhysical.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -82,15 +88,111 @@ TEST_F(GameSoundsTest, DropAndFall) {
     EXPECT_EQ(engine_.Backend().LastSoundName(), "fall");
 }
 
-TEST_F(GameSoundsTest, TheFallKnocksAsItGoesDown) {
+TEST_F(GameSoundsTest, KnocksComeOnlyAfterTheEndFromHardImpactsAFewAtATime) {
     auto& backend = engine_.Backend();
+    sounds_->OnImpact(IngredientType::Patty, 8.0f);  // a landing in play has its own sound
+    EXPECT_EQ(backend.PlayedSoundCount(), 0);
     sounds_->OnGameEnded();
     const int afterFall = backend.PlayedSoundCount();
-    engine_.StepSeconds(1.2f);
-    EXPECT_EQ(backend.PlayedSoundCount() - afterFall, 5);
+    sounds_->OnImpact(IngredientType::Patty, sounds_->knockThreshold * 0.9f);
+    EXPECT_EQ(backend.PlayedSoundCount(), afterFall);
+
+    // A pile landing at once: only a few knocks start together, more once the window has passed.
+    for (int i = 0; i < 10; ++i) sounds_->OnImpact(IngredientType::Bun, 5.0f);
+    EXPECT_EQ(backend.PlayedSoundCount() - afterFall, sounds_->knocksPerWindow);
     EXPECT_EQ(backend.LastSoundName(), "impact");
-    sounds_->OnPerfectLanding();
-    EXPECT_EQ(backend.LastSoundName(), "perfect");
+    engine_.StepSeconds(sounds_->knockWindow + 0.02f);
+    for (int i = 0; i < 10; ++i) sounds_->OnImpact(IngredientType::Bun, 5.0f);
+    EXPECT_EQ(backend.PlayedSoundCount() - afterFall, 2 * sounds_->knocksPerWindow);
+
+    // A harder strike rings brighter; kinds differ.
+    float pitch[3];
+    const std::pair<IngredientType, float> strikes[3] = {
+        {IngredientType::Cheese, 2.0f}, {IngredientType::Cheese, 9.0f}, {IngredientType::Patty, 9.0f}};
+    for (int i = 0; i < 3; ++i) {
+        engine_.StepSeconds(sounds_->knockWindow + 0.02f);
+        sounds_->OnImpact(strikes[i].first, strikes[i].second);
+        pitch[i] = backend.LastSoundPitch();
+    }
+    EXPECT_GT(pitch[1], pitch[0]);
+    EXPECT_NE(pitch[2], pitch[1]);
+
+    GameSounds::SetSoundOn(false);
+    const int off = backend.PlayedSoundCount();
+    engine_.StepSeconds(sounds_->knockWindow + 0.02f);
+    sounds_->OnImpact(IngredientType::Bun, 9.0f);
+    EXPECT_EQ(backend.PlayedSoundCount(), off);
+}
+
+// Pieces with real bodies over a static plate: the knocks come from the simulation's contacts.
+class FallKnocksTest : public GameSoundsTest {
+protected:
+    void Plate() {
+        Engine::GameObject& plate = Engine::GameObject::Create("Plate");
+        plate.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
+        Engine::BoxCollider::Settings box;
+        box.size = {4.0f, 0.2f, 4.0f};
+        plate.AddComponent<Engine::BoxCollider>(box);
+    }
+    void Piece(float y, float x = 0.0f) {
+        Engine::GameObject& piece = Engine::GameObject::Create("Piece");
+        piece.GetTransform().SetPosition({x, y, 0.0f});
+        piece.AddComponent<Engine::Rigidbody>();
+        Engine::BoxCollider::Settings box;
+        box.size = {1.7f, 0.3f, 1.7f};
+        piece.AddComponent<Engine::BoxCollider>(box);
+        piece.AddComponent<IngredientPhysical>();
+        piece.AddComponent<ImpactReporter>(Engine::Ref<GameSounds>(*sounds_));
+    }
+    /// Knocks heard over `seconds`, and the most of them that started within one knock window.
+    std::pair<int, int> Listen(float seconds) {
+        auto& backend = engine_.Backend();
+        std::vector<float> at;
+        float t = 0;
+        while (t < seconds) {
+            const int before = backend.PlayedSoundCount();
+            engine_.Step();
+            t += 1.0f / 60.0f;
+            for (int i = before; i < backend.PlayedSoundCount(); ++i) at.push_back(t);
+            if (backend.PlayedSoundCount() > before) {
+                EXPECT_EQ(backend.LastSoundName(), "impact");
+            }
+        }
+        int most = 0;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            int within = 0;
+            for (std::size_t j = i; j < at.size() && at[j] < at[i] + sounds_->knockWindow - 1e-4f; ++j) ++within;
+            most = std::max(most, within);
+        }
+        return {static_cast<int>(at.size()), most};
+    }
+};
+
+TEST_F(FallKnocksTest, AStackThatRestsIsSilent) {
+    Plate();
+    for (int i = 0; i < 4; ++i) Piece(0.15f + 0.3f * static_cast<float>(i));
+    sounds_->OnGameEnded();
+    EXPECT_EQ(Listen(1.0f).first, 0);
+}
+
+TEST_F(FallKnocksTest, FallingPiecesKnockAsTheyStrikeThePlateAndEachOtherButNotTooOften) {
+    Plate();
+    for (int i = 0; i < 6; ++i) Piece(1.5f + 0.6f * static_cast<float>(i), 0.3f * static_cast<float>(i % 3));
+    sounds_->OnGameEnded();
+    const auto [knocks, most] = Listen(2.0f);
+    EXPECT_GE(knocks, 3);
+    EXPECT_LE(most, sounds_->knocksPerWindow);
+}
+
+TEST_F(FallKnocksTest, OnePieceStrikingKnocksOnceWhatItLandsOn) {
+    Plate();
+    Piece(0.15f);  // resting on the plate
+    sounds_->OnGameEnded();
+    EXPECT_EQ(Listen(0.3f).first, 0);
+    Piece(1.2f);  // lands on the resting piece: both feel it, one knock
+    EXPECT_EQ(Listen(1.0f).first, 1);
+    Piece(1.2f, 2.0f);  // lands on the plate beside it
+    EXPECT_EQ(Listen(1.0f).first, 1);
 }
 
 TEST_F(GameSoundsTest, TheMusicLoopsQuieterThanTheEffectsAndTheSwitchSilencesEverything) {

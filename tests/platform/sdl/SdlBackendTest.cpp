@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Clipboard.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/sdl/DisplayDensity.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -387,6 +389,8 @@ TEST_F(SdlBackendTest, ScreenUnitsKeepTheReferenceHeightAtAnyWindowSize) {
         {600, 600, 960, {960, 960}},
         {270, 480, 0, {270, 480}},  // raw pixels
     };
+    // The display's own pixels per millimetre, whatever the window makes of them: the same in each case.
+    std::vector<float> pixelsPerMm;
     for (const Case& c : cases) {
         runtime_.reset();
         settings_.width = c.width;
@@ -395,6 +399,10 @@ TEST_F(SdlBackendTest, ScreenUnitsKeepTheReferenceHeightAtAnyWindowSize) {
         SetUp();
         EXPECT_EQ(backend_->DrawableSize(), Engine::Vector2(c.width, c.height));
         EXPECT_EQ(Engine::Input::ScreenSize(), c.screen) << c.width;
+        pixelsPerMm.push_back(Engine::Input::UnitsPerMillimetre() * static_cast<float>(c.height) / c.screen.y);
+        EXPECT_NEAR(pixelsPerMm.back(), pixelsPerMm.front(), 1e-3f) << c.width;
+        EXPECT_GE(pixelsPerMm.back(), Engine::DisplayDensity::Lowest / 25.4f) << c.width;
+        EXPECT_LE(pixelsPerMm.back(), Engine::DisplayDensity::Highest / 25.4f) << c.width;
         Mouse(SDL_MOUSEBUTTONDOWN, c.width / 2, c.height / 4);
         Frame();
         EXPECT_EQ(Engine::Input::MousePosition(), Engine::Vector2(c.screen.x / 2, c.screen.y * 3 / 4))

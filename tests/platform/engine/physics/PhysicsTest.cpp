@@ -381,18 +381,26 @@ TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable)
 }
 
 // Long-still kinematic bodies drop out of the step's pass; whatever moves them must still be followed:
-// their own transform, their parent's, or that of a parent they were put under after coming to rest.
+// their own transform, their parent's, that of a parent they were put under after coming to rest, or
+// their own again after code had carried them for a while before setting them down.
 TEST_F(PhysicsTest, LongStillKinematicBodiesFollowEveryWayTheyAreMoved) {
     GameObject& holder = GameObject::Create("holder");
     GameObject& child = Box("child", Kind::Kinematic, {0, 0, 0});
     child.GetTransform().SetParent(&holder.GetTransform());
     GameObject& adopted = Box("adopted", Kind::Kinematic, {5, 0, 0});
     GameObject& own = Box("own", Kind::Kinematic, {-5, 0, 0});
+    GameObject& carried = Box("carried", Kind::Kinematic, {10, 0, 0});
     engine_.Step(60);
     GameObject& mover = GameObject::Create("mover");
     adopted.GetTransform().SetParent(&mover.GetTransform());
     engine_.Step(60);
+    for (int i = 1; i <= 5; ++i) {
+        carried.GetTransform().SetPosition({10, 0.1f * static_cast<float>(i), 0});
+        engine_.Step();
+    }
+    engine_.Step(60);
 
+    carried.GetTransform().SetPosition({10, 3, 0});
     holder.GetTransform().SetPosition({0, 3, 0});
     mover.GetTransform().SetPosition({0, 3, 0});
     own.GetTransform().SetPosition({-5, 3, 0});
@@ -401,7 +409,8 @@ TEST_F(PhysicsTest, LongStillKinematicBodiesFollowEveryWayTheyAreMoved) {
         GameObject* object;
         Vector3 at;
     };
-    for (const Case& c : {Case{&child, {0, 3, 0}}, Case{&adopted, {5, 3, 0}}, Case{&own, {-5, 3, 0}}}) {
+    for (const Case& c : {Case{&child, {0, 3, 0}}, Case{&adopted, {5, 3, 0}}, Case{&own, {-5, 3, 0}},
+                          Case{&carried, {10, 3, 0}}}) {
         EXPECT_NEAR(Vector3::Distance(c.object->GetComponent<Rigidbody>()->Position(), c.at), 0.0f, 1e-4f)
             << c.object->Name();
     }
