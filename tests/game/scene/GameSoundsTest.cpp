@@ -169,7 +169,8 @@ protected:
         int most = 0;
         for (std::size_t i = 0; i < at.size(); ++i) {
             int within = 0;
-            for (std::size_t j = i; j < at.size() && at[j] < at[i] + sounds_->knockWindow - 1e-4f; ++j) ++within;
+            for (std::size_t j = i; j < at.size() && at[j] < at[i] + sounds_->knockWindow - 1e-4f; ++j)
+                ++within;
             most = std::max(most, within);
         }
         return {static_cast<int>(at.size()), most};
