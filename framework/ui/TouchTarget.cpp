@@ -11,7 +11,8 @@ namespace Keld::UI {
 
 Engine::Vector2 TouchTarget::SizeFor(Engine::Vector2 laidOut, float minimumMillimetres,
                                      float unitsPerMillimetre) {
-    if (!std::isfinite(unitsPerMillimetre) || unitsPerMillimetre <= 0.0f || !std::isfinite(minimumMillimetres))
+    if (!std::isfinite(unitsPerMillimetre) || unitsPerMillimetre <= 0.0f ||
+        !std::isfinite(minimumMillimetres))
         return laidOut;
     const float least = minimumMillimetres * unitsPerMillimetre;
     return {std::max(laidOut.x, least), std::max(laidOut.y, least)};

@@ -21,7 +21,8 @@ public:
 
     /// The size of a target laid out at `laidOut` (unit: screen units) on a display of
     /// `unitsPerMillimetre`.
-    static Engine::Vector2 SizeFor(Engine::Vector2 laidOut, float minimumMillimetres, float unitsPerMillimetre);
+    static Engine::Vector2 SizeFor(Engine::Vector2 laidOut, float minimumMillimetres,
+                                   float unitsPerMillimetre);
 
     float MinimumMillimetres() const { return minimum_; }
     /// Sizes the target for the display now (done on enabling and before each drawn frame).

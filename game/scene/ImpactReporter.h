@@ -9,8 +9,8 @@
 class GameSounds;
 
 /// Sits on a piece of the stack and tells the game's sounds how hard each of its new contacts struck
-/// (another piece, the plate, the floor), with the piece's kind. It only listens: nothing it does
-/// reaches the simulation, so a seeded game plays the same with it.
+/// (another piece, the plate, the floor), with the piece's kind, when the main camera sees where. It only
+/// listens: nothing it does reaches the simulation, so a seeded game plays the same with it.
 ///
 /// Where two pieces meet, both receive the contact; only one of them reports it, so one impact makes
 /// one knock.

@@ -145,22 +145,22 @@ void PauseMenu::ShowSoundState() {
 void PauseMenu::Arrange() {
     if (!panel_ || !title_) return;
     // The buttons' own size rule, asked ahead of them: they may size themselves after this in a frame.
-    const float height =
-        Keld::UI::TouchTarget::SizeFor(ButtonSize, Keld::UI::TouchTarget::ThumbMillimetres,
-                                       Engine::Input::UnitsPerMillimetre())
-            .y;
+    const Engine::Vector2 size = Keld::UI::TouchTarget::SizeFor(
+        ButtonSize, Keld::UI::TouchTarget::ThumbMillimetres, Engine::Input::UnitsPerMillimetre());
     // The middle button stays; the others keep at least their laid-out gap to it, and the title and the
-    // panel's edges their distance to the outer ones.
+    // panel's edges their laid-out distances to the outer ones.
     const float gap = ButtonY[0] - ButtonY[1] - ButtonSize.y;
-    const float spacing = std::max(ButtonY[0] - ButtonY[1], height + gap);
+    const float spacing = std::max(ButtonY[0] - ButtonY[1], size.y + gap);
     const float y[3] = {ButtonY[1] + spacing, ButtonY[1], ButtonY[1] - spacing};
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i]) buttons_[i]->SetAnchoredPosition({0.0f, y[i]});
     }
     const float titleY = y[0] + (TitleY - ButtonY[0]);
     title_->SetAnchoredPosition({0.0f, titleY});
-    const float top = titleY + (PanelY + PanelSize.y * 0.5f - TitleY);
-    const float bottom = y[2] - height * 0.5f - ((ButtonY[2] - ButtonSize.y * 0.5f) - (PanelY - PanelSize.y * 0.5f));
+    constexpr float topMargin = PanelY + PanelSize.y * 0.5f - TitleY;
+    constexpr float bottomMargin = (ButtonY[2] - ButtonSize.y * 0.5f) - (PanelY - PanelSize.y * 0.5f);
+    const float top = titleY + topMargin;
+    const float bottom = y[2] - size.y * 0.5f - bottomMargin;
     panel_->SetAnchoredPosition({0.0f, (top + bottom) * 0.5f});
     panel_->SetSizeDelta({PanelSize.x, top - bottom});
 }

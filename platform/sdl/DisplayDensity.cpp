@@ -29,8 +29,7 @@ float DisplayDensity::DrawablePixelsPerInch(SDL_Window* window) {
     double cssWidth = 0.0, cssHeight = 0.0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
         cssWidth > 0.0 && drawableWidth > 0) {
-        return Plausible(static_cast<float>(CssPixelsPerInch * drawableWidth / cssWidth),
-                         CssPixelsPerInch);
+        return Plausible(static_cast<float>(CssPixelsPerInch * drawableWidth / cssWidth), CssPixelsPerInch);
     }
     // No canvas to measure: its buffer is drawn at the device's own resolution.
     return Plausible(static_cast<float>(CssPixelsPerInch * emscripten_get_device_pixel_ratio()),

@@ -125,6 +125,9 @@ const isSky = (c) => c.b > c.r + 0.15;
 
 test("the page draws the tap-to-start screen as the desktop build does, and the bun once started", async ({ context, base }) => {
   const page = await context.newPage();
+  // As large as the desktop's window at its nominal 96 dpi, so that neither grows its tap targets to a
+  // thumb's width (on the default phone-sized page, 160 CSS pixels to the inch, the Sound button does).
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
   const log = listen(page);
   await page.goto(`${base}/?mute&seed=5`);
   await firstFrame(page, log);
@@ -170,7 +173,7 @@ test("the page draws the tap-to-start screen as the desktop build does, and the 
   check(mean < 0.02 && far < shot.data.length / 4 / 100, `the page's frame differs from the desktop's (mean ${mean.toFixed(4)}, ${far} pixels far off)`);
 
   // A tap starts the game: the bottom bun (warm: r > g > b) lies on the plate, with sky above it.
-  await page.mouse.click(135, 260);
+  await page.mouse.click(270, 520);
   await new Promise((r) => setTimeout(r, 1500));
   const started = await grabCanvas(page);
   let bun = -1;

@@ -18,12 +18,11 @@ TEST(TouchTargetTest, ATargetGrowsOnlyWhereTheDisplayMakesItSmallerThanAThumb) {
         float unitsPerMm;
         Vector2 expected;
     } cases[] = {
-        {{60, 60}, 10.0f, {90, 90}},     // both sides grow
-        {{340, 60}, 10.0f, {340, 90}},   // only the short side
-        {{340, 120}, 10.0f, {340, 120}}, // already large enough
-        {{60, 60}, 0.0f, {60, 60}},      // a density nobody reported
-        {{60, 60}, -3.0f, {60, 60}},
-        {{60, 60}, std::numeric_limits<float>::quiet_NaN(), {60, 60}},
+        {{60, 60}, 10.0f, {90, 90}},      // both sides grow
+        {{340, 60}, 10.0f, {340, 90}},    // only the short side
+        {{340, 120}, 10.0f, {340, 120}},  // already large enough
+        {{60, 60}, 0.0f, {60, 60}},       // a density nobody reported
+        {{60, 60}, -3.0f, {60, 60}},     {{60, 60}, std::numeric_limits<float>::quiet_NaN(), {60, 60}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TouchTarget::SizeFor(c.laidOut, TouchTarget::ThumbMillimetres, c.unitsPerMm), c.expected)

@@ -255,7 +255,8 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     // BEST and its number read against their panel whatever the sky, and so does the start prompt on
     // its own: at least the 4.5 to 1 the web's AA level asks of text.
     // (The start prompt's second line stands for the first: under the first lies the second's ink.)
-    for (const auto& [text, panel] : {std::pair{"BestScoreText", "BestPanel"}, {"BestLabel", "BestPanel"},
+    for (const auto& [text, panel] : {std::pair{"BestScoreText", "BestPanel"},
+                                      {"BestLabel", "BestPanel"},
                                       {"SpaceToStartText", "TapToStart"}})
         EXPECT_GE(TextContrast(RectOf(text), RectOf(panel)), 4.5f) << text;
 
@@ -318,13 +319,18 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
     EXPECT_GT(CountIn(RectOf("NewBestBanner"), red), 200);
     for (const auto& [text, on] : {std::pair{"PanelBestScoreText", "GameOverPanel"},
-                                   {"PanelBestLabel", "GameOverPanel"}, {"NewBestText", "NewBestBanner"}})
+                                   {"PanelBestLabel", "GameOverPanel"},
+                                   {"NewBestText", "NewBestBanner"}})
         EXPECT_GE(TextContrast(RectOf(text), RectOf(on)), 4.5f) << text;
     // The sound switch under the panel lies over the white plate.
     GameObject* panelSound = Find(*panel, "SoundText");
     ASSERT_NE(panelSound, nullptr);
     EXPECT_GE(TextContrast(panelSound->GetComponent<Engine::RectTransform>()->ScreenRect(),
-                           panelSound->GetTransform().Parent()->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect()),
+                           panelSound->GetTransform()
+                               .Parent()
+                               ->GetGameObject()
+                               .GetComponent<Engine::RectTransform>()
+                               ->ScreenRect()),
               4.5f);
     // Play again comes a moment later, its words readable on the button.
     GameObject* restart = Find("RestartButton");

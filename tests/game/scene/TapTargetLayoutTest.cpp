@@ -66,7 +66,8 @@ struct Screen {
 };
 const Screen screens[] = {
     {"start", {"TapToStart/SoundButton"}, {"Title", "TapToStart/TapToStartText"}},
-    {"game over", {"RestartButton", "GameOverPanel/SoundButton"},
+    {"game over",
+     {"RestartButton", "GameOverPanel/SoundButton"},
      {"GameOverPanel/PanelBestLabel", "GameOverPanel/PanelBestScoreText", "NewBestBanner"}},
     {"pause", {"ResumeButton", "PauseMenu/SoundButton", "QuitButton"}, {"Canvas(Pause)/Title"}},
 };
@@ -83,9 +84,13 @@ TEST(TapTargetLayoutTest, EveryTapTargetIsAThumbWideAndClearOfItsNeighboursAtEve
 
     struct Shape {
         int width, height;  // window points
-    } shapes[] = {{540, 960}, {960, 540}, {360, 640}, {1080, 1920},
+    } shapes[] = {{540, 960},
+                  {960, 540},
+                  {360, 640},
+                  {1080, 1920},
                   // Phones on their side, in a page: a wide short screen where a thumb is a sixth of it.
-                  {844, 390}, {568, 320}};
+                  {844, 390},
+                  {568, 320}};
     // A desktop display at its nominal density, and a page on a phone (160 CSS pixels to the inch).
     const float pointsPerInch[] = {96.0f, 160.0f};
     for (const Shape& shape : shapes) {
@@ -97,8 +102,8 @@ TEST(TapTargetLayoutTest, EveryTapTargetIsAThumbWideAndClearOfItsNeighboursAtEve
             engine.Backend().SetScreenSize({width, 960.0f});
             engine.Backend().SetUnitsPerMillimetre(unitsPerMm);
             engine.Step();
-            const std::string where =
-                std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " + std::to_string(ppi);
+            const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                                      " at " + std::to_string(ppi);
             for (const Screen& screen : screens) {
                 std::vector<GameObject*> from = roots;
                 from.push_back(pauseRoot);
@@ -115,8 +120,8 @@ TEST(TapTargetLayoutTest, EveryTapTargetIsAThumbWideAndClearOfItsNeighboursAtEve
                     for (const char* other : screen.clearOf) {
                         const Rect o = At(other, from).GetComponent<Engine::RectTransform>()->ScreenRect();
                         EXPECT_FALSE(Overlap(r, o)) << what << " overlaps " << other << " " << Describe(o);
-                        EXPECT_TRUE(o.y >= 0 && o.y + o.height <= 960.0f) << where << ": " << other << " "
-                                                                          << Describe(o) << " leaves the screen";
+                        EXPECT_TRUE(o.y >= 0 && o.y + o.height <= 960.0f)
+                            << where << ": " << other << " " << Describe(o) << " leaves the screen";
                     }
                     targets.push_back(r);
                 }

@@ -25,7 +25,8 @@ TEST(DisplayDensityTest, AReportNoDisplayCanHaveGivesTheFallback) {
         {141.0f, 141.0f},
         {DisplayDensity::Highest, DisplayDensity::Highest},
     };
-    for (const Case& c : cases) EXPECT_EQ(DisplayDensity::Plausible(c.reported, fallback), c.expected) << c.reported;
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayDensity::Plausible(c.reported, fallback), c.expected) << c.reported;
 }
 
 TEST(DisplayDensityTest, UnitsPerMillimetreTakesTheWindowsScaleIntoAccount) {

@@ -399,7 +399,8 @@ TEST_F(SdlBackendTest, ScreenUnitsKeepTheReferenceHeightAtAnyWindowSize) {
         SetUp();
         EXPECT_EQ(backend_->DrawableSize(), Engine::Vector2(c.width, c.height));
         EXPECT_EQ(Engine::Input::ScreenSize(), c.screen) << c.width;
-        pixelsPerMm.push_back(Engine::Input::UnitsPerMillimetre() * static_cast<float>(c.height) / c.screen.y);
+        pixelsPerMm.push_back(Engine::Input::UnitsPerMillimetre() * static_cast<float>(c.height) /
+                              c.screen.y);
         EXPECT_NEAR(pixelsPerMm.back(), pixelsPerMm.front(), 1e-3f) << c.width;
         EXPECT_GE(pixelsPerMm.back(), Engine::DisplayDensity::Lowest / 25.4f) << c.width;
         EXPECT_LE(pixelsPerMm.back(), Engine::DisplayDensity::Highest / 25.4f) << c.width;
