@@ -760,8 +760,9 @@ void BulletWorld::CollectContacts() {
     }
     // Each pair is represented by its first point in that order, so what a new contact reports does not
     // depend on the sort.
-    std::sort(touching_.begin(), touching_.end(),
-              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    std::sort(touching_.begin(), touching_.end(), [](const Touch& x, const Touch& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     touching_.erase(std::unique(touching_.begin(), touching_.end(),
                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                     touching_.end());
