@@ -30,6 +30,21 @@ std::vector<float> Glide(float seconds, float from, float to, float decay, float
         count > 0 ? std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(count)) : 1.0;
     const double fade = std::exp(-static_cast<double>(decay) / Rate);
     double f = from, envelope = volume / (1.0 + harmonic), phase = 0;
+    if (from == to) {
+        // A steady tone (every note of the music) turns a unit vector by the same angle each sample:
+        // a multiply-add instead of two sines, and its octave is the double angle, 2 sin cos.
+        const double step = TwoPi * f / Rate;
+        const double stepCos = std::cos(step), stepSin = std::sin(step);
+        double c = stepCos, sine = stepSin;
+        for (std::size_t i = 0; i < count; ++i) {
+            s[i] = static_cast<float>(envelope * (sine + harmonic * 2.0 * sine * c));
+            const double nextCos = c * stepCos - sine * stepSin;
+            sine = sine * stepCos + c * stepSin;
+            c = nextCos;
+            envelope *= fade;
+        }
+        return s;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         phase += TwoPi * f / Rate;
         const double tone = std::sin(phase) + harmonic * std::sin(2.0 * phase);
