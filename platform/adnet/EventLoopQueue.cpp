@@ -14,7 +14,7 @@ EventLoopQueue::~EventLoopQueue() {
 void EventLoopQueue::Post(std::function<void()> task, double delaySeconds) {
     const auto delay = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(delaySeconds > 0.0 ? delaySeconds : 0.0));
-    tasks_.push(Task{loop_.now() + delay, nextSequence_++, std::move(task)});
+    tasks_.Push(loop_.now() + delay, std::move(task));
     // From inside a task, the loop that runs it asks for the next call once it is done.
     if (!running_) ScheduleWake();
 }
@@ -22,9 +22,8 @@ void EventLoopQueue::Post(std::function<void()> task, double delaySeconds) {
 void EventLoopQueue::RunDue() {
     if (running_) return;
     running_ = true;
-    while (!tasks_.empty() && tasks_.top().due <= loop_.now()) {
-        std::function<void()> run = std::move(const_cast<Task&>(tasks_.top()).run);
-        tasks_.pop();
+    while (!tasks_.Empty() && tasks_.NextDue() <= loop_.now()) {
+        std::function<void()> run = tasks_.PopNext();
         try {
             run();
         } catch (...) {
@@ -43,12 +42,12 @@ void EventLoopQueue::Wake() {
 }
 
 void EventLoopQueue::Clear() {
-    tasks_ = {};
+    tasks_.Clear();
 }
 
 void EventLoopQueue::ScheduleWake() {
-    if (tasks_.empty()) return;
-    const Clock::time_point due = tasks_.top().due;
+    if (tasks_.Empty()) return;
+    const Clock::time_point due = tasks_.NextDue();
     if (wakePending_) {
         if (wakeAt_ <= due) return;
         loop_.clearTimeout(wakeId_);

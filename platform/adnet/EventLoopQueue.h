@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <queue>
-#include <vector>
+
+#include "platform/adnet/TimedTasks.h"
 
 namespace AdNetwork {
 
@@ -16,7 +16,7 @@ namespace AdNetwork {
 /// Not thread-safe: everything happens on the one thread the loop runs on.
 class EventLoopQueue {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = TimedTasks::Clock;
 
     /// How the queue reaches its event loop.
     struct EventLoop {
@@ -46,22 +46,10 @@ public:
     bool Running() const { return running_; }
 
 private:
-    struct Task {
-        Clock::time_point due;
-        unsigned long long sequence;
-        std::function<void()> run;
-    };
-    struct Later {
-        bool operator()(const Task& a, const Task& b) const {
-            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-        }
-    };
-
     void ScheduleWake();
 
     EventLoop loop_;
-    std::priority_queue<Task, std::vector<Task>, Later> tasks_;
-    unsigned long long nextSequence_ = 0;
+    TimedTasks tasks_;
     bool running_ = false;
     bool wakePending_ = false;
     long wakeId_ = 0;

@@ -74,7 +74,7 @@ void Worker::Post(std::function<void()> task, double delaySeconds) {
                                         delaySeconds > 0.0 ? delaySeconds : 0.0));
     {
         std::lock_guard lock(mutex_);
-        tasks_.push(Task{due, nextSequence_++, std::move(task)});
+        tasks_.Push(due, std::move(task));
     }
     wake_.notify_all();
 }
@@ -96,7 +96,7 @@ bool Worker::RunAndWait(std::function<void()> task, double timeoutSeconds) {
 void Worker::DropPendingForTests() {
     {
         std::lock_guard lock(mutex_);
-        tasks_ = {};
+        tasks_.Clear();
     }
     RunAndWait([] {});
 }
@@ -105,17 +105,16 @@ void Worker::Loop() {
     runningWorker = this;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (tasks_.empty()) {
+        if (tasks_.Empty()) {
             wake_.wait(lock);
             continue;
         }
-        const Clock::time_point due = tasks_.top().due;
+        const Clock::time_point due = tasks_.NextDue();
         if (Clock::now() < due) {
             wake_.wait_until(lock, due);
             continue;
         }
-        std::function<void()> run = std::move(const_cast<Task&>(tasks_.top()).run);
-        tasks_.pop();
+        std::function<void()> run = tasks_.PopNext();
         lock.unlock();
         run();
         lock.lock();

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <thread>
-#include <vector>
+
+#include "platform/adnet/TimedTasks.h"
 
 namespace AdNetwork {
 
@@ -41,25 +41,14 @@ public:
     bool IsWorkerThread() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Task {
-        Clock::time_point due;
-        unsigned long long sequence;
-        std::function<void()> run;
-    };
-    struct Later {
-        bool operator()(const Task& a, const Task& b) const {
-            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-        }
-    };
+    using Clock = TimedTasks::Clock;
 
     void Loop();
 
     // The thread's queue (the browser build leaves these unused).
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::priority_queue<Task, std::vector<Task>, Later> tasks_;
-    [[maybe_unused]] unsigned long long nextSequence_ = 0;
+    TimedTasks tasks_;
     [[maybe_unused]] bool stopping_ = false;
     std::thread thread_;
     std::unique_ptr<EventLoopQueue> queue_;  // browser build: the tasks, on the page's event loop
