@@ -537,6 +537,11 @@ void GlRenderer::End() {
     glBindVertexArray(0);
     // Submit the frame now. A window's swap would, but an offscreen surface's swap does nothing at all:
     // without this the driver would record frame after frame over the last and never draw or free them.
+    // The software renderer keeps one submitted frame at a time: the next frame's first drawing call
+    // (or one after a flush in mid-frame) waits until its threads have finished this one. So the work
+    // from there to here (the driver shading, clipping and binning every triangle on this thread) is
+    // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
+    // submissions only adds waits, and rewriting buffers the previous frame read costs nothing extra.
     glFlush();
 }
 
