@@ -537,6 +537,11 @@ void GlRenderer::End() {
     glBindVertexArray(0);
     // Submit the frame now. A window's swap would, but an offscreen surface's swap does nothing at all:
     // without this the driver would record frame after frame over the last and never draw or free them.
+    // The software renderer keeps one submitted frame at a time: the next frame's first drawing call
+    // (or one after a flush in mid-frame) waits until its threads have finished this one. So the work
+    // from there to here (the driver shading, clipping and binning every triangle on this thread) is
+    // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
+    // submissions only adds waits, and rewriting buffers the previous frame read costs nothing extra.
     glFlush();
 }
 
@@ -579,10 +584,33 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
 }
 
-void GlRenderer::CollectScene(GameObject& object) {
+namespace {
+
+/// Asks for the first two cache lines at `p` ahead of their use. The walk below visits objects and
+/// components scattered over the heap, one after another; a stack of a thousand pieces has ten
+/// thousand of them, and waiting on each in turn is most of what the walk costs.
+void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+}  // namespace
+
+void GlRenderer::CollectScene(GameObject& object, const Pose* parent) {
     // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
     // an inactive parent's subtree is never entered.
     if (!object.ActiveSelf()) return;
+    // The world pose comes down the walk from the parent's, by the same arithmetic Transform uses, so
+    // each object's is worked out once rather than up the whole parent chain for every mesh under it.
+    const Transform& t = object.GetTransform();
+    Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    if (parent) {
+        pose.position = parent->position + parent->rotation * Vector3::Scale(parent->scale, pose.position);
+        pose.rotation = parent->rotation * pose.rotation;
+        pose.scale = Vector3::Scale(parent->scale, pose.scale);
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) Prefetch(&object.ComponentAt(i));
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Prefetch(&object.ChildAt(i));
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!c.IsEnabled()) continue;
@@ -592,13 +620,10 @@ void GlRenderer::CollectScene(GameObject& object) {
         if (type == typeid(MeshRenderer)) {
             const auto& r = static_cast<const MeshRenderer&>(c);
             if (const std::shared_ptr<const Mesh>& mesh = r.GetMesh()) {
-                const Transform& t = object.GetTransform();
-                const Vector3 position = t.Position(), scale = t.LossyScale();
-                const Quaternion rotation = t.Rotation();
                 // A tall stack is mostly below the view: what the camera cannot see costs nothing.
-                if (InView(mesh->LocalBounds(), position, rotation, scale)) {
-                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), position, rotation, scale,
-                            r.GetColor(), mesh->Colors());
+                if (InView(mesh->LocalBounds(), pose.position, pose.rotation, pose.scale)) {
+                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), pose.position, pose.rotation,
+                            pose.scale, r.GetColor(), mesh->Colors());
                     ++meshesDrawn_;
                 }
             }
@@ -607,7 +632,7 @@ void GlRenderer::CollectScene(GameObject& object) {
             if (canvas.IsRootCanvas()) canvases_.push_back(&canvas);
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i));
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i), &pose);
 }
 
 void GlRenderer::DrawCanvas(GameObject& object) {
@@ -665,7 +690,10 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     Detail::RuntimeState& state = runtime.State();
     auto collect = [&](Detail::SceneData* scene) {
         if (!scene || !scene->loaded) return;
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) CollectScene(*scene->roots[i]);
+        for (std::size_t i = 0; i < scene->roots.size(); ++i) {
+            if (i + 1 < scene->roots.size()) Prefetch(scene->roots[i + 1].get());
+            CollectScene(*scene->roots[i], nullptr);
+        }
     };
     for (Detail::SceneData* scene : state.loadedOrder) collect(scene);
     collect(state.persistent);

@@ -110,7 +110,14 @@ private:
         std::array<std::uint8_t, 4> color;
         float scale, offset;  // coverage = distance field * scale + offset
     };
-    void CollectScene(GameObject& object);
+    /// An object's place in the world: world = position + rotation * (scale * local).
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    /// `parent`: the world pose of the object's parent, null for a root.
+    void CollectScene(GameObject& object, const Pose* parent);
     /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
     bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
                 const Vector3& scale) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -51,6 +52,7 @@ using Engine::RectTransform;
 // it, and a black label on a canvas of higher order drawn over the bar's right half.
 struct Fixture {
     Engine::Button* button = nullptr;
+    GameObject* hand = nullptr;
     Engine::Canvas* lower = nullptr;
 
     Engine::BuildList Scene() {
@@ -68,6 +70,17 @@ struct Fixture {
             hidden.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0, 0, 0.9f));
             hidden.GetTransform().SetPosition({2, 0, 10});
             hidden.SetActive(false);
+            // A small box under a moved, turned and shrunk parent, two levels down.
+            auto& arm = GameObject::Create("Arm");
+            arm.GetTransform().SetPosition({-1.5f, 1.5f, 10});
+            arm.GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, 90));
+            arm.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+            auto& wrist = GameObject::Create("Wrist", arm.GetTransform());
+            wrist.GetTransform().SetLocalPosition({1, 0, 0});
+            hand = &GameObject::Create("Hand", wrist.GetTransform());
+            hand->GetTransform().SetLocalPosition({2, 0, 0});
+            hand->AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}),
+                                                     Color(0.05f, 0.05f, 0.9f));
 
             auto& canvasObject = GameObject::Create("Canvas");
             canvasObject.AddComponent<RectTransform>();
@@ -147,6 +160,22 @@ TEST_F(SceneDrawingTest, MeshesWhereTheCameraLooksUiOverThem) {
     }
     EXPECT_GT(ink, 400);
     EXPECT_GT(f.Pixel(528, 50).g, 0.6f);  // the label's box edge shows the bar
+}
+
+TEST_F(SceneDrawingTest, AMeshUnderPlacedParentsDrawsAtItsWorldPose) {
+    const Engine::Vector3 at = fixture_.hand->GetTransform().Position();
+    ASSERT_GT(std::abs(at.y - 1.5f), 1.0f);  // the turn took it off the arm's line
+    auto pixel = [](float world, float centre) { return static_cast<int>(centre + 100 * world); };
+    const Engine::FrameImage& f = Frame();
+    const Color hand = f.Pixel(pixel(at.x, 270), pixel(at.y, 480));
+    EXPECT_GT(hand.b, 0.5f);
+    EXPECT_LT(hand.r, 0.2f);
+    // The grey background, not blue: half a unit off its centre (it is half a unit wide, the parent's
+    // scale), and where its offsets would land unturned.
+    for (const Color c : {f.Pixel(pixel(at.x + 0.5f, 270), pixel(at.y, 480)),
+                          f.Pixel(pixel(0, 270), pixel(1.5f, 480))}) {
+        EXPECT_NEAR(c.r, c.b, 0.05f);
+    }
 }
 
 TEST_F(SceneDrawingTest, PressedAndDisabledButtonsLookDifferent) {
