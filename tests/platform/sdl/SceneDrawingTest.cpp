@@ -172,8 +172,8 @@ TEST_F(SceneDrawingTest, AMeshUnderPlacedParentsDrawsAtItsWorldPose) {
     EXPECT_LT(hand.r, 0.2f);
     // The grey background, not blue: half a unit off its centre (it is half a unit wide, the parent's
     // scale), and where its offsets would land unturned.
-    for (const Color c : {f.Pixel(pixel(at.x + 0.5f, 270), pixel(at.y, 480)),
-                          f.Pixel(pixel(0, 270), pixel(1.5f, 480))}) {
+    for (const Color c :
+         {f.Pixel(pixel(at.x + 0.5f, 270), pixel(at.y, 480)), f.Pixel(pixel(0, 270), pixel(1.5f, 480))}) {
         EXPECT_NEAR(c.r, c.b, 0.05f);
     }
 }
