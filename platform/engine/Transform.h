@@ -57,6 +57,14 @@ public:
     /// clear itself before it goes; copies start unobserved.
     void SetObserver(TransformObserver* observer) { observer_ = observer; }
     TransformObserver* Observer() const { return observer_; }
+    /// Engine use: one observer told of every transform's changes besides its own observer (null:
+    /// none), for a system that caches world poses of many transforms. Clear it before it goes.
+    static void SetWorldObserver(TransformObserver* observer) { worldObserver_ = observer; }
+    static TransformObserver* WorldObserver() { return worldObserver_; }
+    /// Engine use: a number the world observer keeps with this transform to find its own record of it;
+    /// copies start without one. Means nothing to anyone else.
+    std::uint32_t ObserverSlot() const { return observerSlot_; }
+    void SetObserverSlot(std::uint32_t slot) { observerSlot_ = slot; }
 
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     Transform(const Transform& other);
@@ -66,13 +74,17 @@ private:
     void Changed() {
         ++version_;
         if (observer_) observer_->TransformChanged(*this);
+        if (worldObserver_) worldObserver_->TransformChanged(*this);
     }
+
+    static inline TransformObserver* worldObserver_ = nullptr;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     std::uint32_t version_ = 0;
     TransformObserver* observer_ = nullptr;
+    std::uint32_t observerSlot_ = UINT32_MAX;
 };
 
 }  // namespace Engine

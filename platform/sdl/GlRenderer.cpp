@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -13,8 +14,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -260,6 +263,137 @@ GlRenderer::FontLoad GlRenderer::LoadFont(const std::filesystem::path& fontFile)
     }
     return load;
 }
+
+/// The scene as the last frames found it: every active object in hierarchy order (from the loaded scenes'
+/// roots down, children after their parent) with its world pose, the enabled MeshRenderers with a mesh
+/// on them in the order the walk meets them (the see-through batch blends in that order), and the root
+/// canvases. A tall stack is a thousand objects whose components and inactive children are scattered
+/// over the heap; finding them again every frame was most of what drawing it cost on this thread.
+///
+/// Found again whenever the runtime's structure version moves (objects made, destroyed, activated,
+/// moved to another parent or sibling place; components added, destroyed, enabled or disabled, a
+/// mesh swapped; scenes loaded or unloaded). Between those, as the world observer of the transforms it
+/// is told which ones moved, and works out again the poses of those and of everything under them.
+struct GlRenderer::SceneCache final : TransformObserver {
+    static constexpr std::uint32_t None = UINT32_MAX;
+    struct Node {
+        Transform* transform;
+        std::uint32_t parent;  // node index, None for a root
+        std::uint32_t end;     // one past the last node under this one
+        Pose world;
+    };
+    struct Record {
+        std::uint32_t node;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;  // the renderer's; a swap changes the structure version
+    };
+
+    const Detail::RuntimeState* state = nullptr;
+    std::uint64_t serial = 0, version = 0;
+    std::vector<Node> nodes;
+    std::vector<Record> records;
+    std::vector<Canvas*> canvases;  // root canvases, in walk order
+    // Nodes whose transforms changed since the poses were last brought up to date. Kept within the
+    // capacity reserved when the scene was found, so that taking note never allocates: past it every
+    // pose is worked out again instead.
+    std::vector<std::uint32_t> moved;
+    bool allMoved = false;
+
+    SceneCache() = default;
+    SceneCache(const SceneCache&) = delete;
+    SceneCache& operator=(const SceneCache&) = delete;
+    ~SceneCache() {
+        if (Transform::WorldObserver() == this) Transform::SetWorldObserver(nullptr);
+    }
+
+    void TransformChanged(Transform& transform) override {
+        const std::uint32_t slot = transform.ObserverSlot();
+        // A transform not among the nodes (inactive, or new since) has a slot of another node, or none.
+        if (slot >= nodes.size() || nodes[slot].transform != &transform || allMoved) return;
+        if (moved.size() == moved.capacity()) {
+            allMoved = true;
+            moved.clear();
+            return;
+        }
+        moved.push_back(slot);
+    }
+
+    void Find(Detail::RuntimeState& s) {
+        state = &s;
+        serial = s.serial;
+        version = s.structureVersion;
+        nodes.clear();
+        records.clear();
+        canvases.clear();
+        auto collect = [&](Detail::SceneData* scene) {
+            if (!scene || !scene->loaded) return;
+            for (const auto& root : scene->roots) Collect(*root, None);
+        };
+        for (Detail::SceneData* scene : s.loadedOrder) collect(scene);
+        collect(s.persistent);
+        moved.clear();
+        moved.reserve(2 * nodes.size() + 64);
+        allMoved = false;
+        for (std::uint32_t i = 0; i < nodes.size(); ++i) Place(i);
+    }
+
+    // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
+    // an inactive parent's subtree is never entered.
+    void Collect(GameObject& object, std::uint32_t parent) {
+        if (!object.ActiveSelf()) return;
+        const auto index = static_cast<std::uint32_t>(nodes.size());
+        Transform& t = object.GetTransform();
+        t.SetObserverSlot(index);
+        nodes.push_back({&t, parent, 0, {}});
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& c = object.ComponentAt(i);
+            if (!c.IsEnabled()) continue;
+            // Both classes are final, so comparing the exact type answers what a cast would.
+            const std::type_info& type = typeid(c);
+            if (type == typeid(MeshRenderer)) {
+                const auto& r = static_cast<const MeshRenderer&>(c);
+                if (const Mesh* mesh = r.GetMesh().get()) records.push_back({index, &r, mesh});
+            } else if (type == typeid(Canvas)) {
+                auto& canvas = static_cast<Canvas&>(c);
+                if (canvas.IsRootCanvas()) canvases.push_back(&canvas);
+            }
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.ChildAt(i), index);
+        nodes[index].end = static_cast<std::uint32_t>(nodes.size());
+    }
+
+    // The world pose from the parent's, by the same arithmetic Transform uses; parents come first.
+    void Place(std::uint32_t i) {
+        Node& n = nodes[i];
+        const Transform& t = *n.transform;
+        Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        if (n.parent != None) {
+            const Pose& p = nodes[n.parent].world;
+            pose.position = p.position + p.rotation * Vector3::Scale(p.scale, pose.position);
+            pose.rotation = p.rotation * pose.rotation;
+            pose.scale = Vector3::Scale(p.scale, pose.scale);
+        }
+        n.world = pose;
+    }
+
+    void PlaceMoved() {
+        if (allMoved) {
+            for (std::uint32_t i = 0; i < nodes.size(); ++i) Place(i);
+        } else if (!moved.empty()) {
+            // In hierarchy order a node's subtree is the run of nodes up to its end, so a moved node
+            // inside a run already placed is covered by it.
+            std::sort(moved.begin(), moved.end());
+            std::uint32_t placedUpTo = 0;
+            for (const std::uint32_t first : moved) {
+                if (first < placedUpTo) continue;
+                placedUpTo = nodes[first].end;
+                for (std::uint32_t i = first; i < placedUpTo; ++i) Place(i);
+            }
+        }
+        moved.clear();
+        allMoved = false;
+    }
+};
 
 GlRenderer::GlRenderer() : GlRenderer(LoadFont(GlyphAtlas::FindDefaultFont())) {}
 
@@ -584,55 +718,18 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
 }
 
-namespace {
-
-/// Asks for the first two cache lines at `p` ahead of their use. The walk below visits objects and
-/// components scattered over the heap, one after another; a stack of a thousand pieces has ten
-/// thousand of them, and waiting on each in turn is most of what the walk costs.
-void Prefetch(const void* p) {
-    __builtin_prefetch(p);
-    __builtin_prefetch(static_cast<const char*>(p) + 64);
-}
-
-}  // namespace
-
-void GlRenderer::CollectScene(GameObject& object, const Pose* parent) {
-    // Walked from the roots down, an object is active in the hierarchy exactly when it is active itself:
-    // an inactive parent's subtree is never entered.
-    if (!object.ActiveSelf()) return;
-    // The world pose comes down the walk from the parent's, by the same arithmetic Transform uses, so
-    // each object's is worked out once rather than up the whole parent chain for every mesh under it.
-    const Transform& t = object.GetTransform();
-    Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    if (parent) {
-        pose.position = parent->position + parent->rotation * Vector3::Scale(parent->scale, pose.position);
-        pose.rotation = parent->rotation * pose.rotation;
-        pose.scale = Vector3::Scale(parent->scale, pose.scale);
+void GlRenderer::RefreshScene(Runtime& runtime) {
+    if (!scene_) scene_ = std::make_unique<SceneCache>();
+    Detail::RuntimeState& state = runtime.State();
+    // Another renderer drawing meanwhile took the transforms' changes to its own cache: this one may
+    // have missed some, so it finds the scene again.
+    if (Transform::WorldObserver() != scene_.get() || scene_->state != &state ||
+        scene_->serial != state.serial || scene_->version != state.structureVersion) {
+        Transform::SetWorldObserver(scene_.get());
+        scene_->Find(state);
+    } else {
+        scene_->PlaceMoved();
     }
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) Prefetch(&object.ComponentAt(i));
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Prefetch(&object.ChildAt(i));
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (!c.IsEnabled()) continue;
-        // Both classes are final, so comparing the exact type answers what a cast would, at a fraction
-        // of its cost: this runs for every component of every active object, each frame.
-        const std::type_info& type = typeid(c);
-        if (type == typeid(MeshRenderer)) {
-            const auto& r = static_cast<const MeshRenderer&>(c);
-            if (const std::shared_ptr<const Mesh>& mesh = r.GetMesh()) {
-                // A tall stack is mostly below the view: what the camera cannot see costs nothing.
-                if (InView(mesh->LocalBounds(), pose.position, pose.rotation, pose.scale)) {
-                    AddMesh(mesh->Vertices(), mesh->Normals(), mesh->Indices(), pose.position, pose.rotation,
-                            pose.scale, r.GetColor(), mesh->Colors());
-                    ++meshesDrawn_;
-                }
-            }
-        } else if (type == typeid(Canvas)) {
-            auto& canvas = static_cast<Canvas&>(c);
-            if (canvas.IsRootCanvas()) canvases_.push_back(&canvas);
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScene(object.ChildAt(i), &pose);
 }
 
 void GlRenderer::DrawCanvas(GameObject& object) {
@@ -686,17 +783,17 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         view.background = camera->BackgroundColor();
     }
     Begin(width, height, view);
-    canvases_.clear();
-    Detail::RuntimeState& state = runtime.State();
-    auto collect = [&](Detail::SceneData* scene) {
-        if (!scene || !scene->loaded) return;
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) {
-            if (i + 1 < scene->roots.size()) Prefetch(scene->roots[i + 1].get());
-            CollectScene(*scene->roots[i], nullptr);
-        }
-    };
-    for (Detail::SceneData* scene : state.loadedOrder) collect(scene);
-    collect(state.persistent);
+    RefreshScene(runtime);
+    // A tall stack is mostly below the view: what the camera cannot see costs nothing.
+    for (const SceneCache::Record& record : scene_->records) {
+        const Pose& pose = scene_->nodes[record.node].world;
+        const Mesh& mesh = *record.mesh;
+        if (!InView(mesh.LocalBounds(), pose.position, pose.rotation, pose.scale)) continue;
+        AddMesh(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose.position, pose.rotation, pose.scale,
+                record.renderer->GetColor(), mesh.Colors());
+        ++meshesDrawn_;
+    }
+    canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
                                                 : a->EnableSequence() < b->EnableSequence();

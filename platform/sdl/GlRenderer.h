@@ -116,8 +116,11 @@ private:
         Quaternion rotation;
         Vector3 scale;
     };
-    /// `parent`: the world pose of the object's parent, null for a root.
-    void CollectScene(GameObject& object, const Pose* parent);
+    /// What a frame draws of the scene, kept between frames (see GlRenderer.cpp).
+    struct SceneCache;
+    /// Brings the cache up to date with the scene: found again after a change of its structure, else
+    /// only the world poses of the transforms that moved and of what lies under them worked out again.
+    void RefreshScene(Runtime& runtime);
     /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
     bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
                 const Vector3& scale) const;
@@ -147,6 +150,7 @@ private:
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;
+    std::unique_ptr<SceneCache> scene_;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -71,6 +72,9 @@ struct RuntimeState {
     std::vector<Behaviour*> updateList;
     std::vector<Behaviour*> frameList;  // the snapshot a frame pass walks
     std::uint64_t structureVersion = 1;
+    /// Tells this runtime's state from any earlier one of the process, which may have had the same
+    /// address and structure version: caches of the scene key on both.
+    std::uint64_t serial = NextSerial();
     std::uint64_t updateListVersion = 0;
     // The passes' own lists: the update list without the behaviours known to lack that hook, or not to
     // need a start any more. Rebuilt when the update list changes or a pass learns something new.
@@ -112,6 +116,10 @@ struct RuntimeState {
     SceneData& NewScene(std::string name, int buildIndex);
     SceneData* Find(int handle) const;
     void MarkStructureChanged() { ++structureVersion; }
+    static std::uint64_t NextSerial() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
     const std::vector<Behaviour*>& UpdateList();
     /// Brings the three pass lists up to date with the update list.
     void RefreshPassLists();

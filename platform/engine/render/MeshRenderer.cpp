@@ -2,12 +2,20 @@
 
 #include <utility>
 
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/RuntimeState.h"
 
 namespace Engine {
 
 MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Color& color)
     : mesh_(std::move(mesh)), color_(color) {}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+    if (mesh == mesh_) return;
+    mesh_ = std::move(mesh);
+    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+}
 
 Bounds MeshRenderer::Bounds() const {
     const Transform& t = GetTransform();

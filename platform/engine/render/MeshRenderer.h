@@ -20,7 +20,8 @@ public:
     MeshRenderer(const MeshRenderer&) = default;
 
     const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
-    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    /// Counts as a change of the scene's structure: what draws the scene keeps the meshes it found.
+    void SetMesh(std::shared_ptr<const Mesh> mesh);
     /// The material colour (linear RGBA, 0..1).
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
