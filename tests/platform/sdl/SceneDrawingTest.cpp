@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -52,6 +54,9 @@ using Engine::RectTransform;
 // it, and a black label on a canvas of higher order drawn over the bar's right half.
 struct Fixture {
     Engine::Button* button = nullptr;
+    GameObject* box = nullptr;
+    GameObject* hidden = nullptr;
+    GameObject* arm = nullptr;
     GameObject* hand = nullptr;
     Engine::Canvas* lower = nullptr;
 
@@ -62,16 +67,16 @@ struct Fixture {
             cs.orthographicSize = 4.8f;  // 100 px per unit on a 960 px screen
             cs.backgroundColor = Color(0.5f, 0.5f, 0.5f);
             GameObject::Create("Camera").AddComponent<Engine::Camera>(cs);
-            auto& box = GameObject::Create("Box");
+            auto& box = *(this->box = &GameObject::Create("Box"));
             box.GetTransform().SetPosition({0, 0, 10});
             box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}),
                                                    Color(0.9f, 0.05f, 0.05f));
-            auto& hidden = GameObject::Create("Hidden");
+            auto& hidden = *(this->hidden = &GameObject::Create("Hidden"));
             hidden.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0, 0, 0.9f));
             hidden.GetTransform().SetPosition({2, 0, 10});
             hidden.SetActive(false);
             // A small box under a moved, turned and shrunk parent, two levels down.
-            auto& arm = GameObject::Create("Arm");
+            auto& arm = *(this->arm = &GameObject::Create("Arm"));
             arm.GetTransform().SetPosition({-1.5f, 1.5f, 10});
             arm.GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, 90));
             arm.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
@@ -215,6 +220,59 @@ TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
     fixture_.lower->GetGameObject().SetActive(false);
     const Engine::FrameImage& f = Frame();
     EXPECT_LT(f.Pixel(135, 20).g, 0.6f);
+}
+
+// The window's renderer keeps what it found of the scene between frames. After each change it must draw
+// what a renderer seeing the scene for the first time draws, and the change must show.
+TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
+    // Each of its frames finds the scene anew: the window's renderer draws in between and takes the
+    // transforms' changes back to itself.
+    Engine::GlRenderer fresh;
+    auto meshOf = [](GameObject* o) { return o->GetComponent<Engine::MeshRenderer>(); };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a parent moved", [&] { fixture_.arm->GetTransform().SetPosition({-1.5f, -1.0f, 10}); }},
+        {"a parent moved more often than the renderer takes note of",
+         [&] {
+             for (int i = 0; i <= 1000; ++i)
+                 fixture_.arm->GetTransform().SetPosition({-1.5f + 0.001f * static_cast<float>(i), 1.0f, 10});
+         }},
+        {"a colour set", [&] { meshOf(fixture_.box)->SetColor(Color(0.05f, 0.9f, 0.05f)); }},
+        {"a mesh swapped", [&] { meshOf(fixture_.box)->SetMesh(Engine::MeshBuilder::Box({2, 2, 2})); }},
+        {"an object activated", [&] { fixture_.hidden->SetActive(true); }},
+        {"an object deactivated", [&] { fixture_.hidden->SetActive(false); }},
+        {"a renderer disabled", [&] { meshOf(fixture_.box)->SetEnabled(false); }},
+        {"a renderer enabled", [&] { meshOf(fixture_.box)->SetEnabled(true); }},
+        {"an object moved under another parent",
+         [&] { fixture_.box->GetTransform().SetParent(&fixture_.arm->GetTransform(), false); }},
+        {"a parent deactivated", [&] { fixture_.arm->SetActive(false); }},
+        {"a parent activated", [&] { fixture_.arm->SetActive(true); }},
+        // Gone at the end of the frame, after it was drawn.
+        {"an object destroyed",
+         [&] {
+             Engine::Destroy(*fixture_.box);
+             Frame();
+         }},
+        {"a renderer added",
+         [&] {
+             fixture_.hidden->SetActive(true);
+             GameObject::Create("Late", fixture_.hidden->GetTransform())
+                 .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 3, 1}), Color(0.9f, 0.9f, 0));
+         }},
+    };
+    Engine::FrameImage expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::vector<std::uint8_t> before = Frame().rgba;
+        c.apply();
+        const std::vector<std::uint8_t> after = Frame().rgba;
+        EXPECT_NE(after, before);
+        fresh.Draw(*runtime_, 540, 960);
+        fresh.ReadPixels(expected);
+        EXPECT_TRUE(after == expected.rgba);
+    }
 }
 
 }  // namespace
