@@ -233,14 +233,20 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
         const char* change;
         std::function<void()> apply;
     } cases[] = {
-        {"a parent moved", [&] { fixture_.arm->GetTransform().SetPosition({-1.5f, -1.0f, 10}); }},
+        {"a parent moved",
+         [&] {
+             fixture_.arm->GetTransform().SetPosition({-1.5f, -1.0f, 10});
+         }},
         {"a parent moved more often than the renderer takes note of",
          [&] {
              for (int i = 0; i <= 1000; ++i)
                  fixture_.arm->GetTransform().SetPosition({-1.5f + 0.001f * static_cast<float>(i), 1.0f, 10});
          }},
         {"a colour set", [&] { meshOf(fixture_.box)->SetColor(Color(0.05f, 0.9f, 0.05f)); }},
-        {"a mesh swapped", [&] { meshOf(fixture_.box)->SetMesh(Engine::MeshBuilder::Box({2, 2, 2})); }},
+        {"a mesh swapped",
+         [&] {
+             meshOf(fixture_.box)->SetMesh(Engine::MeshBuilder::Box({2, 2, 2}));
+         }},
         {"an object activated", [&] { fixture_.hidden->SetActive(true); }},
         {"an object deactivated", [&] { fixture_.hidden->SetActive(false); }},
         {"a renderer disabled", [&] { meshOf(fixture_.box)->SetEnabled(false); }},
@@ -259,7 +265,8 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
          [&] {
              fixture_.hidden->SetActive(true);
              GameObject::Create("Late", fixture_.hidden->GetTransform())
-                 .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 3, 1}), Color(0.9f, 0.9f, 0));
+                 .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 3, 1}),
+                                                     Color(0.9f, 0.9f, 0));
          }},
     };
     Engine::FrameImage expected;
