@@ -1,5 +1,6 @@
 #include "game/scene/IngredientVisuals.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -317,15 +318,48 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
     }
 }
 
+namespace {
+
+/// The soft shadow's disc and the darkness at each of its rings. Two bands carry the fade: the
+/// alpha is nothing at the rim, 0.73 at seven tenths of the radius and full in the middle, which
+/// follows a finer four-ring fall-off to within 0.06 everywhere, so no ring shows, at under half
+/// the triangles of a finer profile (each one blended over what is behind it).
+struct ShadowProfile {
+    std::shared_ptr<const Mesh> disc;
+    std::array<float, 3> alphas;
+};
+
+ShadowProfile ShadowDisc(float radius, int segments) {
+    const ProfilePoint profile[] = {{radius, 0}, {0.7f * radius, 0}, {0, 0}};
+    return {MeshBuilder::Lathe(profile, segments), {0.0f, 0.73f, 1.0f}};
+}
+
+std::shared_ptr<const Mesh> WithRingColors(const ShadowProfile& shadow, int segments,
+                                           auto&& colorAt) {
+    std::vector<Color> colors;
+    for (float alpha : shadow.alphas) colors.insert(colors.end(), segments + 1, colorAt(alpha));
+    return std::make_shared<const Mesh>(shadow.disc->Vertices(), shadow.disc->Normals(),
+                                        shadow.disc->Indices(), std::move(colors));
+}
+
+/// A soft shadow that never moves on a flat face of one colour: drawn opaque, each ring already
+/// mixed with the face behind it. The face and the disc share a normal, so they are lit alike and
+/// the mix is the blend's own result, but the pixels are drawn once, without reading what is behind.
+std::shared_ptr<const Mesh> ShadowOnFace(float radius, float darkness, int segments, const Color& shade,
+                                         const Color& face) {
+    return WithRingColors(ShadowDisc(radius, segments), segments, [&](float alpha) {
+        Color c = Color::Lerp(face, shade, alpha * darkness);
+        c.a = 1.0f;
+        return c;
+    });
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float darkness, int segments) {
     // Dark in the middle, fading smoothly to nothing at its rim, so its outline never shows.
-    const ProfilePoint profile[] = {{radius, 0}, {0.8f * radius, 0}, {0.55f * radius, 0}, {0, 0}};
-    const float alphas[] = {0.0f, 0.55f, 0.85f, 1.0f};
-    const std::shared_ptr<const Mesh> disc = MeshBuilder::Lathe(profile, segments);
-    std::vector<Color> colors;
-    for (float alpha : alphas) colors.insert(colors.end(), segments + 1, Color(1, 1, 1, alpha * darkness));
-    return std::make_shared<const Mesh>(disc->Vertices(), disc->Normals(), disc->Indices(),
-                                        std::move(colors));
+    return WithRingColors(ShadowDisc(radius, segments), segments,
+                          [&](float alpha) { return Color(1, 1, 1, alpha * darkness); });
 }
 
 void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
@@ -356,19 +390,21 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
                                              Color::FromBytes(200, 164, 128));
     GameObject& wall = GameObject::Create("Wall");
     wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
-    wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}),
-                                            Color::FromBytes(210, 220, 190));
+    const Color wallColor = Color::FromBytes(210, 220, 190);
+    wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}), wallColor);
     Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(150, 166, 136),
          {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f});
     // The table's shade on the wall's foot behind it, and the plate's on the table, a little towards
-    // the back right, away from the light.
+    // the back right, away from the light. Both lie still on a flat face of one colour, so each is
+    // drawn opaque, mixed with that face beforehand (see ShadowOnFace).
     GameObject& underShadow = GameObject::Create("TableShadow");
     underShadow.GetTransform().SetPosition({0.4f, floorY + 0.9f, wallZ - 0.01f});
     underShadow.GetTransform().SetRotation(Engine::Quaternion::Euler(-90, 0, 0));
     underShadow.GetTransform().SetLocalScale({0.62f * width, 1, 1.6f});
-    underShadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.0f, 0.5f, 16), Color(0.2f, 0.12f, 0.05f));
+    underShadow.AddComponent<Engine::MeshRenderer>(
+        ShadowOnFace(1.0f, 0.5f, 16, Color(0.2f, 0.12f, 0.05f), wallColor), Color::White());
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
-    shadow.AddComponent<Engine::MeshRenderer>(SoftShadow(1.35f * plateRadius, 0.65f, 16),
-                                              Color(0.25f, 0.12f, 0.05f));
+    shadow.AddComponent<Engine::MeshRenderer>(
+        ShadowOnFace(1.35f * plateRadius, 0.65f, 16, Color(0.25f, 0.12f, 0.05f), wood), Color::White());
 }

@@ -266,6 +266,13 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
     const Color bare = PixelAt(plateAt + Vector3(2.05f, -0.06f, -1.6f));
     EXPECT_GT(bare.r, bare.b + 0.2f) << "the bare table is wood";
     EXPECT_LT(Luminance(shaded), 0.8f * Luminance(bare));
+    // It fades out into the table with no seam: just inside its rim the table looks as it does just
+    // outside, lit the same (the shadow is drawn with the table's colour already mixed in).
+    const Vector3 shadowAt = Find("Shadow")->GetTransform().Position();
+    const Color inside = PixelAt(shadowAt + Vector3(0.97f * 1.35f * 1.35f, 0, 0));
+    const Color outside = PixelAt(shadowAt + Vector3(1.05f * 1.35f * 1.35f, 0, 0));
+    for (float d : {inside.r - outside.r, inside.g - outside.g, inside.b - outside.b})
+        EXPECT_NEAR(d, 0.0f, 0.03f) << "the shadow's rim shows";
 
     // The tutorial's prompt, once it shows over the held first piece, reads on its panel.
     GameObject* prompt = Find("TapToDrop");
