@@ -334,8 +334,7 @@ ShadowProfile ShadowDisc(float radius, int segments) {
     return {MeshBuilder::Lathe(profile, segments), {0.0f, 0.73f, 1.0f}};
 }
 
-std::shared_ptr<const Mesh> WithRingColors(const ShadowProfile& shadow, int segments,
-                                           auto&& colorAt) {
+std::shared_ptr<const Mesh> WithRingColors(const ShadowProfile& shadow, int segments, auto&& colorAt) {
     std::vector<Color> colors;
     for (float alpha : shadow.alphas) colors.insert(colors.end(), segments + 1, colorAt(alpha));
     return std::make_shared<const Mesh>(shadow.disc->Vertices(), shadow.disc->Normals(),
