@@ -40,6 +40,7 @@
 #include "game/flow/TutorialGameplay.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/HiddenInCopies.h"
 #include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
 #include "game/scene/SoundSwitch.h"
@@ -233,6 +234,7 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
     contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 16),
                                                      Color(0.2f, 0.1f, 0.04f));
+    contactShadow.AddComponent<HiddenInCopies>();
     contactShadow.SetActive(false);
     ingredientSettings.animationComponent =
         Ref<Engine::Animation>(ingredient.AddComponent<Engine::Animation>(PopClip(), PlayOnRequest()));

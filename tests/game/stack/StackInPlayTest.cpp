@@ -172,6 +172,31 @@ TEST_F(StackInPlay, APressAfterAnEndMarkerReleaseDoesNotStopTheNextPiece) {
     EXPECT_GT(next->Position().x, startX + 0.3f) << "the next piece hangs on the start marker";
 }
 
+// Every piece is a copy of the bottom bun, whose contact shadow shows on the plate: a piece on its way
+// casts none (a shadow in mid-air, sized for the bun) until it lands on the stack.
+TEST_F(StackInPlay, APieceCastsItsContactShadowOnlyOnceItHasLanded) {
+    auto shadowOf = [](const Engine::Transform& piece) -> const Engine::GameObject* {
+        for (std::size_t i = 0; i < piece.ChildCount(); ++i) {
+            if (piece.GetChild(i).GetGameObject().Name() == "ContactShadow")
+                return &piece.GetChild(i).GetGameObject();
+        }
+        return nullptr;
+    };
+    BuildTidyStack(2);
+    const Engine::Transform* landed = &Piece(1).GetTransform();
+    ASSERT_TRUE(StepUntil(
+        [&] { return mover_->MovementTransform() && mover_->MovementTransform() != landed; }, 2.0f));
+    // From the moment it is copied, through the wait before it is announced, and while it is carried.
+    for (int frame = 0; frame < 45; ++frame) {
+        const Engine::GameObject* shadow = shadowOf(*mover_->MovementTransform());
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_FALSE(shadow->ActiveSelf()) << "frame " << frame;
+        engine_.Step();
+    }
+    EXPECT_TRUE(shadowOf(*landed)->ActiveSelf());
+    EXPECT_TRUE(shadowOf(Piece(0).GetTransform())->ActiveSelf());
+}
+
 // At the end of a game every stack, however tidy, is blown over: within two seconds every piece but
 // the bottom one has left its place in the column.
 class StackInPlayTopple : public StackInPlay, public ::testing::WithParamInterface<int> {};
