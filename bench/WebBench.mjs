@@ -14,13 +14,11 @@
 // devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
 
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import zlib from "node:zlib";
 import { startServer } from "../tests/web/server.mjs";
+import { launchBrowser, viewport } from "./WebBrowser.mjs";
 
-const require = createRequire(path.join(process.env.TALL_ORDER_NODE_MODULES || process.cwd(), "index.js"));
-const puppeteer = require("puppeteer-core");
 const [site, reference] = process.argv.slice(2);
 if (!site || !reference) {
   console.error("usage: node bench/WebBench.mjs SITE REFERENCE_SITE");
@@ -42,12 +40,6 @@ function gzipSize(folder) {
   };
   walk(folder);
   return { gzip: total, raw };
-}
-
-function viewport(text) {
-  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
-  if (!m) throw new Error(`TALL_ORDER_VIEWPORT must read WIDTHxHEIGHT@RATIO, not ${text}`);
-  return { width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]), text };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -103,13 +95,7 @@ const game = await startServer(site);
 const yardstick = await startServer(reference);
 const gameBase = `http://127.0.0.1:${game.address().port}`;
 const referenceBase = `http://127.0.0.1:${yardstick.address().port}`;
-const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-              "--disable-frame-rate-limit", "--disable-gpu-vsync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  defaultViewport: views[0],
-});
+const browser = await launchBrowser(views[0]);
 try {
   const sizes = { game: gzipSize(site), reference: gzipSize(reference) };
   console.log(`site transfer (gzip -9): game ${kb(sizes.game.gzip)} (raw ${kb(sizes.game.raw)}), ` +

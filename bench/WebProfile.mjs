@@ -10,12 +10,10 @@
 // page's size (default 270x480@2, as the benchmark); TALL_ORDER_TRACE_FILE=FILE keeps the raw trace.
 
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { startServer } from "../tests/web/server.mjs";
+import { launchBrowser, viewport } from "./WebBrowser.mjs";
 
-const require = createRequire(path.join(process.env.TALL_ORDER_NODE_MODULES || process.cwd(), "index.js"));
-const puppeteer = require("puppeteer-core");
 const [site, secondsArg] = process.argv.slice(2);
 if (!site) {
   console.error("usage: node bench/WebProfile.mjs SITE [SECONDS]");
@@ -46,21 +44,9 @@ function countGlCalls() {
   }
 }
 
-function viewport(text) {
-  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
-  if (!m) throw new Error(`TALL_ORDER_VIEWPORT must read WIDTHxHEIGHT@RATIO, not ${text}`);
-  return { width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]) };
-}
-
 const server = await startServer(site);
 const base = `http://127.0.0.1:${server.address().port}`;
-const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-              "--disable-frame-rate-limit", "--disable-gpu-vsync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  defaultViewport: viewport(process.env.TALL_ORDER_VIEWPORT || "270x480@2"),
-});
+const browser = await launchBrowser(viewport(process.env.TALL_ORDER_VIEWPORT || "270x480@2"));
 try {
   const page = await browser.newPage();
   let tall = false;

@@ -20,6 +20,7 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SceneSearch.h"
 
 namespace {
 
@@ -27,19 +28,8 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vector3;
 
-GameObject* Find(GameObject& object, std::string_view name) {
-    if (object.Name() == name) return &object;
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        if (GameObject* found = Find(object.ChildAt(i), name)) return found;
-    }
-    return nullptr;
-}
-
 GameObject* Find(std::string_view name) {
-    for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (GameObject* found = Find(*root, name)) return found;
-    }
-    return nullptr;
+    return TestSupport::FindNamed(name);
 }
 
 /// The sky behind the game is blue; nothing in the burger, the plate or the table is.
@@ -330,7 +320,7 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
                                    {"NewBestText", "NewBestBanner"}})
         EXPECT_GE(TextContrast(RectOf(text), RectOf(on)), 4.5f) << text;
     // The sound switch under the panel lies over the white plate.
-    GameObject* panelSound = Find(*panel, "SoundText");
+    GameObject* panelSound = TestSupport::FindNamed(*panel, "SoundText");
     ASSERT_NE(panelSound, nullptr);
     EXPECT_GE(TextContrast(panelSound->GetComponent<Engine::RectTransform>()->ScreenRect(),
                            panelSound->GetTransform()

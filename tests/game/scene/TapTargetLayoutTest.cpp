@@ -13,19 +13,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SceneSearch.h"
 
 namespace {
 
 using Engine::GameObject;
 using Engine::Rect;
-
-GameObject* Find(GameObject& object, std::string_view name) {
-    if (object.Name() == name) return &object;
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        if (GameObject* found = Find(object.ChildAt(i), name)) return found;
-    }
-    return nullptr;
-}
 
 /// `path` is names from a root down, "/" between them: "GameOverPanel/SoundButton".
 GameObject& At(std::string_view path, std::vector<GameObject*> roots) {
@@ -35,7 +28,7 @@ GameObject& At(std::string_view path, std::vector<GameObject*> roots) {
         const std::string_view name = path.substr(0, slash);
         found = nullptr;
         for (GameObject* root : roots) {
-            if ((found = Find(*root, name))) break;
+            if ((found = TestSupport::FindNamed(*root, name))) break;
         }
         if (!found) {
             std::string message = "no object ";
