@@ -79,7 +79,7 @@ void GameSounds::OnGameEnded() {
 }
 
 void GameSounds::OnImpact(IngredientType kind, float speed) {
-    if (!fallen_ || !soundOn || !(speed >= knockThreshold)) return;
+    if (!HearsImpacts() || !(speed >= knockThreshold)) return;
     const float now = Engine::Time::UnscaledTime();
     std::erase_if(recentKnocks_, [&](float at) { return at <= now - knockWindow; });
     if (static_cast<int>(recentKnocks_.size()) >= knocksPerWindow) return;

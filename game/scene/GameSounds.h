@@ -33,6 +33,9 @@ public:
     /// brighter the harder it struck, pitched by the kind; at most `knocksPerWindow` knocks start within
     /// `knockWindow`, so a collapsing pile does not rattle. Landings in play have their own sound.
     void OnImpact(IngredientType kind, float speed);
+    /// Whether an impact now could knock at all: after the game's end, with the sound on. Lets whoever
+    /// reports impacts skip working one out in play, where every landing is a contact.
+    bool HearsImpacts() const { return fallen_ && SoundOn(); }
 
     /// Slowest impact heard as a knock (unit: world units per second).
     float knockThreshold = 1.0f;

@@ -11,8 +11,9 @@
 
 void ImpactReporter::OnCollisionEnter(const Engine::Collision& collision) {
     GameSounds* sounds = sounds_.Get();
+    if (!sounds || !sounds->HearsImpacts()) return;
     const IngredientPhysical* piece = GetGameObject().GetComponent<IngredientPhysical>();
-    if (!sounds || !piece) return;
+    if (!piece) return;
     // Two pieces striking each other: the one with the lower id speaks for both.
     const ImpactReporter* other = collision.gameObject->GetComponent<ImpactReporter>();
     if (other && other->IsActiveAndEnabled() &&
