@@ -369,30 +369,44 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     const float wallZ = 4.2f, wallTop = -0.3f;
     const float top = plateBottom, depth = back - front;
     const Color wood = Color::FromBytes(176, 112, 66), woodDark = Color::FromBytes(120, 72, 40);
+    // The room is the scene's backdrop, ordered back to front as the camera sees it from the front and
+    // above: the wall and what lies on it, the floor, the back legs, the apron, the front legs (nearer
+    // than the apron, whose ends they overlap), the table's top and what lies on it.
+    enum Layer { WallLayer, CopingLayer, WallShadeLayer, FloorLayer, BackLegLayer, ApronLayer, FrontLegLayer,
+                 TopLayer, PlateShadeLayer };
+    auto backdrop = [](GameObject& object, Layer layer) {
+        object.GetComponent<Engine::MeshRenderer>()->SetBackdropOrder(layer);
+    };
     GameObject& table = GameObject::Create("Table");
     table.GetTransform().SetPosition({0, top - thickness * 0.5f, 0.5f * (front + back)});
     table.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({width, thickness, depth}), wood);
+    backdrop(table, TopLayer);
     // The apron under the top's front edge and the four legs.
-    Part(table, "Apron", MeshBuilder::Box({width - 0.5f, 0.35f, 0.1f}), woodDark,
-         {0, -thickness * 0.5f - 0.17f, -0.5f * depth + 0.3f});
+    backdrop(Part(table, "Apron", MeshBuilder::Box({width - 0.5f, 0.35f, 0.1f}), woodDark,
+                  {0, -thickness * 0.5f - 0.17f, -0.5f * depth + 0.3f}),
+             ApronLayer);
     const float legHeight = top - thickness - floorY;
     auto leg = MeshBuilder::Box({0.26f, legHeight, 0.26f});
     for (float x : {-1.0f, 1.0f}) {
         for (float z : {-0.5f * depth + 0.3f, 0.5f * depth - 0.3f}) {
-            Part(table, "Leg", leg, woodDark,
-                 {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z});
+            backdrop(Part(table, "Leg", leg, woodDark,
+                          {x * (0.5f * width - 0.3f), -thickness * 0.5f - 0.5f * legHeight, z}),
+                     z < 0 ? FrontLegLayer : BackLegLayer);
         }
     }
     GameObject& floor = GameObject::Create("Floor");
     floor.GetTransform().SetPosition({0, floorY - 0.05f, wallZ - 10.0f});
     floor.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, 0.1f, 20.0f}),
                                              Color::FromBytes(200, 164, 128));
+    backdrop(floor, FloorLayer);
     GameObject& wall = GameObject::Create("Wall");
     wall.GetTransform().SetPosition({0, 0.5f * (floorY + wallTop), wallZ + 0.5f});
     const Color wallColor = Color::FromBytes(210, 220, 190);
     wall.AddComponent<Engine::MeshRenderer>(MeshBuilder::Box({60.0f, wallTop - floorY, 1.0f}), wallColor);
-    Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(150, 166, 136),
-         {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f});
+    backdrop(wall, WallLayer);
+    backdrop(Part(wall, "Coping", MeshBuilder::Box({60.0f, 0.16f, 1.2f}), Color::FromBytes(150, 166, 136),
+                  {0, 0.5f * (wallTop - floorY) + 0.08f, -0.05f}),
+             CopingLayer);
     // The table's shade on the wall's foot behind it, and the plate's on the table, a little towards
     // the back right, away from the light. Both lie still on a flat face of one colour, so each is
     // drawn opaque, mixed with that face beforehand (see ShadowOnFace).
@@ -402,8 +416,10 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     underShadow.GetTransform().SetLocalScale({0.62f * width, 1, 1.6f});
     underShadow.AddComponent<Engine::MeshRenderer>(
         ShadowOnFace(1.0f, 0.5f, 16, Color(0.2f, 0.12f, 0.05f), wallColor), Color::White());
+    backdrop(underShadow, WallShadeLayer);
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.GetTransform().SetPosition({0.18f, plateBottom + 0.005f, 0.12f});
     shadow.AddComponent<Engine::MeshRenderer>(
         ShadowOnFace(1.35f * plateRadius, 0.65f, 16, Color(0.25f, 0.12f, 0.05f), wood), Color::White());
+    backdrop(shadow, PlateShadeLayer);
 }

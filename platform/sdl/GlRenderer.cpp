@@ -142,6 +142,18 @@ std::array<std::uint8_t, 4> Bytes(float r, float g, float b, float a) {
 
 using Matrix = std::array<float, 16>;  // column major
 
+/// The world box around a local box placed at `position`, turned by `rotation`, scaled by `scale`.
+template <typename PoseT>
+Bounds WorldBox(const Bounds& local, const PoseT& pose) {
+    const Vector3 centre = pose.position + pose.rotation * Vector3::Scale(pose.scale, local.center);
+    const Vector3 ex = pose.rotation * Vector3(std::abs(pose.scale.x) * local.extents.x, 0, 0);
+    const Vector3 ey = pose.rotation * Vector3(0, std::abs(pose.scale.y) * local.extents.y, 0);
+    const Vector3 ez = pose.rotation * Vector3(0, 0, std::abs(pose.scale.z) * local.extents.z);
+    const Vector3 half{std::abs(ex.x) + std::abs(ey.x) + std::abs(ez.x), std::abs(ex.y) + std::abs(ey.y) + std::abs(ez.y),
+                       std::abs(ex.z) + std::abs(ey.z) + std::abs(ez.z)};
+    return Bounds(centre, half * 2.0f);
+}
+
 /// World to clip space for an orthographic camera looking along its forward (+z) axis.
 Matrix ViewProjection(const CameraView& c, float aspect) {
     const Quaternion inv = c.rotation.Inverse();
@@ -172,7 +184,7 @@ struct GlRenderer::Gl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t vboSize = 0, iboSize = 0;
     };
-    std::array<MeshBuffers, 2> meshes;
+    std::array<MeshBuffers, 3> meshes;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint atlas = 0;
     std::size_t uiVboSize = 0;
@@ -286,6 +298,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
         std::uint32_t node;
         const MeshRenderer* renderer;
         const Mesh* mesh;  // the renderer's; a swap changes the structure version
+        int backdrop;      // its backdrop order, -1 for none; a change changes the structure version
     };
 
     const Detail::RuntimeState* state = nullptr;
@@ -293,6 +306,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
     std::vector<Node> nodes;
     std::vector<Record> records;
     std::vector<Canvas*> canvases;  // root canvases, in walk order
+    std::vector<std::uint32_t> backdrops;  // records of the backdrop, back to front
     // Nodes whose transforms changed since the poses were last brought up to date. Kept within the
     // capacity reserved when the scene was found, so that taking note never allocates: past it every
     // pose is worked out again instead.
@@ -325,12 +339,19 @@ struct GlRenderer::SceneCache final : TransformObserver {
         nodes.clear();
         records.clear();
         canvases.clear();
+        backdrops.clear();
         auto collect = [&](Detail::SceneData* scene) {
             if (!scene || !scene->loaded) return;
             for (const auto& root : scene->roots) Collect(*root, None);
         };
         for (Detail::SceneData* scene : s.loadedOrder) collect(scene);
         collect(s.persistent);
+        for (std::uint32_t i = 0; i < records.size(); ++i) {
+            if (records[i].backdrop >= 0) backdrops.push_back(i);
+        }
+        std::sort(backdrops.begin(), backdrops.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return records[a].backdrop != records[b].backdrop ? records[a].backdrop < records[b].backdrop : a < b;
+        });
         moved.clear();
         moved.reserve(2 * nodes.size() + 64);
         allMoved = false;
@@ -352,7 +373,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
             const std::type_info& type = typeid(c);
             if (type == typeid(MeshRenderer)) {
                 const auto& r = static_cast<const MeshRenderer&>(c);
-                if (const Mesh* mesh = r.GetMesh().get()) records.push_back({index, &r, mesh});
+                if (const Mesh* mesh = r.GetMesh().get()) records.push_back({index, &r, mesh, r.BackdropOrder()});
             } else if (type == typeid(Canvas)) {
                 auto& canvas = static_cast<Canvas&>(c);
                 if (canvas.IsRootCanvas()) canvases.push_back(&canvas);
@@ -428,6 +449,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     viewHalfHeight_ = std::max(camera_.orthographicSize, 1e-4f);
     viewHalfWidth_ = viewHalfHeight_ * static_cast<float>(width_) / static_cast<float>(height_);
     meshesDrawn_ = 0;
+    backdropUntested_ = 0;
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -439,11 +461,20 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
                          std::span<const std::uint32_t> indices, const Vector3& position,
                          const Quaternion& rotation, const Vector3& scale, const Color& color,
                          std::span<const Color> colors) {
+    AddMeshTo(positions, normals, indices, position, rotation, scale, color, colors, false);
+}
+
+void GlRenderer::AddMeshTo(std::span<const Vector3> positions, std::span<const Vector3> normals,
+                           std::span<const std::uint32_t> indices, const Vector3& position,
+                           const Quaternion& rotation, const Vector3& scale, const Color& color,
+                           std::span<const Color> colors, bool untested) {
     if (positions.empty() || indices.empty() || color.a <= 0.0f) return;
     if (colors.size() != positions.size()) colors = {};
     const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
                                                           [](const Color& c) { return c.a < 1.0f; });
-    MeshBatch& batch = batches_[seeThrough ? 1 : 0];
+    const std::size_t into = seeThrough ? 1 : untested ? 2 : 0;
+    MeshBatch& batch = batches_[into];
+    backdropUntested_ += into == 2;
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                                scale.z != 0 ? 1 / scale.z : 0};
     const auto count = static_cast<std::uint32_t>(positions.size());
@@ -622,18 +653,20 @@ void GlRenderer::End() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
-    // Opaque meshes in one draw call, then the see-through ones blended over them in the order added.
+    // The backdrop painted back to front without the depth test, then the opaque meshes in one draw
+    // call, then the see-through ones blended over them in the order added. The backdrop's triangles,
+    // filled with neither depth test nor blending, take the rasteriser's quickest path, as the
+    // background's does, and the tiles they cover whole drop what was drawn under them.
     meshDrawCalls_ = 0;
     const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    for (std::size_t k = 0; k < batches_.size(); ++k) {
+    for (const std::size_t k : {std::size_t{2}, std::size_t{0}, std::size_t{1}}) {
         const MeshBatch& batch = batches_[k];
         if (batch.indices.empty()) continue;
         Gl::MeshBuffers& buffers = g.meshes[k];
@@ -642,6 +675,11 @@ void GlRenderer::End() {
                    batch.vertices.size() * sizeof(MeshVertex));
         Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, buffers.ibo, buffers.iboSize, batch.indices.data(),
                    batch.indices.size() * sizeof(std::uint32_t));
+        if (k == 2) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+        }
         if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -718,6 +756,24 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
 }
 
+bool GlRenderer::MayHide(const Bounds& front, const Bounds& behind) const {
+    // Seen along the view, a point is hidden only by what lies on its way towards the camera: each
+    // world axis along which that way runs (or stays level) and the boxes do not meet on that side
+    // proves nothing in `front` can hide anything in `behind`. Boxes that only touch (a piece resting
+    // on the table) count as apart.
+    constexpr float touch = 1e-4f, level = 1e-6f;
+    const Vector3 toCamera = -cameraForward_;
+    const Vector3 fMin = front.Min(), fMax = front.Max(), bMin = behind.Min(), bMax = behind.Max();
+    const float way[3] = {toCamera.x, toCamera.y, toCamera.z};
+    const float frontMin[3] = {fMin.x, fMin.y, fMin.z}, frontMax[3] = {fMax.x, fMax.y, fMax.z};
+    const float behindMin[3] = {bMin.x, bMin.y, bMin.z}, behindMax[3] = {bMax.x, bMax.y, bMax.z};
+    for (int a = 0; a < 3; ++a) {
+        const bool above = behindMin[a] >= frontMax[a] - touch, below = behindMax[a] <= frontMin[a] + touch;
+        if ((way[a] > -level && above) || (way[a] < level && below)) return false;
+    }
+    return true;
+}
+
 void GlRenderer::RefreshScene(Runtime& runtime) {
     if (!scene_) scene_ = std::make_unique<SceneCache>();
     Detail::RuntimeState& state = runtime.State();
@@ -727,6 +783,8 @@ void GlRenderer::RefreshScene(Runtime& runtime) {
         scene_->serial != state.serial || scene_->version != state.structureVersion) {
         Transform::SetWorldObserver(scene_.get());
         scene_->Find(state);
+        shown_.reserve(scene_->records.size());
+        shownBoxes_.reserve(scene_->records.size());
     } else {
         scene_->PlaceMoved();
     }
@@ -785,14 +843,41 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     Begin(width, height, view);
     RefreshScene(runtime);
     // A tall stack is mostly below the view: what the camera cannot see costs nothing.
-    for (const SceneCache::Record& record : scene_->records) {
+    const auto& records = scene_->records;
+    auto inView = [&](const SceneCache::Record& record) {
+        const Pose& pose = scene_->nodes[record.node].world;
+        return InView(record.mesh->LocalBounds(), pose.position, pose.rotation, pose.scale);
+    };
+    auto add = [&](const SceneCache::Record& record, bool untested) {
         const Pose& pose = scene_->nodes[record.node].world;
         const Mesh& mesh = *record.mesh;
-        if (!InView(mesh.LocalBounds(), pose.position, pose.rotation, pose.scale)) continue;
-        AddMesh(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose.position, pose.rotation, pose.scale,
-                record.renderer->GetColor(), mesh.Colors());
+        AddMeshTo(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose.position, pose.rotation, pose.scale,
+                  record.renderer->GetColor(), mesh.Colors(), untested);
         ++meshesDrawn_;
+    };
+    shown_.clear();
+    shownBoxes_.clear();
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+        if (records[i].backdrop >= 0 || !inView(records[i])) continue;
+        shown_.push_back(i);
+        const Pose& pose = scene_->nodes[records[i].node].world;
+        shownBoxes_.push_back(WorldBox(records[i].mesh->LocalBounds(), pose));
     }
+    // The backdrop goes without the depth test up to its first part that could hide another mesh (a
+    // piece fallen behind the table or through the floor); from there on it is depth-tested, so what
+    // lies in front of that part is not painted over by what lies behind.
+    bool untested = true;
+    for (const std::uint32_t i : scene_->backdrops) {
+        const SceneCache::Record& record = records[i];
+        if (!inView(record)) continue;
+        if (untested) {
+            const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
+            untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
+                                    [&](const Bounds& behind) { return MayHide(box, behind); });
+        }
+        add(record, untested);
+    }
+    for (const std::uint32_t i : shown_) add(records[i], false);
     canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()

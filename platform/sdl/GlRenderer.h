@@ -89,8 +89,11 @@ public:
 
     /// The font atlas, or null when no font was found (text is then not drawn).
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
-    /// Draw calls issued for meshes in the last frame: one for the opaque ones, one for the see-through.
+    /// Draw calls issued for meshes in the last frame: one for the backdrop drawn without the depth test,
+    /// one for the opaque meshes, one for the see-through; none for a batch left empty.
     int MeshDrawCalls() const { return meshDrawCalls_; }
+    /// Backdrop meshes (see MeshRenderer::SetBackdropOrder) `Draw` drew without the depth test last time.
+    int BackdropMeshesUntested() const { return backdropUntested_; }
     /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
     int MeshesDrawn() const { return meshesDrawn_; }
 
@@ -124,6 +127,11 @@ private:
     /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
     bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
                 const Vector3& scale) const;
+    /// Whether anything inside `behind` could be hidden by something inside `front` (world boxes).
+    bool MayHide(const Bounds& front, const Bounds& behind) const;
+    void AddMeshTo(std::span<const Vector3> positions, std::span<const Vector3> normals,
+                   std::span<const std::uint32_t> indices, const Vector3& position, const Quaternion& rotation,
+                   const Vector3& scale, const Color& color, std::span<const Color> colors, bool untested);
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushVertex(float x, float y, const Color& c);
@@ -136,6 +144,7 @@ private:
     CameraView camera_;
     int meshDrawCalls_ = 0;
     int meshesDrawn_ = 0;
+    int backdropUntested_ = 0;
     Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
     float viewHalfWidth_ = 0, viewHalfHeight_ = 0;
     float uiScale_ = 1.0f;
@@ -143,13 +152,15 @@ private:
     Vector3 light_, view_, half_;  // unit vectors in world space
 
     // Frame buffers, reused.
-    std::array<MeshBatch, 2> batches_;  // opaque, see-through
+    std::array<MeshBatch, 3> batches_;  // opaque, see-through, backdrop drawn without the depth test
     std::vector<Vector3> placed_;       // the mesh being added, in world space
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;
+    std::vector<std::uint32_t> shown_;  // ordinary records in view
+    std::vector<Bounds> shownBoxes_;    // their world boxes
     std::unique_ptr<SceneCache> scene_;
 };
 

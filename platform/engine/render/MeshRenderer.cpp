@@ -17,6 +17,13 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
 }
 
+void MeshRenderer::SetBackdropOrder(int order) {
+    order = order < 0 ? -1 : order;
+    if (order == backdropOrder_) return;
+    backdropOrder_ = order;
+    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+}
+
 Bounds MeshRenderer::Bounds() const {
     const Transform& t = GetTransform();
     if (!mesh_ || mesh_->Vertices().empty()) return Engine::Bounds(t.Position(), Vector3::Zero());

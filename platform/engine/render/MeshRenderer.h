@@ -26,6 +26,15 @@ public:
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
 
+    /// Part of the scene's back (a room's wall, floor, table): -1 (the default) for an ordinary mesh.
+    /// The backdrop is drawn before the other meshes, lowest order first, each one painted over those
+    /// before it; wherever no other mesh could lie behind a backdrop mesh it is drawn without the depth
+    /// test, which a software rasteriser fills much faster. So orders must run back to front as the
+    /// camera sees the parts, and a backdrop mesh should be opaque (a see-through one is drawn as any
+    /// other). Counts as a change of the scene's structure.
+    int BackdropOrder() const { return backdropOrder_; }
+    void SetBackdropOrder(int order);
+
     /// The world-space axis-aligned box around the mesh as posed now (position, rotation and scale of
     /// the object and its parents). Without a mesh: an empty box at the object's position.
     Engine::Bounds Bounds() const;
@@ -35,6 +44,7 @@ public:
 private:
     std::shared_ptr<const Mesh> mesh_;
     Color color_ = Color::White();
+    int backdropOrder_ = -1;
 };
 
 }  // namespace Engine

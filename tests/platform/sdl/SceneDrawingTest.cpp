@@ -282,6 +282,58 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
     }
 }
 
+// The backdrop is painted back to front without the depth test while no other mesh could lie behind
+// it, and depth-tested from its first part that could hide one.
+TEST_F(SceneDrawingTest, TheBackdropHidesOnlyWhatLiesBehindIt) {
+    const Color wallColor(0.1f, 0.6f, 0.1f), panelColor(0.6f, 0.4f, 0.9f);
+    auto& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0, 30});
+    auto& wallMesh = wall.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({8, 8, 1}), wallColor);
+    // In front of the wall's lower half, later in the order.
+    auto& panel = GameObject::Create("Panel");
+    panel.GetTransform().SetPosition({0, -2, 20});
+    auto& panelMesh =
+        panel.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({8, 2, 1}), panelColor);
+    Engine::GlRenderer renderer;
+    Engine::FrameImage f;
+    auto draw = [&] {
+        renderer.Draw(*runtime_, 540, 960);
+        renderer.ReadPixels(f);
+    };
+    draw();
+    ASSERT_EQ(renderer.BackdropMeshesUntested(), 0);
+    // Set on a scene already found: the renderer finds it again.
+    wallMesh.SetBackdropOrder(0);
+    panelMesh.SetBackdropOrder(1);
+    auto pixel = [](float world, float centre) { return static_cast<int>(centre + 100 * world); };
+    auto near = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 0.35f && std::abs(a.g - b.g) < 0.35f && std::abs(a.b - b.b) < 0.35f;
+    };
+    const Color red(0.9f, 0.05f, 0.05f);
+    const struct {
+        const char* where;
+        Engine::Vector3 box;
+        Color seen;
+        int untested;
+    } cases[] = {
+        {"in front of the panel", {0, -2, 10}, red, 2},
+        {"between the wall and the panel, behind the panel", {0, -2, 25}, panelColor, 1},
+        {"between the wall and the panel, above the panel", {0, 2, 25}, red, 2},
+        {"behind the wall", {0, 2, 35}, wallColor, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fixture_.box->GetTransform().SetPosition(c.box);
+        draw();
+        EXPECT_EQ(renderer.BackdropMeshesUntested(), c.untested);
+        const Color seen = f.Pixel(pixel(c.box.x, 270), pixel(c.box.y, 480));
+        EXPECT_TRUE(near(seen, c.seen)) << seen.r << " " << seen.g << " " << seen.b;
+        // The panel lies over the wall whichever way the wall is drawn.
+        EXPECT_TRUE(near(f.Pixel(pixel(2.2f, 270), pixel(-2, 480)), panelColor));
+        EXPECT_TRUE(near(f.Pixel(pixel(2.2f, 270), pixel(2, 480)), wallColor));
+    }
+}
+
 }  // namespace
 
 namespace {
