@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -307,6 +309,22 @@ struct GlRenderer::SceneCache final : TransformObserver {
     std::vector<Record> records;
     std::vector<Canvas*> canvases;  // root canvases, in walk order
     std::vector<std::uint32_t> backdrops;  // records of the backdrop, back to front
+    /// What lighting a record made last time, kept while what it was made from stays the same: most of
+    /// a frame's meshes (the room, the plate, the settled stack) neither move nor change colour, and the
+    /// view turns only at the end of a game.
+    struct Lit {
+        const MeshRenderer* renderer = nullptr;
+        std::shared_ptr<const Mesh> mesh;  // held, so an equal pointer is the same mesh
+        Pose pose;
+        Color color;
+        Quaternion view;
+        bool seeThrough = false;
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> faces;  // counted from its first vertex
+    };
+    std::vector<Lit> lit;  // by record
+    std::vector<Lit> spare;
+    std::vector<std::pair<const MeshRenderer*, std::uint32_t>> byRenderer;
     // Nodes whose transforms changed since the poses were last brought up to date. Kept within the
     // capacity reserved when the scene was found, so that taking note never allocates: past it every
     // pose is worked out again instead.
@@ -349,6 +367,24 @@ struct GlRenderer::SceneCache final : TransformObserver {
         for (std::uint32_t i = 0; i < records.size(); ++i) {
             if (records[i].backdrop >= 0) backdrops.push_back(i);
         }
+        // Each renderer found again takes what was lit for it; whether that still holds is checked
+        // when it is drawn.
+        byRenderer.clear();
+        for (std::uint32_t i = 0; i < lit.size(); ++i) byRenderer.emplace_back(lit[i].renderer, i);
+        std::sort(byRenderer.begin(), byRenderer.end());
+        spare.swap(lit);
+        lit.resize(records.size());
+        for (std::uint32_t i = 0; i < records.size(); ++i) {
+            const auto found = std::lower_bound(byRenderer.begin(), byRenderer.end(),
+                                                std::make_pair(records[i].renderer, std::uint32_t{0}));
+            if (found != byRenderer.end() && found->first == records[i].renderer) {
+                std::swap(lit[i], spare[found->second]);
+            } else {
+                lit[i].mesh.reset();
+            }
+            lit[i].renderer = records[i].renderer;
+        }
+        spare.clear();
         std::sort(backdrops.begin(), backdrops.end(), [&](std::uint32_t a, std::uint32_t b) {
             return records[a].backdrop != records[b].backdrop ? records[a].backdrop < records[b].backdrop : a < b;
         });
@@ -461,20 +497,24 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
                          std::span<const std::uint32_t> indices, const Vector3& position,
                          const Quaternion& rotation, const Vector3& scale, const Color& color,
                          std::span<const Color> colors) {
-    AddMeshTo(positions, normals, indices, position, rotation, scale, color, colors, false);
-}
-
-void GlRenderer::AddMeshTo(std::span<const Vector3> positions, std::span<const Vector3> normals,
-                           std::span<const std::uint32_t> indices, const Vector3& position,
-                           const Quaternion& rotation, const Vector3& scale, const Color& color,
-                           std::span<const Color> colors, bool untested) {
-    if (positions.empty() || indices.empty() || color.a <= 0.0f) return;
     if (colors.size() != positions.size()) colors = {};
     const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
                                                           [](const Color& c) { return c.a < 1.0f; });
-    const std::size_t into = seeThrough ? 1 : untested ? 2 : 0;
-    MeshBatch& batch = batches_[into];
-    backdropUntested_ += into == 2;
+    MeshBatch& batch = batches_[seeThrough ? 1 : 0];
+    Light(positions, normals, indices, {position, rotation, scale}, color, colors, batch.vertices, batch.indices);
+}
+
+bool GlRenderer::Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
+                       std::span<const std::uint32_t> indices, const Pose& pose, const Color& color,
+                       std::span<const Color> colors, std::vector<MeshVertex>& vertices,
+                       std::vector<std::uint32_t>& faces) {
+    if (colors.size() != positions.size()) colors = {};
+    const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
+                                                          [](const Color& c) { return c.a < 1.0f; });
+    if (positions.empty() || indices.empty() || color.a <= 0.0f) return seeThrough;
+    const Vector3& position = pose.position;
+    const Quaternion& rotation = pose.rotation;
+    const Vector3& scale = pose.scale;
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                                scale.z != 0 ? 1 / scale.z : 0};
     const auto count = static_cast<std::uint32_t>(positions.size());
@@ -488,7 +528,7 @@ void GlRenderer::AddMeshTo(std::span<const Vector3> positions, std::span<const V
     auto corner = [&](std::uint32_t i) {
         std::uint32_t& at = remap_[i];
         if (at != unused) return at;
-        at = static_cast<std::uint32_t>(batch.vertices.size());
+        at = static_cast<std::uint32_t>(vertices.size());
         const Vector3& p = placed_[i];
         // Normals take the inverse scale so squashed shapes still light correctly.
         const Vector3 local = i < normals.size() ? normals[i] : Vector3::Up();
@@ -506,7 +546,7 @@ void GlRenderer::AddMeshTo(std::span<const Vector3> positions, std::span<const V
         const float r = 1.0f - std::max(Vector3::Dot(n, view_), 0.0f);
         const float lift = highlight + r * r * r * 0.12f, shade = 0.5f + 0.6f * diffuse;
         const Color c = colors.empty() ? color : color * colors[i];
-        batch.vertices.push_back(
+        vertices.push_back(
             {p.x, p.y, p.z, Bytes(c.r * shade + lift, c.g * shade + lift, c.b * shade + lift, c.a)});
         return at;
     };
@@ -526,8 +566,9 @@ void GlRenderer::AddMeshTo(std::span<const Vector3> positions, std::span<const V
         const float scale2 = Vector3::Dot(e1, e1) * Vector3::Dot(e2, e2);
         if (facing > 0 && facing * facing > 1e-6f * scale2) continue;
         const std::uint32_t a = corner(i0), b = corner(i1), c = corner(i2);
-        batch.indices.insert(batch.indices.end(), {a, b, c});
+        faces.insert(faces.end(), {a, b, c});
     }
+    return seeThrough;
 }
 
 void GlRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -848,12 +889,34 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         const Pose& pose = scene_->nodes[record.node].world;
         return InView(record.mesh->LocalBounds(), pose.position, pose.rotation, pose.scale);
     };
-    auto add = [&](const SceneCache::Record& record, bool untested) {
+    auto add = [&](std::uint32_t i, bool untested) {
+        const SceneCache::Record& record = records[i];
         const Pose& pose = scene_->nodes[record.node].world;
-        const Mesh& mesh = *record.mesh;
-        AddMeshTo(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose.position, pose.rotation, pose.scale,
-                  record.renderer->GetColor(), mesh.Colors(), untested);
+        const Color& color = record.renderer->GetColor();
+        SceneCache::Lit& lit = scene_->lit[i];
+        if (lit.mesh.get() != record.mesh || !(lit.pose == pose) || lit.color != color ||
+            lit.view != camera_.rotation) {
+            lit.mesh = record.renderer->GetMesh();
+            lit.pose = pose;
+            lit.color = color;
+            lit.view = camera_.rotation;
+            lit.vertices.clear();
+            lit.faces.clear();
+            const Mesh& mesh = *record.mesh;
+            lit.seeThrough = Light(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose, color, mesh.Colors(),
+                                   lit.vertices, lit.faces);
+        }
         ++meshesDrawn_;
+        if (lit.faces.empty()) return;
+        const std::size_t into = lit.seeThrough ? 1 : untested ? 2 : 0;
+        backdropUntested_ += into == 2;
+        MeshBatch& batch = batches_[into];
+        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), lit.vertices.begin(), lit.vertices.end());
+        const std::size_t first = batch.indices.size();
+        batch.indices.resize(first + lit.faces.size());
+        std::uint32_t* out = batch.indices.data() + first;
+        for (const std::uint32_t f : lit.faces) *out++ = f + base;
     };
     shown_.clear();
     shownBoxes_.clear();
@@ -875,9 +938,9 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
             untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
                                     [&](const Bounds& behind) { return MayHide(box, behind); });
         }
-        add(record, untested);
+        add(i, untested);
     }
-    for (const std::uint32_t i : shown_) add(records[i], false);
+    for (const std::uint32_t i : shown_) add(i, false);
     canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()

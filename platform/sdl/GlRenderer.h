@@ -118,6 +118,7 @@ private:
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
+        bool operator==(const Pose&) const = default;
     };
     /// What a frame draws of the scene, kept between frames (see GlRenderer.cpp).
     struct SceneCache;
@@ -129,9 +130,11 @@ private:
                 const Vector3& scale) const;
     /// Whether anything inside `behind` could be hidden by something inside `front` (world boxes).
     bool MayHide(const Bounds& front, const Bounds& behind) const;
-    void AddMeshTo(std::span<const Vector3> positions, std::span<const Vector3> normals,
-                   std::span<const std::uint32_t> indices, const Vector3& position, const Quaternion& rotation,
-                   const Vector3& scale, const Color& color, std::span<const Color> colors, bool untested);
+    /// Places, lights and culls a mesh as AddMesh does, appending its corners to `vertices` and its
+    /// faces to `faces` (indices counted from the start of `vertices`). Whether it is see-through.
+    bool Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
+               std::span<const std::uint32_t> indices, const Pose& pose, const Color& color,
+               std::span<const Color> colors, std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& faces);
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushVertex(float x, float y, const Color& c);

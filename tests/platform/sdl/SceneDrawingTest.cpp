@@ -225,9 +225,6 @@ TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
 // The window's renderer keeps what it found of the scene between frames. After each change it must draw
 // what a renderer seeing the scene for the first time draws, and the change must show.
 TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
-    // Each of its frames finds the scene anew: the window's renderer draws in between and takes the
-    // transforms' changes back to itself.
-    Engine::GlRenderer fresh;
     auto meshOf = [](GameObject* o) { return o->GetComponent<Engine::MeshRenderer>(); };
     const struct {
         const char* change;
@@ -268,6 +265,11 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
                  .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 3, 1}),
                                                      Color(0.9f, 0.9f, 0));
          }},
+        // The light turns with the camera: what stood still is lit anew.
+        {"the camera turned",
+         [&] {
+             Engine::Camera::Main()->GetTransform().SetRotation(Engine::Quaternion::Euler(10, 15, 0));
+         }},
     };
     Engine::FrameImage expected;
     for (const auto& c : cases) {
@@ -276,6 +278,8 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
         c.apply();
         const std::vector<std::uint8_t> after = Frame().rgba;
         EXPECT_NE(after, before);
+        // Made for this case, it sees the scene for the first time.
+        Engine::GlRenderer fresh;
         fresh.Draw(*runtime_, 540, 960);
         fresh.ReadPixels(expected);
         EXPECT_TRUE(after == expected.rgba);
