@@ -597,8 +597,11 @@ void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Co
         AddRect(min, max, color);
         return;
     }
-    // The outline half a pixel inside the edge, corner by corner counter-clockwise; the fill is a fan
-    // over it, and a strip out to half a pixel outside fades to nothing (the edge's antialiasing).
+    // The outline half a pixel inside the edge, corner by corner counter-clockwise. The fill is a fan at
+    // each corner over its arc and five rectangles between the corners' centres and the straight edges:
+    // a software rasteriser shades every 4x4 block a triangle touches, so one fan from the middle, all
+    // long thin wedges meeting there, shaded the middle many times over. A strip out to half a pixel
+    // outside the outline fades to nothing (the edge's antialiasing).
     constexpr int steps = 6;
     const float inset = r - 0.5f;
     const Vector2 centres[4] = {
@@ -612,16 +615,34 @@ void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Co
         }
     }
     const Color clear{color.r, color.g, color.b, 0.0f};
-    const Vector2 mid = (min + max) * 0.5f;
     const std::size_t n = outline_.size();
+    auto inner = [&](std::size_t i) { return centres[i / (steps + 1)] + outline_[i] * inset; };
+    auto triangle = [&](Vector2 a, Vector2 b, Vector2 c) {
+        PushVertex(a.x, a.y, color);
+        PushVertex(b.x, b.y, color);
+        PushVertex(c.x, c.y, color);
+    };
+    auto quad = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = k * (steps + 1); i < (k + 1) * (steps + 1) - 1; ++i)
+            triangle(centres[k], inner(i), inner(i + 1));
+    }
+    // The corners' first and last inner points, where the straight edges start and end.
+    auto first = [&](std::size_t k) { return inner(k * (steps + 1)); };
+    auto last = [&](std::size_t k) { return inner(k * (steps + 1) + steps); };
+    quad(centres[3], centres[0], centres[1], centres[2]);
+    quad(last(3), first(0), centres[0], centres[3]);  // bottom
+    quad(centres[0], last(0), first(1), centres[1]);  // right
+    quad(centres[2], centres[1], last(1), first(2));  // top
+    quad(first(3), centres[3], centres[2], last(2));  // left
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
         const Vector2 ci = centres[i / (steps + 1)], cj = centres[j / (steps + 1)];
-        const Vector2 a = ci + outline_[i] * inset, b = cj + outline_[j] * inset;
+        const Vector2 a = inner(i), b = inner(j);
         const Vector2 ao = ci + outline_[i] * (r + 0.5f), bo = cj + outline_[j] * (r + 0.5f);
-        PushVertex(mid.x, mid.y, color);
-        PushVertex(a.x, a.y, color);
-        PushVertex(b.x, b.y, color);
         PushVertex(a.x, a.y, color);
         PushVertex(ao.x, ao.y, clear);
         PushVertex(bo.x, bo.y, clear);

@@ -189,4 +189,19 @@ TEST_F(GlRendererTest, RoundedRectanglesLeaveTheirCornersOutAndFadeTheirEdge) {
     EXPECT_GT(f.Pixel(46, 275).r, 0.97f);
 }
 
+// A see-through fill is made of several triangles: each pixel inside is covered exactly once, so along
+// a row (over a background that only changes from row to row) it blends to one colour.
+TEST_F(GlRendererTest, ASeeThroughRoundedRectangleBlendsEvenlyAcrossItsFill) {
+    renderer_->Begin(200, 400, camera_);
+    renderer_->AddRoundedRect({20, 100}, {180, 200}, 30, Engine::Color(1, 1, 1, 0.5f));
+    const Engine::FrameImage f = Frame();
+    for (const int y : {110, 150, 190}) {  // through the bottom corners, the sides, the top corners
+        SCOPED_TRACE(y);
+        const int inside = y == 150 ? 23 : 42;
+        const float middle = f.Pixel(100, y).r;
+        EXPECT_GT(middle, f.Pixel(5, y).r + 0.1f);
+        for (int x = inside; x <= 200 - inside; ++x) EXPECT_NEAR(f.Pixel(x, y).r, middle, 0.01f) << x;
+    }
+}
+
 }  // namespace
