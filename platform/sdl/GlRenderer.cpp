@@ -144,7 +144,7 @@ std::array<std::uint8_t, 4> Bytes(float r, float g, float b, float a) {
 
 using Matrix = std::array<float, 16>;  // column major
 
-/// The world box around a local box placed at `position`, turned by `rotation`, scaled by `scale`.
+/// The world box around a local box placed by `pose` (a position, a rotation and a scale).
 template <typename PoseT>
 Bounds WorldBox(const Bounds& local, const PoseT& pose) {
     const Vector3 centre = pose.position + pose.rotation * Vector3::Scale(pose.scale, local.center);
@@ -311,7 +311,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
     std::vector<std::uint32_t> backdrops;  // records of the backdrop, back to front
     /// What lighting a record made last time, kept while what it was made from stays the same: most of
     /// a frame's meshes (the room, the plate, the settled stack) neither move nor change colour, and the
-    /// view turns only at the end of a game.
+    /// view seldom turns (the light turns with it).
     struct Lit {
         const MeshRenderer* renderer = nullptr;
         std::shared_ptr<const Mesh> mesh;  // held, so an equal pointer is the same mesh
