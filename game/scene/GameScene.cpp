@@ -202,7 +202,7 @@ void GameScene::Build(Engine::Scene&) {
     plate.AddComponent<Engine::BoxCollider>(BoxCollider({1.9f, 0.2f, 1.9f}, false, 0.8f));
     plate.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Cylinder(1.35f, 0.12f, 0.05f, 24),
                                              Color::White());
-    IngredientVisuals::DressTable(-0.16f, 1.35f);
+    IngredientVisuals::DressTable(plate, -0.16f, 1.35f);
 
     // Far below, so pieces that fell stop moving (and costing) once the game is lost.
     GameObject& ground = GameObject::Create("Ground");

@@ -361,7 +361,7 @@ std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float da
                           [&](float alpha) { return Color(1, 1, 1, alpha * darkness); });
 }
 
-void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
+void IngredientVisuals::DressTable(GameObject& plate, float plateBottom, float plateRadius) {
     // A wooden table on a terrace: the floor runs back to a low stone wall with the sky above it. Under
     // the table's front edge the camera, looking down, sees past the legs to the foot of the wall, in the
     // table's shade; at every window shape the table stands in a place, not in the sky.
@@ -371,9 +371,10 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     const Color wood = Color::FromBytes(176, 112, 66), woodDark = Color::FromBytes(120, 72, 40);
     // The room is the scene's backdrop, ordered back to front as the camera sees it from the front and
     // above: the wall and what lies on it, the floor, the back legs, the apron, the front legs (nearer
-    // than the apron, whose ends they overlap), the table's top and what lies on it.
+    // than the apron, whose ends they overlap), the table's top and what lies on it: the plate's shade,
+    // then the plate. Everything in play stands on the plate, in front of it all.
     enum Layer { WallLayer, CopingLayer, WallShadeLayer, FloorLayer, BackLegLayer, ApronLayer, FrontLegLayer,
-                 TopLayer, PlateShadeLayer };
+                 TopLayer, PlateShadeLayer, PlateLayer };
     auto backdrop = [](GameObject& object, Layer layer) {
         object.GetComponent<Engine::MeshRenderer>()->SetBackdropOrder(layer);
     };
@@ -422,4 +423,5 @@ void IngredientVisuals::DressTable(float plateBottom, float plateRadius) {
     shadow.AddComponent<Engine::MeshRenderer>(
         ShadowOnFace(1.35f * plateRadius, 0.65f, 16, Color(0.25f, 0.12f, 0.05f), wood), Color::White());
     backdrop(shadow, PlateShadeLayer);
+    backdrop(plate, PlateLayer);
 }

@@ -25,6 +25,7 @@ public:
     /// drawn in a dark colour, a soft shadow.
     static std::shared_ptr<const Engine::Mesh> SoftShadow(float radius, float darkness, int segments);
     /// The table under the plate on its floor, with the plate's soft shadow on it; `plateBottom` is the
-    /// plate's lowest point's height and `plateRadius` its size (unit: world units).
-    static void DressTable(float plateBottom, float plateRadius);
+    /// plate's lowest point's height and `plateRadius` its size (unit: world units). The room and the
+    /// `plate` (its renderer) become the scene's backdrop, the plate last.
+    static void DressTable(Engine::GameObject& plate, float plateBottom, float plateRadius);
 };
