@@ -64,7 +64,7 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
     return static_cast<btScalar>(static_cast<double>(deltaImpulse) * (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
-btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+inline btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     float deltaImpulse = DeltaImpulse(a, b, c);
     const float applied = c.m_appliedImpulse;
     const float sum = applied + deltaImpulse;
@@ -80,7 +80,7 @@ btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint
     return Finish(a, b, c, deltaImpulse);
 }
 
-btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+inline btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     float deltaImpulse = DeltaImpulse(a, b, c);
     const float applied = c.m_appliedImpulse;
     const float sum = applied + deltaImpulse;
@@ -112,6 +112,45 @@ btSingleConstraintRowSolver ImpulseSolver::VectorRowSolverLowerLimit() {
 }
 
 #endif
+
+btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+#if defined(__SSE2__)
+    const bool contactsOnly = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+                              m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+                              !(info.m_solverMode &
+                                (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    if (contactsOnly) {
+        if (iteration >= info.m_numIterations) return 0;
+        // Every contact's normal row first, then the friction rows, each bounded by its contact's
+        // impulse so far; the residual is the largest squared one, as the library keeps it.
+        btScalar residual = 0;
+        const int contacts = m_tmpSolverContactConstraintPool.size();
+        for (int j = 0; j < contacts; ++j) {
+            const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+            const btScalar r =
+                SolveLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, r * r);
+        }
+        const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+        for (int j = 0; j < frictions; ++j) {
+            btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+            const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+            if (!(total > btScalar(0))) continue;
+            f.m_lowerLimit = -(f.m_friction * total);
+            f.m_upperLimit = f.m_friction * total;
+            const btScalar r =
+                SolveGeneric(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+            residual = btMax(residual, r * r);
+        }
+        return residual;
+    }
+#endif
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+}
 
 btScalar ImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,

@@ -19,6 +19,12 @@ public:
     static btSingleConstraintRowSolver VectorRowSolverLowerLimit();
 
 protected:
+    /// Solves the rows in the library's order with the vector row solvers called directly; what it
+    /// does not handle (joints, rolling friction, a shuffled or interleaved order) goes to the library.
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
