@@ -53,7 +53,8 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVe
     const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), magnitude),
                                      Load(body.m_linearFactor));
     AddXyz(body.m_deltaLinearVelocity, linear);
-    const __m128 angular = _mm_mul_ps(Load(angularComponent), _mm_mul_ps(magnitude, Load(body.m_angularFactor)));
+    const __m128 angular =
+        _mm_mul_ps(Load(angularComponent), _mm_mul_ps(magnitude, Load(body.m_angularFactor)));
     AddXyz(body.m_deltaAngularVelocity, angular);
 }
 
@@ -61,7 +62,8 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
     ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
     ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     // The residual, worked out in double precision as the library does.
-    return static_cast<btScalar>(static_cast<double>(deltaImpulse) * (1. / static_cast<double>(c.m_jacDiagABInv)));
+    return static_cast<btScalar>(static_cast<double>(deltaImpulse) *
+                                 (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
 inline btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
@@ -118,10 +120,10 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
                                              btTypedConstraint** constraints, int numConstraints,
                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
 #if defined(__SSE2__)
-    const bool contactsOnly = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
-                              m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
-                              !(info.m_solverMode &
-                                (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    const bool contactsOnly =
+        numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+        !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
     if (contactsOnly) {
         if (iteration >= info.m_numIterations) return 0;
         // Every contact's normal row first, then the friction rows, each bounded by its contact's
@@ -130,36 +132,40 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
         const int contacts = m_tmpSolverContactConstraintPool.size();
         for (int j = 0; j < contacts; ++j) {
             const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            const btScalar r =
-                SolveLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            const btScalar r = SolveLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                               m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
             residual = btMax(residual, r * r);
         }
         const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
         for (int j = 0; j < frictions; ++j) {
-            btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+            btSolverConstraint& f =
+                m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
             const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
             if (!(total > btScalar(0))) continue;
             f.m_lowerLimit = -(f.m_friction * total);
             f.m_upperLimit = f.m_friction * total;
-            const btScalar r =
-                SolveGeneric(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+            const btScalar r = SolveGeneric(m_tmpSolverBodyPool[f.m_solverBodyIdA],
+                                            m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
             residual = btMax(residual, r * r);
         }
         return residual;
     }
 #endif
-    return btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
+                                                                     numManifolds, constraints,
+                                                                     numConstraints, info, debugDrawer);
 }
 
 btScalar ImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
-                                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+                                                     const btContactSolverInfo& info,
+                                                     btIDebugDraw* debugDrawer) {
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     // The setup has just chosen the library's row solvers; the iterations that follow use these.
-    if (btSingleConstraintRowSolver generic = VectorRowSolverGeneric()) setConstraintRowSolverGeneric(generic);
+    if (btSingleConstraintRowSolver generic = VectorRowSolverGeneric())
+        setConstraintRowSolverGeneric(generic);
     if (btSingleConstraintRowSolver lowerLimit = VectorRowSolverLowerLimit())
         setConstraintRowSolverLowerLimit(lowerLimit);
     return result;

@@ -28,7 +28,8 @@ protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
-                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* debugDrawer) override;
 };
 
 }  // namespace Engine::Detail

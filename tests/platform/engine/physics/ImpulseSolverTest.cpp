@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -78,7 +77,8 @@ void ExpectSameBytes(const void* x, const void* y, std::size_t size, const char*
 class ImpulseSolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ImpulseSolver::VectorRowSolverGeneric()) GTEST_SKIP() << "no vector row solvers on this processor";
+        if (!ImpulseSolver::VectorRowSolverGeneric())
+            GTEST_SKIP() << "no vector row solvers on this processor";
     }
     btSequentialImpulseConstraintSolver library_;
     btRigidBody original_{btRigidBody::btRigidBodyConstructionInfo(1, nullptr, nullptr)};
@@ -103,8 +103,8 @@ TEST_F(ImpulseSolverTest, SolveEveryRowAsTheLibraryDoesToTheBit) {
         SCOPED_TRACE(kind.name);
         int clampedLow = 0, clampedHigh = 0, free = 0;
         for (int i = 0; i < 4000; ++i) {
-            Row row{Body(rng, i % 7 == 3 ? nullptr : &original_), Body(rng, i % 5 == 1 ? nullptr : &original_),
-                    Constraint(rng)};
+            Row row{Body(rng, i % 7 == 3 ? nullptr : &original_),
+                    Body(rng, i % 5 == 1 ? nullptr : &original_), Constraint(rng)};
             Row mine = row;
             Row theirs = row;
             const float residualMine = kind.mine(mine.a, mine.b, mine.c);
@@ -141,7 +141,8 @@ public:
           box_(btVector3(0.85f, 0.15f, 0.85f)),
           floor_(btVector3(10, 0.5f, 10)) {
         world_.setGravity(btVector3(0, -9.81f, 0));
-        auto add = [this](btCollisionShape& shape, float mass, const btVector3& at, const btQuaternion& turn) {
+        auto add = [this](btCollisionShape& shape, float mass, const btVector3& at,
+                          const btQuaternion& turn) {
             btVector3 inertia(0, 0, 0);
             if (mass > 0) shape.calculateLocalInertia(mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
@@ -182,7 +183,8 @@ TEST_F(ImpulseSolverTest, APileSettlesExactlyAsWithTheLibrarysSolver) {
         mine.Step(25);
         theirs.Step(25);
         ASSERT_EQ(solver.getActiveConstraintRowSolverGeneric(), ImpulseSolver::VectorRowSolverGeneric());
-        ASSERT_EQ(solver.getActiveConstraintRowSolverLowerLimit(), ImpulseSolver::VectorRowSolverLowerLimit());
+        ASSERT_EQ(solver.getActiveConstraintRowSolverLowerLimit(),
+                  ImpulseSolver::VectorRowSolverLowerLimit());
         for (std::size_t i = 0; i < mine.Bodies().size(); ++i) {
             const btRigidBody& x = *mine.Bodies()[i];
             const btRigidBody& y = *theirs.Bodies()[i];
