@@ -29,6 +29,14 @@ namespace Engine {
 
 namespace {
 
+// A browser submits a frame's WebGL commands itself when the animation frame returns; a flush of our own
+// there is one more round trip to the process that draws.
+#if defined(__EMSCRIPTEN__)
+constexpr bool FlushesFrames = false;
+#else
+constexpr bool FlushesFrames = true;
+#endif
+
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -676,7 +684,7 @@ void GlRenderer::End() {
     // from there to here (the driver shading, clipping and binning every triangle on this thread) is
     // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
     // submissions only adds waits, and rewriting buffers the previous frame read costs nothing extra.
-    glFlush();
+    if constexpr (FlushesFrames) glFlush();
 }
 
 void GlRenderer::ReadPixels(FrameImage& into) {
