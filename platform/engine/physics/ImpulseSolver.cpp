@@ -66,14 +66,17 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
                                  (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
-inline btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// A row's impulse clamped to its bounds: contact rows only ever have a lower one (pushing, never
+// pulling), friction rows both.
+template <bool HasUpperLimit>
+inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     float deltaImpulse = DeltaImpulse(a, b, c);
     const float applied = c.m_appliedImpulse;
     const float sum = applied + deltaImpulse;
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - applied;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (HasUpperLimit && sum > c.m_upperLimit) {
         deltaImpulse = c.m_upperLimit - applied;
         c.m_appliedImpulse = c.m_upperLimit;
     } else {
@@ -82,17 +85,12 @@ inline btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverCon
     return Finish(a, b, c, deltaImpulse);
 }
 
+inline btScalar SolveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return SolveRow<true>(a, b, c);
+}
+
 inline btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float deltaImpulse = DeltaImpulse(a, b, c);
-    const float applied = c.m_appliedImpulse;
-    const float sum = applied + deltaImpulse;
-    if (sum < c.m_lowerLimit) {
-        deltaImpulse = c.m_lowerLimit - applied;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, deltaImpulse);
+    return SolveRow<false>(a, b, c);
 }
 
 }  // namespace
