@@ -33,6 +33,7 @@ std::string Usage() {
            "  --fullscreen      start in fullscreen (F11 toggles)\n"
            "  --mute            play without sound\n"
            "  --reduce-motion   no camera shake and no drifting sky colours\n"
+           "  --antialias       smooth edges even on a software renderer (much slower there)\n"
            "  --screenshot FILE write frame N (--frames N) as a PNG, then quit; works without a display\n"
            "  --verbose         show information lines on the console, not only warnings and errors\n"
            "  --help            show this text\n"
@@ -125,6 +126,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--reduce-motion") {
             o.reduceMotion = true;
+        } else if (a == "--antialias") {
+            o.antialias = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return result;
             if (v.empty()) {

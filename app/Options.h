@@ -31,6 +31,8 @@ struct Options {
     bool mute = false;
     /// No camera shake and no drifting sky.
     bool reduceMotion = false;
+    /// Multisampled edges even on a software renderer, which then draws each frame about four times over.
+    bool antialias = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
     /// Show information lines on the console too, not only warnings and errors.

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         sdl.fullscreen = options.fullscreen;
         sdl.mute = options.mute || screenshot;
         sdl.vsync = !screenshot;
+        sdl.multisampleInSoftware = options.antialias;
         // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
         // machine and in any browser.
         if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;

@@ -1,7 +1,8 @@
 // Browser benchmarks: the game's site against the clear-and-swap page of bench/reference/web, both
 // built with the same toolchain and measured in the same headless chromium run (software WebGL 2).
 //
-//   node bench/WebBench.mjs SITE REFERENCE_SITE     (scripts/web bench builds both and runs this)
+//   node bench/WebBench.mjs SITE REFERENCE_SITE [BASELINE_SITE]
+//                                                   (scripts/web bench builds the first two and runs this)
 //
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
@@ -12,6 +13,11 @@
 // page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
 // 2.625 (the whole 1081x2401 drawing buffer of a current phone, which the game fills at its full
 // devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
+//
+// BASELINE_SITE, another build of the game (yesterday's, or one with a change left out), is measured in
+// the same browser in turn with SITE, TALL_ORDER_ROUNDS times each (default 3), and the frame
+// intervals are compared pair by pair: on a loaded machine a before/after pair from one run says more
+// than two runs' figures against the reference page.
 
 import fs from "node:fs";
 import path from "node:path";
@@ -19,9 +25,9 @@ import zlib from "node:zlib";
 import { startServer } from "../tests/web/server.mjs";
 import { launchBrowser, viewport } from "./WebBrowser.mjs";
 
-const [site, reference] = process.argv.slice(2);
+const [site, reference, baseline] = process.argv.slice(2);
 if (!site || !reference) {
-  console.error("usage: node bench/WebBench.mjs SITE REFERENCE_SITE");
+  console.error("usage: node bench/WebBench.mjs SITE REFERENCE_SITE [BASELINE_SITE]");
   process.exit(2);
 }
 
@@ -91,6 +97,27 @@ async function measureSizes(page) {
   return frames;
 }
 
+/// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall.
+async function tallStackFrames(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
+  // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
+  let tall = false, ended = 0;
+  page.on("console", (m) => {
+    if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
+    if (tall && /"event":"end"/.test(m.text())) ++ended;
+  });
+  await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
+  const deadline = Date.now() + 600000;
+  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+  if (!tall) throw new Error("the seeded game never reached a stack of 17");
+  const frames = await measureSizes(page);
+  if (ended) console.log("warning: the game ended while its frames were measured");
+  await context.close();
+  return frames;
+}
+
 const game = await startServer(site);
 const yardstick = await startServer(reference);
 const gameBase = `http://127.0.0.1:${game.address().port}`;
@@ -105,22 +132,7 @@ try {
   console.log(`navigation to first drawn frame (median of 5): game ${first.game.toFixed(0)} ms, reference ` +
               `${first.reference.toFixed(0)} ms, ratio ${(first.game / first.reference).toFixed(2)} (target within 3)`);
 
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
-  // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
-  let tall = false, ended = 0;
-  page.on("console", (m) => {
-    if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
-    if (tall && /"event":"end"/.test(m.text())) ++ended;
-  });
-  await page.goto(`${gameBase}/?autoplay&seed=7&mute&trace`);
-  const deadline = Date.now() + 600000;
-  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
-  if (!tall) throw new Error("the seeded game never reached a stack of 17");
-  const gameFrames = await measureSizes(page);
-  if (ended) console.log("warning: the game ended while its frames were measured");
-  await context.close();
+  const gameFrames = await tallStackFrames(browser, gameBase);
   const refContext = await browser.createBrowserContext();
   const refPage = await refContext.newPage();
   await refPage.goto(`${referenceBase}/`);
@@ -134,6 +146,31 @@ try {
                 `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
                 `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
                 `${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+  }
+
+  if (baseline) {
+    const before = await startServer(baseline);
+    const beforeBase = `http://127.0.0.1:${before.address().port}`;
+    const rounds = Number(process.env.TALL_ORDER_ROUNDS || 3);
+    const ratios = views.map(() => []);
+    try {
+      for (let round = 1; round <= rounds; ++round) {
+        const now = await tallStackFrames(browser, gameBase);
+        const then = await tallStackFrames(browser, beforeBase);
+        for (let i = 0; i < views.length; ++i) {
+          ratios[i].push(now[i].interval / then[i].interval);
+          console.log(`round ${round} on a ${views[i].text} page: game interval ${now[i].interval.toFixed(2)} ms ` +
+                      `(work ${now[i].work.toFixed(2)}), baseline ${then[i].interval.toFixed(2)} ms ` +
+                      `(work ${then[i].work.toFixed(2)}), ratio ${(now[i].interval / then[i].interval).toFixed(2)}`);
+        }
+      }
+    } finally {
+      before.close();
+    }
+    for (let i = 0; i < views.length; ++i)
+      console.log(`game / baseline frame interval on a ${views[i].text} page, median of ${rounds} pairs: ` +
+                  `${median(ratios[i]).toFixed(2)} (from ${Math.min(...ratios[i]).toFixed(2)} to ` +
+                  `${Math.max(...ratios[i]).toFixed(2)})`);
   }
 } finally {
   await browser.close();

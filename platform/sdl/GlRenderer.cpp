@@ -31,6 +31,14 @@ namespace Engine {
 
 namespace {
 
+// A browser submits a frame's WebGL commands itself when the animation frame returns; a flush of our own
+// there is one more round trip to the process that draws.
+#if defined(__EMSCRIPTEN__)
+constexpr bool FlushesFrames = false;
+#else
+constexpr bool FlushesFrames = true;
+#endif
+
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -776,7 +784,7 @@ void GlRenderer::End() {
     // from there to here (the driver shading, clipping and binning every triangle on this thread) is
     // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
     // submissions only adds waits, and rewriting buffers the previous frame read costs nothing extra.
-    glFlush();
+    if constexpr (FlushesFrames) glFlush();
 }
 
 void GlRenderer::ReadPixels(FrameImage& into) {
@@ -786,7 +794,30 @@ void GlRenderer::ReadPixels(FrameImage& into) {
     into.height = h;
     into.rgba.resize(row * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Reading a multisampled window straight back gives some drivers' single sample per pixel (Mesa's
+    // do), so a screenshot would lose the smooth edges the window shows: the samples are resolved into a
+    // plain buffer of the window's own format first. Should the driver refuse that, the window is read as
+    // it is.
+    GLint sampleBuffers = 0, alphaBits = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    GLuint resolved = 0, colour = 0;
+    if (sampleBuffers > 0) {
+        glGenFramebuffers(1, &resolved);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() == GL_NO_ERROR) glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    }
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, into.rgba.data());
+    if (resolved) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &colour);
+    }
     // GL reads bottom row first; images keep the top row first. Turned over in place: a second copy
     // of the frame would be most of what a screenshot adds to the peak memory.
     for (int y = 0; y < h / 2; ++y) {

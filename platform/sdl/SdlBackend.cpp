@@ -335,7 +335,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Opening a context is a good part of start-up: where it can only be a software one, do not open a
     // multisampled one first only to find that out (see below).
-    if (m.settings.multisample && NoGraphicsDevice()) {
+    if (m.settings.multisample && !m.settings.multisampleInSoftware && NoGraphicsDevice()) {
         Log::Info("no multisampling on a software renderer");
         m.settings.multisample = false;
     }
@@ -347,7 +347,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                 h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
-    if (m.context && m.settings.multisample && SoftwareRenderer(m.window, m.context)) {
+    if (m.context && m.settings.multisample && !m.settings.multisampleInSoftware &&
+        SoftwareRenderer(m.window, m.context)) {
         // A software rasteriser shades and stores every sample: four samples cost the frame about four
         // times over. Its edges stay a little rougher instead.
         Log::Info("no multisampling on a software renderer");

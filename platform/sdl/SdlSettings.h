@@ -22,6 +22,9 @@ struct SdlSettings {
     /// Ask for 4x multisampled edges; a driver that refuses gets a window without, and so does a software
     /// rasteriser (Mesa's llvmpipe), where every sample costs the processor.
     bool multisample = true;
+    /// Multisample on a software rasteriser as well, at about four times its drawing's cost: for pictures
+    /// of the game as a graphics card draws it, or a player who prefers smooth edges to frames.
+    bool multisampleInSoftware = false;
     /// The window's icon (empty: the desktop's default).
     FrameImage icon;
     std::string title = "Tall Order";

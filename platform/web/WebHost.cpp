@@ -39,8 +39,9 @@ struct WebLoop {
     std::filesystem::path storage;
     /// What that folder held when it was last stored back.
     std::string stored;
+    /// Something in the file system was written, renamed or removed since the folder was last looked at.
+    bool changed = false;
     bool storing = false;
-    bool storeAgain = false;
 };
 
 WebLoop* loop = nullptr;  // from Run to the end of the program
@@ -68,13 +69,11 @@ std::string Signature(const std::filesystem::path& folder) {
 }
 
 void StoreBack() {
-    if (!loop || loop->storage.empty()) return;
+    // A store under way looks again when it is done: what changed meanwhile stays marked.
+    if (!loop || loop->storage.empty() || !loop->changed || loop->storing) return;
+    loop->changed = false;
     std::string now = Signature(loop->storage);
     if (now == loop->stored) return;
-    if (loop->storing) {
-        loop->storeAgain = true;
-        return;
-    }
     loop->storing = true;
     loop->stored = std::move(now);
     EM_ASM({
@@ -201,6 +200,9 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
         return 0;
     }
     loop->storage = loop->runtime->Settings().dataDirectory;
+    // Every frame may end in a store back, but reading the folder every frame costs the page a walk of
+    // the file system each time, for something that changes about once a game: the file system's own
+    // changes (a file written and closed, a rename, a removal) say when to look.
     EM_ASM(
         {
             var folder = UTF8ToString($0);
@@ -212,6 +214,21 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
                 Module['_TallOrderStorageLoaded'](0);
                 return;
             }
+            var changed = Module['_TallOrderStorageChanged'];
+            var watch = function(name, writes) {
+                var original = FS[name];
+                FS[name] = function() {
+                    var result = original.apply(FS, arguments);
+                    if (writes(arguments[0])) changed();
+                    return result;
+                };
+            };
+            watch(
+                'close', function(stream) { return (stream.flags & 3) != 0; });
+            'rename unlink rmdir mkdir symlink truncate ftruncate'.split(' ').forEach(function(name) {
+                watch(
+                    name, function() { return true; });
+            });
             FS.syncfs(
                 true, function(err) {
                     if (err) console.warn('tall-order: cannot read preferences kept in the browser: ' + err);
@@ -237,12 +254,12 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageLoaded(int kept) {
     Engine::Host::StartLoop();
 }
 
+EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
+    Engine::Host::loop->changed = true;
+}
+
 EMSCRIPTEN_KEEPALIVE void TallOrderStorageStored() {
-    using Engine::Host::loop;
-    loop->storing = false;
-    if (loop->storeAgain) {
-        loop->storeAgain = false;
-        Engine::Host::StoreBack();
-    }
+    Engine::Host::loop->storing = false;
+    Engine::Host::StoreBack();
 }
 }

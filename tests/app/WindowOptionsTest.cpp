@@ -5,14 +5,16 @@
 namespace {
 
 TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
-    const ParseResult r = ParseOptions({"--width", "720", "--height", "1280", "--fullscreen", "--mute",
-                                        "--reduce-motion", "--screenshot", "out.png", "--frames", "30"});
+    const ParseResult r =
+        ParseOptions({"--width", "720", "--height", "1280", "--fullscreen", "--mute", "--reduce-motion",
+                      "--antialias", "--screenshot", "out.png", "--frames", "30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.mute);
     EXPECT_TRUE(r.options.reduceMotion);
+    EXPECT_TRUE(r.options.antialias);
     EXPECT_EQ(r.options.screenshot, "out.png");
     EXPECT_EQ(r.options.frames, 30);
 
@@ -21,6 +23,7 @@ TEST(WindowOptionsTest, WindowAndScreenshotOptions) {
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_FALSE(defaults.options.fullscreen);
     EXPECT_FALSE(defaults.options.reduceMotion);
+    EXPECT_FALSE(defaults.options.antialias);
 
     const ParseResult largest = ParseOptions({"--width", "8192", "--height", "8192"});
     ASSERT_EQ(largest.error, "");

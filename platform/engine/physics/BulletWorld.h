@@ -12,6 +12,7 @@
 
 #include "platform/engine/TransformObserver.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/physics/ImpulseSolver.h"
 
 namespace Engine {
 class Collider;
@@ -193,7 +194,7 @@ private:
     btDefaultCollisionConfiguration configuration_{PoolSizes()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ImpulseSolver solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PairFilter filter_;
 

@@ -10,7 +10,11 @@
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Quaternion.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -290,6 +294,49 @@ TEST_F(SdlBackendTest, MultisamplingIsAskedForAndCanBeLeftOff) {
     SetUp();
     EXPECT_EQ(backend_->Multisamples(), 0);
     EXPECT_FALSE(backend_->DrawableSize().x == 0);
+}
+
+// A box turned on the screen, red on a grey background: how many pixels of the captured frame lie
+// between the two colours, as only edges drawn with partial coverage leave them.
+int BlendedEdgePixels(Engine::Runtime& runtime, Engine::SdlBackend& backend) {
+    Engine::Camera::Settings cs;
+    cs.orthographicSize = 4.8f;
+    cs.backgroundColor = Engine::Color(0.5f, 0.5f, 0.5f);
+    Engine::GameObject::Create("Camera").AddComponent<Engine::Camera>(cs);
+    Engine::GameObject& box = Engine::GameObject::Create("Box");
+    box.GetTransform().SetPosition({0, 0, 10});
+    box.GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, 30));
+    box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({3, 3, 1}),
+                                           Engine::Color(0.9f, 0.05f, 0.05f));
+    backend.SetCaptureFrames(true);
+    runtime.RunFrame();
+    const Engine::FrameImage& f = backend.CapturedFrame();
+    int blended = 0;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            // The grey has red and green alike, the lit box almost no green: a mix has some of both.
+            const Engine::Color c = f.Pixel(x, y);
+            blended += c.r - c.g > 0.1f && c.g > 0.1f;
+        }
+    }
+    return blended;
+}
+
+TEST_F(SdlBackendTest, MultisampledEdgesShowInTheCapturedFrame) {
+    const int samples = backend_->Multisamples();
+    const int edges = BlendedEdgePixels(*runtime_, *backend_);
+    // Without samples an edge pixel is the box's or the background's; with them the box's outline,
+    // about 1,400 pixels long, is mostly mixed.
+    if (samples == 0) {
+        EXPECT_LT(edges, 50);
+    } else {
+        EXPECT_GT(edges, 600);
+    }
+    runtime_.reset();
+    settings_.multisampleInSoftware = true;
+    SetUp();
+    ASSERT_EQ(backend_->Multisamples(), 4);
+    EXPECT_GT(BlendedEdgePixels(*runtime_, *backend_), 600);
 }
 
 TEST_F(SdlBackendTest, F11TogglesFullscreen) {
