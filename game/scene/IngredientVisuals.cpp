@@ -373,8 +373,18 @@ void IngredientVisuals::DressTable(GameObject& plate, float plateBottom, float p
     // above: the wall and what lies on it, the floor, the back legs, the apron, the front legs (nearer
     // than the apron, whose ends they overlap), the table's top and what lies on it: the plate's shade,
     // then the plate. Everything in play stands on the plate, in front of it all.
-    enum Layer { WallLayer, CopingLayer, WallShadeLayer, FloorLayer, BackLegLayer, ApronLayer, FrontLegLayer,
-                 TopLayer, PlateShadeLayer, PlateLayer };
+    enum Layer {
+        WallLayer,
+        CopingLayer,
+        WallShadeLayer,
+        FloorLayer,
+        BackLegLayer,
+        ApronLayer,
+        FrontLegLayer,
+        TopLayer,
+        PlateShadeLayer,
+        PlateLayer
+    };
     auto backdrop = [](GameObject& object, Layer layer) {
         object.GetComponent<Engine::MeshRenderer>()->SetBackdropOrder(layer);
     };

@@ -159,7 +159,8 @@ Bounds WorldBox(const Bounds& local, const PoseT& pose) {
     const Vector3 ex = pose.rotation * Vector3(std::abs(pose.scale.x) * local.extents.x, 0, 0);
     const Vector3 ey = pose.rotation * Vector3(0, std::abs(pose.scale.y) * local.extents.y, 0);
     const Vector3 ez = pose.rotation * Vector3(0, 0, std::abs(pose.scale.z) * local.extents.z);
-    const Vector3 half{std::abs(ex.x) + std::abs(ey.x) + std::abs(ez.x), std::abs(ex.y) + std::abs(ey.y) + std::abs(ez.y),
+    const Vector3 half{std::abs(ex.x) + std::abs(ey.x) + std::abs(ez.x),
+                       std::abs(ex.y) + std::abs(ey.y) + std::abs(ez.y),
                        std::abs(ex.z) + std::abs(ey.z) + std::abs(ez.z)};
     return Bounds(centre, half * 2.0f);
 }
@@ -315,7 +316,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
     std::uint64_t serial = 0, version = 0;
     std::vector<Node> nodes;
     std::vector<Record> records;
-    std::vector<Canvas*> canvases;  // root canvases, in walk order
+    std::vector<Canvas*> canvases;         // root canvases, in walk order
     std::vector<std::uint32_t> backdrops;  // records of the backdrop, back to front
     /// What lighting a record made last time, kept while what it was made from stays the same: most of
     /// a frame's meshes (the room, the plate, the settled stack) neither move nor change colour, and the
@@ -394,7 +395,8 @@ struct GlRenderer::SceneCache final : TransformObserver {
         }
         spare.clear();
         std::sort(backdrops.begin(), backdrops.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return records[a].backdrop != records[b].backdrop ? records[a].backdrop < records[b].backdrop : a < b;
+            return records[a].backdrop != records[b].backdrop ? records[a].backdrop < records[b].backdrop
+                                                              : a < b;
         });
         moved.clear();
         moved.reserve(2 * nodes.size() + 64);
@@ -417,7 +419,8 @@ struct GlRenderer::SceneCache final : TransformObserver {
             const std::type_info& type = typeid(c);
             if (type == typeid(MeshRenderer)) {
                 const auto& r = static_cast<const MeshRenderer&>(c);
-                if (const Mesh* mesh = r.GetMesh().get()) records.push_back({index, &r, mesh, r.BackdropOrder()});
+                if (const Mesh* mesh = r.GetMesh().get())
+                    records.push_back({index, &r, mesh, r.BackdropOrder()});
             } else if (type == typeid(Canvas)) {
                 auto& canvas = static_cast<Canvas&>(c);
                 if (canvas.IsRootCanvas()) canvases.push_back(&canvas);
@@ -509,7 +512,8 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
     const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
                                                           [](const Color& c) { return c.a < 1.0f; });
     MeshBatch& batch = batches_[seeThrough ? 1 : 0];
-    Light(positions, normals, indices, {position, rotation, scale}, color, colors, batch.vertices, batch.indices);
+    Light(positions, normals, indices, {position, rotation, scale}, color, colors, batch.vertices,
+          batch.indices);
 }
 
 bool GlRenderer::Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
@@ -955,8 +959,8 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
             lit.vertices.clear();
             lit.faces.clear();
             const Mesh& mesh = *record.mesh;
-            lit.seeThrough = Light(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose, color, mesh.Colors(),
-                                   lit.vertices, lit.faces);
+            lit.seeThrough = Light(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose, color,
+                                   mesh.Colors(), lit.vertices, lit.faces);
         }
         ++meshesDrawn_;
         if (lit.faces.empty()) return;

@@ -134,7 +134,8 @@ private:
     /// faces to `faces` (indices counted from the start of `vertices`). Whether it is see-through.
     bool Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
                std::span<const std::uint32_t> indices, const Pose& pose, const Color& color,
-               std::span<const Color> colors, std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& faces);
+               std::span<const Color> colors, std::vector<MeshVertex>& vertices,
+               std::vector<std::uint32_t>& faces);
     void DrawCanvas(GameObject& object);
     void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
     void PushVertex(float x, float y, const Color& c);

@@ -267,9 +267,7 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
          }},
         // The light turns with the camera: what stood still is lit anew.
         {"the camera turned",
-         [&] {
-             Engine::Camera::Main()->GetTransform().SetRotation(Engine::Quaternion::Euler(10, 15, 0));
-         }},
+         [&] { Engine::Camera::Main()->GetTransform().SetRotation(Engine::Quaternion::Euler(10, 15, 0)); }},
     };
     Engine::FrameImage expected;
     for (const auto& c : cases) {
