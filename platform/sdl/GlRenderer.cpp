@@ -152,6 +152,12 @@ std::array<std::uint8_t, 4> Bytes(float r, float g, float b, float a) {
 
 using Matrix = std::array<float, 16>;  // column major
 
+/// Whether a mesh of `color`, its corners tinted by `colors`, is blended over what lies behind it.
+bool SeeThrough(const Color& color, std::span<const Color> colors) {
+    return color.a < 1.0f ||
+           std::any_of(colors.begin(), colors.end(), [](const Color& c) { return c.a < 1.0f; });
+}
+
 /// The world box around a local box placed by `pose` (a position, a rotation and a scale).
 template <typename PoseT>
 Bounds WorldBox(const Bounds& local, const PoseT& pose) {
@@ -509,9 +515,7 @@ void GlRenderer::AddMesh(std::span<const Vector3> positions, std::span<const Vec
                          const Quaternion& rotation, const Vector3& scale, const Color& color,
                          std::span<const Color> colors) {
     if (colors.size() != positions.size()) colors = {};
-    const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
-                                                          [](const Color& c) { return c.a < 1.0f; });
-    MeshBatch& batch = batches_[seeThrough ? 1 : 0];
+    MeshBatch& batch = batches_[SeeThrough(color, colors) ? 1 : 0];
     Light(positions, normals, indices, {position, rotation, scale}, color, colors, batch.vertices,
           batch.indices);
 }
@@ -521,8 +525,7 @@ bool GlRenderer::Light(std::span<const Vector3> positions, std::span<const Vecto
                        std::span<const Color> colors, std::vector<MeshVertex>& vertices,
                        std::vector<std::uint32_t>& faces) {
     if (colors.size() != positions.size()) colors = {};
-    const bool seeThrough = color.a < 1.0f || std::any_of(colors.begin(), colors.end(),
-                                                          [](const Color& c) { return c.a < 1.0f; });
+    const bool seeThrough = SeeThrough(color, colors);
     if (positions.empty() || indices.empty() || color.a <= 0.0f) return seeThrough;
     const Vector3& position = pose.position;
     const Quaternion& rotation = pose.rotation;
