@@ -191,20 +191,28 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
 }  // namespace
 
 struct GlRenderer::Gl {
+    /// Buffers used in turn, one set a frame: two frames may be in flight, so the set a frame writes is
+    /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
+    /// process that draws to finish the frame before.
+    static constexpr std::size_t Ring = 3;
     GLuint background = 0, mesh = 0, ui = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
     GLint meshViewProjection = -1;
     GLint uiScreen = -1, uiAtlas = -1;
     GLuint emptyVao = 0;
-    /// Opaque meshes, then see-through ones: a vertex array with its own buffers for each.
+    /// A vertex array with its own buffers.
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t vboSize = 0, iboSize = 0;
     };
-    std::array<MeshBuffers, 3> meshes;
-    GLuint uiVao = 0, uiVbo = 0;
+    using Turns = std::array<MeshBuffers, Ring>;
+    /// By batch (opaque, see-through, backdrop): the streamed parts, one set a frame, and the kept parts,
+    /// one set each time a kept part changes.
+    std::array<Turns, 3> streamed, kept;
+    std::array<std::size_t, 3> keptTurn{};
+    std::size_t frame = 0;
+    std::array<MeshBuffers, Ring> uiBuffers;
     GLuint atlas = 0;
-    std::size_t uiVboSize = 0;
 
     Gl() {
         background = Link(BackgroundVertex, BackgroundFragment);
@@ -217,39 +225,36 @@ struct GlRenderer::Gl {
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
         glGenVertexArrays(1, &emptyVao);
 
-        for (MeshBuffers& m : meshes) {
-            glGenVertexArrays(1, &m.vao);
-            glGenBuffers(1, &m.vbo);
-            glGenBuffers(1, &m.ibo);
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            constexpr GLsizei stride = sizeof(MeshVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, x)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
+            for (Turns& turns : *sets) {
+                for (MeshBuffers& m : turns) {
+                    Make(m, true);
+                    constexpr GLsizei stride = sizeof(MeshVertex);
+                    glEnableVertexAttribArray(0);
+                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(offsetof(MeshVertex, x)));
+                    glEnableVertexAttribArray(1);
+                    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+                }
+            }
         }
-
-        glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        constexpr GLsizei stride = sizeof(UiVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, scale)));
+        for (MeshBuffers& m : uiBuffers) {
+            Make(m, false);
+            constexpr GLsizei stride = sizeof(UiVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(UiVertex, x)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(UiVertex, u)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(UiVertex, color)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(UiVertex, scale)));
+        }
         glBindVertexArray(0);
     }
     ~Gl() {
@@ -257,14 +262,28 @@ struct GlRenderer::Gl {
         glDeleteProgram(mesh);
         glDeleteProgram(ui);
         glDeleteVertexArrays(1, &emptyVao);
-        for (MeshBuffers& m : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
+        for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
+            for (Turns& turns : *sets) {
+                for (MeshBuffers& m : turns) Free(m);
+            }
         }
-        glDeleteVertexArrays(1, &uiVao);
-        glDeleteBuffers(1, &uiVbo);
+        for (MeshBuffers& m : uiBuffers) Free(m);
         if (atlas) glDeleteTextures(1, &atlas);
+    }
+
+    /// Makes the buffers and leaves their vertex array bound, for the attributes to be set.
+    static void Make(MeshBuffers& m, bool indexed) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        if (indexed) glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    }
+    static void Free(MeshBuffers& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
 
     /// Uploads `bytes` into `buffer`, growing its storage only when it is too small.
@@ -276,6 +295,14 @@ struct GlRenderer::Gl {
             glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
         }
         if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+    /// Binds `m`'s vertex array and uploads `batch` into its buffers.
+    static void Upload(MeshBuffers& m, const MeshBatch& batch) {
+        glBindVertexArray(m.vao);
+        Upload(GL_ARRAY_BUFFER, m.vbo, m.vboSize, batch.vertices.data(),
+               batch.vertices.size() * sizeof(MeshVertex));
+        Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, m.iboSize, batch.indices.data(),
+               batch.indices.size() * sizeof(std::uint32_t));
     }
 };
 
@@ -334,6 +361,8 @@ struct GlRenderer::SceneCache final : TransformObserver {
         Color color;
         Quaternion view;
         bool seeThrough = false;
+        std::uint64_t stamp = 0;  // one for each time it was lit
+        int steadyFrames = 0;     // drawn since, up to SteadyFrames
         std::vector<MeshVertex> vertices;
         std::vector<std::uint32_t> faces;  // counted from its first vertex
     };
@@ -503,6 +532,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     viewHalfWidth_ = viewHalfHeight_ * static_cast<float>(width_) / static_cast<float>(height_);
     meshesDrawn_ = 0;
     backdropUntested_ = 0;
+    keptInFrame_ = false;
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -743,15 +773,9 @@ void GlRenderer::End() {
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
+    g.frame = (g.frame + 1) % Gl::Ring;
+    meshVerticesUploaded_ = 0;
     for (const std::size_t k : {std::size_t{2}, std::size_t{0}, std::size_t{1}}) {
-        const MeshBatch& batch = batches_[k];
-        if (batch.indices.empty()) continue;
-        Gl::MeshBuffers& buffers = g.meshes[k];
-        glBindVertexArray(buffers.vao);
-        Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, batch.vertices.data(),
-                   batch.vertices.size() * sizeof(MeshVertex));
-        Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, buffers.ibo, buffers.iboSize, batch.indices.data(),
-                   batch.indices.size() * sizeof(std::uint32_t));
         if (k == 2) {
             glDisable(GL_DEPTH_TEST);
         } else {
@@ -762,6 +786,24 @@ void GlRenderer::End() {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        // The kept part first: in the ordered batches it is the run of meshes the streamed part follows.
+        if (keptInFrame_ && !kept_[k].indices.empty()) {
+            if (keptChanged_[k]) {
+                g.keptTurn[k] = (g.keptTurn[k] + 1) % Gl::Ring;
+                Gl::Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
+                meshVerticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
+                keptChanged_[k] = false;
+            } else {
+                glBindVertexArray(g.kept[k][g.keptTurn[k]].vao);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kept_[k].indices.size()), GL_UNSIGNED_INT,
+                           nullptr);
+            ++meshDrawCalls_;
+        }
+        const MeshBatch& batch = batches_[k];
+        if (batch.indices.empty()) continue;
+        Gl::Upload(g.streamed[k][g.frame], batch);
+        meshVerticesUploaded_ += static_cast<int>(batch.vertices.size());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++meshDrawCalls_;
     }
@@ -771,8 +813,9 @@ void GlRenderer::End() {
 
     // UI.
     if (!ui_.empty()) {
-        glBindVertexArray(g.uiVao);
-        Gl::Upload(GL_ARRAY_BUFFER, g.uiVbo, g.uiVboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
+        Gl::MeshBuffers& buffers = g.uiBuffers[g.frame];
+        glBindVertexArray(buffers.vao);
+        Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
         glUseProgram(g.ui);
         glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
         glUniform1i(g.uiAtlas, 0);
@@ -948,11 +991,17 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         const Pose& pose = scene_->nodes[record.node].world;
         return InView(record.mesh->LocalBounds(), pose.position, pose.rotation, pose.scale);
     };
+    // A record lit again is streamed; one drawn unchanged for SteadyFrames goes into its batch's kept
+    // part, in the ordered batches (see-through, backdrop) only while every mesh before it there does
+    // too. The top of the stack sways for ever: waiting keeps a piece that rests now and then from
+    // making the kept part over every time.
+    for (auto& placed : placedRecords_) placed.clear();
     auto add = [&](std::uint32_t i, bool untested) {
         const SceneCache::Record& record = records[i];
         const Pose& pose = scene_->nodes[record.node].world;
         const Color& color = record.renderer->GetColor();
         SceneCache::Lit& lit = scene_->lit[i];
+        if (lit.steadyFrames < SteadyFrames) ++lit.steadyFrames;
         if (lit.mesh.get() != record.mesh || !(lit.pose == pose) || lit.color != color ||
             lit.view != camera_.rotation) {
             lit.mesh = record.renderer->GetMesh();
@@ -964,12 +1013,19 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
             const Mesh& mesh = *record.mesh;
             lit.seeThrough = Light(mesh.Vertices(), mesh.Normals(), mesh.Indices(), pose, color,
                                    mesh.Colors(), lit.vertices, lit.faces);
+            lit.stamp = ++lastStamp_;
+            lit.steadyFrames = 0;
         }
         ++meshesDrawn_;
         if (lit.faces.empty()) return;
         const std::size_t into = lit.seeThrough ? 1 : untested ? 2 : 0;
         backdropUntested_ += into == 2;
-        MeshBatch& batch = batches_[into];
+        std::vector<Placed>& placed = placedRecords_[into];
+        const bool ordered = into != 0;
+        placed.push_back(
+            {i, lit.steadyFrames >= SteadyFrames && (!ordered || placed.empty() || placed.back().keep)});
+    };
+    auto append = [&](MeshBatch& batch, const SceneCache::Lit& lit) {
         const auto base = static_cast<std::uint32_t>(batch.vertices.size());
         batch.vertices.insert(batch.vertices.end(), lit.vertices.begin(), lit.vertices.end());
         const std::size_t first = batch.indices.size();
@@ -1000,6 +1056,28 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         add(i, untested);
     }
     for (const std::uint32_t i : shown_) add(i, false);
+    // A kept part is copied and uploaded again only when the meshes that make it are not the ones (or
+    // not in the order) it was made of.
+    keptInFrame_ = true;
+    for (std::size_t k = 0; k < placedRecords_.size(); ++k) {
+        std::vector<std::uint64_t>& now = keptNow_[k];
+        now.clear();
+        for (const Placed& p : placedRecords_[k]) {
+            if (p.keep) {
+                now.push_back(scene_->lit[p.record].stamp);
+            } else {
+                append(batches_[k], scene_->lit[p.record]);
+            }
+        }
+        if (now == keptStamps_[k]) continue;
+        keptStamps_[k].swap(now);
+        keptChanged_[k] = true;
+        kept_[k].vertices.clear();
+        kept_[k].indices.clear();
+        for (const Placed& p : placedRecords_[k]) {
+            if (p.keep) append(kept_[k], scene_->lit[p.record]);
+        }
+    }
     canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()

@@ -40,7 +40,10 @@ struct CameraView {
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
 /// distance-field text, one draw call). Owned by the window backend; needs its context current. A frame
 /// is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between frames, so a frame no bigger
-/// than the last allocates nothing.
+/// than the last allocates nothing. What `Draw` finds unchanged since the frames before (the room, the
+/// settled stack) stays in buffers of its own on the GPU and is uploaded again only when that set
+/// changes; only what moved is streamed each frame, into one of a few buffers used in turn, so no upload
+/// waits for a frame still drawing from the buffer it writes.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -87,11 +90,17 @@ public:
     /// Reads the frame just drawn (before the swap) into `into`, opaque, top row first.
     void ReadPixels(FrameImage& into);
 
+    /// Frames a mesh is drawn unchanged before it goes into the part kept on the GPU.
+    static constexpr int SteadyFrames = 30;
+
     /// The font atlas, or null when no font was found (text is then not drawn).
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
-    /// Draw calls issued for meshes in the last frame: one for the backdrop drawn without the depth test,
-    /// one for the opaque meshes, one for the see-through; none for a batch left empty.
+    /// Draw calls issued for meshes in the last frame: for each of the backdrop drawn without the depth
+    /// test, the opaque meshes and the see-through ones, one for its part kept on the GPU and one for its
+    /// streamed part; none for a part left empty.
     int MeshDrawCalls() const { return meshDrawCalls_; }
+    /// Mesh vertices uploaded in the last frame, kept parts that changed and streamed parts together.
+    int MeshVerticesUploaded() const { return meshVerticesUploaded_; }
     /// Backdrop meshes (see MeshRenderer::SetBackdropOrder) `Draw` drew without the depth test last time.
     int BackdropMeshesUntested() const { return backdropUntested_; }
     /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
@@ -107,6 +116,11 @@ private:
     struct MeshBatch {
         std::vector<MeshVertex> vertices;
         std::vector<std::uint32_t> indices;
+    };
+    /// A lit record `Draw` puts in a batch, and whether it goes into the batch's kept part.
+    struct Placed {
+        std::uint32_t record;
+        bool keep;
     };
     struct UiVertex {
         float x, y, u, v;
@@ -147,6 +161,7 @@ private:
     int width_ = 0, height_ = 0;
     CameraView camera_;
     int meshDrawCalls_ = 0;
+    int meshVerticesUploaded_ = 0;
     int meshesDrawn_ = 0;
     int backdropUntested_ = 0;
     Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
@@ -157,6 +172,14 @@ private:
 
     // Frame buffers, reused.
     std::array<MeshBatch, 3> batches_;  // opaque, see-through, backdrop drawn without the depth test
+    // Each batch's part kept on the GPU: its meshes, which lighting made them (one stamp per making, in
+    // the order drawn), and whether the GPU's copy is out of date. Drawn only in frames `Draw` makes.
+    std::array<MeshBatch, 3> kept_;
+    std::array<std::vector<std::uint64_t>, 3> keptStamps_, keptNow_;
+    std::array<bool, 3> keptChanged_{};
+    bool keptInFrame_ = false;
+    std::array<std::vector<Placed>, 3> placedRecords_;
+    std::uint64_t lastStamp_ = 0;
     std::vector<Vector3> placed_;       // the mesh being added, in world space
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;

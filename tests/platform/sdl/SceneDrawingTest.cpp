@@ -12,6 +12,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -123,6 +124,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Engine::SdlSettings s;
         s.mute = true;
+        s.vsync = false;  // frames as fast as they are drawn: some cases run many
         s.width = width_;
         s.height = height_;
         auto backend = std::make_unique<Engine::SdlBackend>(s);
@@ -226,10 +228,15 @@ TEST_F(SceneDrawingTest, ACanvasLeavesWhenItsObjectIsInactive) {
 // what a renderer seeing the scene for the first time draws, and the change must show.
 TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
     auto meshOf = [](GameObject* o) { return o->GetComponent<Engine::MeshRenderer>(); };
+    auto camera = []() -> Engine::Transform& { return Engine::Camera::Main()->GetTransform(); };
     const struct {
         const char* change;
         std::function<void()> apply;
     } cases[] = {
+        // The view moves over meshes that stand still: one leaves it as another comes back in.
+        {"the camera moved off the box", [&] { camera().SetPosition({-3.5f, 0, 0}); }},
+        {"the camera moved off the hand, over the box again", [&] { camera().SetPosition({0, -2.5f, 0}); }},
+        {"the camera moved back over both", [&] { camera().SetPosition({0, 0, 0}); }},
         {"a parent moved",
          [&] {
              fixture_.arm->GetTransform().SetPosition({-1.5f, -1.0f, 10});
@@ -267,20 +274,33 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
          }},
         // The light turns with the camera: what stood still is lit anew.
         {"the camera turned",
-         [&] { Engine::Camera::Main()->GetTransform().SetRotation(Engine::Quaternion::Euler(10, 15, 0)); }},
+         [&] { camera().SetRotation(Engine::Quaternion::Euler(10, 15, 0)); }},
     };
-    Engine::FrameImage expected;
+    // What stood still long enough is drawn from the part kept on the GPU, so each case starts with
+    // all of it kept; what the change touched is streamed at first and kept again later.
+    auto settle = [&] {
+        backend_->SetCaptureFrames(false);
+        for (int i = 0; i <= Engine::GlRenderer::SteadyFrames; ++i) runtime_->RunFrame();
+        backend_->SetCaptureFrames(true);
+    };
+    auto drawnAfresh = [&] {
+        // Made for this frame, it sees the scene for the first time.
+        Engine::GlRenderer fresh;
+        Engine::FrameImage expected;
+        fresh.Draw(*runtime_, 540, 960);
+        fresh.ReadPixels(expected);
+        return expected.rgba;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
+        settle();
         const std::vector<std::uint8_t> before = Frame().rgba;
         c.apply();
         const std::vector<std::uint8_t> after = Frame().rgba;
         EXPECT_NE(after, before);
-        // Made for this case, it sees the scene for the first time.
-        Engine::GlRenderer fresh;
-        fresh.Draw(*runtime_, 540, 960);
-        fresh.ReadPixels(expected);
-        EXPECT_TRUE(after == expected.rgba);
+        EXPECT_TRUE(after == drawnAfresh());
+        settle();
+        EXPECT_TRUE(Frame().rgba == drawnAfresh()) << "once kept again";
     }
 }
 
@@ -340,15 +360,22 @@ TEST_F(SceneDrawingTest, TheBackdropHidesOnlyWhatLiesBehindIt) {
 
 namespace {
 
-TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesNothing) {
+TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesAndUploadsNothing) {
     Engine::GlRenderer renderer;                                     // on the window's context
-    for (int i = 0; i < 3; ++i) renderer.Draw(*runtime_, 540, 960);  // buffers reach their size
+    // Buffers reach their size, and the meshes that stand still go into the part kept on the GPU.
+    for (int i = 0; i <= Engine::GlRenderer::SteadyFrames + 1; ++i) renderer.Draw(*runtime_, 540, 960);
     allocations = 0;
     countingThread = std::this_thread::get_id();
     countAllocations = true;
-    for (int i = 0; i < 10; ++i) renderer.Draw(*runtime_, 540, 960);
+    int uploaded = 0;
+    for (int i = 0; i < 10; ++i) {
+        renderer.Draw(*runtime_, 540, 960);
+        uploaded += renderer.MeshVerticesUploaded();
+    }
     countAllocations = false;
     EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(uploaded, 0);
+    EXPECT_GT(renderer.MeshDrawCalls(), 0);
 }
 
 }  // namespace
