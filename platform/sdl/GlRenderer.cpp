@@ -200,10 +200,11 @@ struct GlRenderer::Gl {
     GLint meshViewProjection = -1;
     GLint uiScreen = -1, uiAtlas = -1;
     GLuint emptyVao = 0;
-    /// A vertex array with its own buffers.
+    /// A vertex array with its own buffers, and the type of the indices uploaded last.
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t vboSize = 0, iboSize = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
     };
     using Turns = std::array<MeshBuffers, Ring>;
     /// By batch (opaque, see-through, backdrop): the streamed parts, one set a frame, and the kept parts,
@@ -296,14 +297,25 @@ struct GlRenderer::Gl {
         }
         if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
-    /// Binds `m`'s vertex array and uploads `batch` into its buffers.
-    static void Upload(MeshBuffers& m, const MeshBatch& batch) {
+    /// Binds `m`'s vertex array and uploads `batch` into its buffers. Indices go as 16 bits wherever the
+    /// batch's vertices allow: half the bytes (in a browser every byte is copied to another process) and
+    /// half the index reads.
+    void Upload(MeshBuffers& m, const MeshBatch& batch) {
         glBindVertexArray(m.vao);
         Upload(GL_ARRAY_BUFFER, m.vbo, m.vboSize, batch.vertices.data(),
                batch.vertices.size() * sizeof(MeshVertex));
-        Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, m.iboSize, batch.indices.data(),
-               batch.indices.size() * sizeof(std::uint32_t));
+        if (batch.vertices.size() > 0x10000) {
+            m.indexType = GL_UNSIGNED_INT;
+            Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, m.iboSize, batch.indices.data(),
+                   batch.indices.size() * sizeof(std::uint32_t));
+            return;
+        }
+        m.indexType = GL_UNSIGNED_SHORT;
+        shortIndices.assign(batch.indices.begin(), batch.indices.end());
+        Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, m.iboSize, shortIndices.data(),
+               shortIndices.size() * sizeof(std::uint16_t));
     }
+    std::vector<std::uint16_t> shortIndices;
 };
 
 GlRenderer::FontLoad GlRenderer::LoadFont(const std::filesystem::path& fontFile) {
@@ -790,21 +802,22 @@ void GlRenderer::End() {
         if (keptInFrame_ && !kept_[k].indices.empty()) {
             if (keptChanged_[k]) {
                 g.keptTurn[k] = (g.keptTurn[k] + 1) % Gl::Ring;
-                Gl::Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
+                g.Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
                 meshVerticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
                 keptChanged_[k] = false;
             } else {
                 glBindVertexArray(g.kept[k][g.keptTurn[k]].vao);
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kept_[k].indices.size()), GL_UNSIGNED_INT,
-                           nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kept_[k].indices.size()),
+                           g.kept[k][g.keptTurn[k]].indexType, nullptr);
             ++meshDrawCalls_;
         }
         const MeshBatch& batch = batches_[k];
         if (batch.indices.empty()) continue;
-        Gl::Upload(g.streamed[k][g.frame], batch);
+        Gl::MeshBuffers& streamed = g.streamed[k][g.frame];
+        g.Upload(streamed, batch);
         meshVerticesUploaded_ += static_cast<int>(batch.vertices.size());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), streamed.indexType, nullptr);
         ++meshDrawCalls_;
     }
     glDisable(GL_CULL_FACE);

@@ -141,6 +141,22 @@ TEST_F(GlRendererTest, NearerMeshesHideFartherOnesAndSeeThroughOnesBlend) {
     EXPECT_NEAR(band.b, 0.2f, 0.05f);  // half of the background's 0.4
 }
 
+// Indices go to the GPU as 16 bits while a batch's vertices allow; a batch with more vertices than
+// those reach must still draw its last meshes from their own vertices.
+TEST_F(GlRendererTest, ABatchOfMoreVerticesThanShortIndicesReachDrawsWhole) {
+    renderer_->Begin(200, 400, camera_);
+    // 6000 small red cubes over the lower half, three faces each in view: 72,000 lit corners.
+    for (int i = 0; i < 6000; ++i) {
+        const float x = -0.9f + 0.018f * static_cast<float>(i % 100);
+        const float y = -1.9f + 0.03f * static_cast<float>(i / 100);
+        Cube({x, y, 0}, {0.9f, 0.05f, 0.05f}, {0.01f, 0.01f, 0.01f});
+    }
+    Cube({0.5f, 1.5f, 0}, {0.05f, 0.9f, 0.05f}, {0.5f, 0.5f, 0.5f});  // last, far past the first 65,536
+    const Engine::FrameImage f = Frame();
+    EXPECT_TRUE(Greenish(f.Pixel(150, 350)));
+    EXPECT_FALSE(Greenish(f.Pixel(150, 250)));
+}
+
 TEST_F(GlRendererTest, TextAndRectanglesAreDrawnInTheirBoxes) {
     ASSERT_NE(renderer_->Atlas(), nullptr);
     renderer_->Begin(200, 400, camera_);

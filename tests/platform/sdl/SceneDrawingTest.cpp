@@ -234,9 +234,18 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
         std::function<void()> apply;
     } cases[] = {
         // The view moves over meshes that stand still: one leaves it as another comes back in.
-        {"the camera moved off the box", [&] { camera().SetPosition({-3.5f, 0, 0}); }},
-        {"the camera moved off the hand, over the box again", [&] { camera().SetPosition({0, -2.5f, 0}); }},
-        {"the camera moved back over both", [&] { camera().SetPosition({0, 0, 0}); }},
+        {"the camera moved off the box",
+         [&] {
+             camera().SetPosition({-3.5f, 0, 0});
+         }},
+        {"the camera moved off the hand, over the box again",
+         [&] {
+             camera().SetPosition({0, -2.5f, 0});
+         }},
+        {"the camera moved back over both",
+         [&] {
+             camera().SetPosition({0, 0, 0});
+         }},
         {"a parent moved",
          [&] {
              fixture_.arm->GetTransform().SetPosition({-1.5f, -1.0f, 10});
@@ -273,8 +282,7 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
                                                      Color(0.9f, 0.9f, 0));
          }},
         // The light turns with the camera: what stood still is lit anew.
-        {"the camera turned",
-         [&] { camera().SetRotation(Engine::Quaternion::Euler(10, 15, 0)); }},
+        {"the camera turned", [&] { camera().SetRotation(Engine::Quaternion::Euler(10, 15, 0)); }},
     };
     // What stood still long enough is drawn from the part kept on the GPU, so each case starts with
     // all of it kept; what the change touched is streamed at first and kept again later.
@@ -361,7 +369,7 @@ TEST_F(SceneDrawingTest, TheBackdropHidesOnlyWhatLiesBehindIt) {
 namespace {
 
 TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesAndUploadsNothing) {
-    Engine::GlRenderer renderer;                                     // on the window's context
+    Engine::GlRenderer renderer;  // on the window's context
     // Buffers reach their size, and the meshes that stand still go into the part kept on the GPU.
     for (int i = 0; i <= Engine::GlRenderer::SteadyFrames + 1; ++i) renderer.Draw(*runtime_, 540, 960);
     allocations = 0;
