@@ -213,6 +213,7 @@ struct GlRenderer::Gl {
     std::array<std::size_t, 3> keptTurn{};
     std::size_t frame = 0;
     std::array<MeshBuffers, Ring> uiBuffers;
+    std::size_t uiTurn = 0;
     GLuint atlas = 0;
 
     Gl() {
@@ -786,7 +787,7 @@ void GlRenderer::End() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     g.frame = (g.frame + 1) % Gl::Ring;
-    meshVerticesUploaded_ = 0;
+    verticesUploaded_ = 0;
     for (const std::size_t k : {std::size_t{2}, std::size_t{0}, std::size_t{1}}) {
         if (k == 2) {
             glDisable(GL_DEPTH_TEST);
@@ -803,7 +804,7 @@ void GlRenderer::End() {
             if (keptChanged_[k]) {
                 g.keptTurn[k] = (g.keptTurn[k] + 1) % Gl::Ring;
                 g.Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
-                meshVerticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
+                verticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
                 keptChanged_[k] = false;
             } else {
                 glBindVertexArray(g.kept[k][g.keptTurn[k]].vao);
@@ -816,7 +817,7 @@ void GlRenderer::End() {
         if (batch.indices.empty()) continue;
         Gl::MeshBuffers& streamed = g.streamed[k][g.frame];
         g.Upload(streamed, batch);
-        meshVerticesUploaded_ += static_cast<int>(batch.vertices.size());
+        verticesUploaded_ += static_cast<int>(batch.vertices.size());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), streamed.indexType, nullptr);
         ++meshDrawCalls_;
     }
@@ -826,9 +827,19 @@ void GlRenderer::End() {
 
     // UI.
     if (!ui_.empty()) {
-        Gl::MeshBuffers& buffers = g.uiBuffers[g.frame];
-        glBindVertexArray(buffers.vao);
-        Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
+        // Most frames show the UI of the frame before: it is uploaded only when it changed, into the next
+        // of the buffers used in turn.
+        if (ui_ != uploadedUi_) {
+            g.uiTurn = (g.uiTurn + 1) % Gl::Ring;
+            Gl::MeshBuffers& buffers = g.uiBuffers[g.uiTurn];
+            glBindVertexArray(buffers.vao);
+            Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(),
+                       ui_.size() * sizeof(UiVertex));
+            uploadedUi_.assign(ui_.begin(), ui_.end());
+            verticesUploaded_ += static_cast<int>(ui_.size());
+        } else {
+            glBindVertexArray(g.uiBuffers[g.uiTurn].vao);
+        }
         glUseProgram(g.ui);
         glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
         glUniform1i(g.uiAtlas, 0);

@@ -99,8 +99,9 @@ public:
     /// test, the opaque meshes and the see-through ones, one for its part kept on the GPU and one for its
     /// streamed part; none for a part left empty.
     int MeshDrawCalls() const { return meshDrawCalls_; }
-    /// Mesh vertices uploaded in the last frame, kept parts that changed and streamed parts together.
-    int MeshVerticesUploaded() const { return meshVerticesUploaded_; }
+    /// Vertices uploaded in the last frame: of the meshes' kept parts that changed, their streamed
+    /// parts, and of the UI when it changed.
+    int VerticesUploaded() const { return verticesUploaded_; }
     /// Backdrop meshes (see MeshRenderer::SetBackdropOrder) `Draw` drew without the depth test last time.
     int BackdropMeshesUntested() const { return backdropUntested_; }
     /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
@@ -126,6 +127,7 @@ private:
         float x, y, u, v;
         std::array<std::uint8_t, 4> color;
         float scale, offset;  // coverage = distance field * scale + offset
+        bool operator==(const UiVertex&) const = default;
     };
     /// An object's place in the world: world = position + rotation * (scale * local).
     struct Pose {
@@ -161,7 +163,7 @@ private:
     int width_ = 0, height_ = 0;
     CameraView camera_;
     int meshDrawCalls_ = 0;
-    int meshVerticesUploaded_ = 0;
+    int verticesUploaded_ = 0;
     int meshesDrawn_ = 0;
     int backdropUntested_ = 0;
     Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
@@ -183,6 +185,7 @@ private:
     std::vector<Vector3> placed_;       // the mesh being added, in world space
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
+    std::vector<UiVertex> uploadedUi_;  // what the UI's current buffer holds
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;

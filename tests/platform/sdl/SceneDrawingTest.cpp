@@ -378,7 +378,7 @@ TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesAndUploadsNothing) {
     int uploaded = 0;
     for (int i = 0; i < 10; ++i) {
         renderer.Draw(*runtime_, 540, 960);
-        uploaded += renderer.MeshVerticesUploaded();
+        uploaded += renderer.VerticesUploaded();
     }
     countAllocations = false;
     EXPECT_EQ(allocations.load(), 0);
