@@ -857,7 +857,7 @@ void GlRenderer::End() {
     // (or one after a flush in mid-frame) waits until its threads have finished this one. So the work
     // from there to here (the driver shading, clipping and binning every triangle on this thread) is
     // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
-    // submissions only adds waits, and rewriting buffers the previous frame read costs nothing extra.
+    // submissions only adds waits.
     if constexpr (FlushesFrames) glFlush();
 }
 

@@ -36,7 +36,7 @@ struct CameraView {
 };
 
 /// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit per
-/// vertex by one directional light plus ambient; one draw call for the opaque ones, one for the
+/// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
 /// distance-field text, one draw call). Owned by the window backend; needs its context current. A frame
 /// is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between frames, so a frame no bigger
@@ -173,7 +173,8 @@ private:
     Vector3 light_, view_, half_;  // unit vectors in world space
 
     // Frame buffers, reused.
-    std::array<MeshBatch, 3> batches_;  // opaque, see-through, backdrop drawn without the depth test
+    // The batches' streamed parts: opaque, see-through, backdrop drawn without the depth test.
+    std::array<MeshBatch, 3> batches_;
     // Each batch's part kept on the GPU: its meshes, which lighting made them (one stamp per making, in
     // the order drawn), and whether the GPU's copy is out of date. Drawn only in frames `Draw` makes.
     std::array<MeshBatch, 3> kept_;
