@@ -305,7 +305,8 @@ struct GlRenderer::Gl {
         glBindVertexArray(m.vao);
         Upload(GL_ARRAY_BUFFER, m.vbo, m.vboSize, batch.vertices.data(),
                batch.vertices.size() * sizeof(MeshVertex));
-        if (batch.vertices.size() > 0x10000) {
+        // 0xFFFF itself restarts the primitive in WebGL 2.
+        if (batch.vertices.size() > 0xFFFF) {
             m.indexType = GL_UNSIGNED_INT;
             Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, m.iboSize, batch.indices.data(),
                    batch.indices.size() * sizeof(std::uint32_t));
@@ -756,6 +757,34 @@ void GlRenderer::AddTextLine(std::string_view line, float fontSize, float x, flo
 
 void GlRenderer::End() {
     Gl& g = *gl_;
+    // Every upload before the frame's first drawing, so none falls between two drawing calls: a
+    // browser's WebGL may have to end the pass it draws in to copy data into a buffer, then load the
+    // frame again to go on. The kept parts that changed, and the UI when it changed, go into the next of
+    // their buffers used in turn; the streamed parts into this frame's.
+    g.frame = (g.frame + 1) % Gl::Ring;
+    verticesUploaded_ = 0;
+    for (std::size_t k = 0; k < batches_.size(); ++k) {
+        if (keptInFrame_ && keptChanged_[k] && !kept_[k].indices.empty()) {
+            g.keptTurn[k] = (g.keptTurn[k] + 1) % Gl::Ring;
+            g.Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
+            verticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
+            keptChanged_[k] = false;
+        }
+        if (!batches_[k].indices.empty()) {
+            g.Upload(g.streamed[k][g.frame], batches_[k]);
+            verticesUploaded_ += static_cast<int>(batches_[k].vertices.size());
+        }
+    }
+    // Most frames show the UI of the frame before.
+    if (!ui_.empty() && ui_ != uploadedUi_) {
+        g.uiTurn = (g.uiTurn + 1) % Gl::Ring;
+        Gl::MeshBuffers& buffers = g.uiBuffers[g.uiTurn];
+        glBindVertexArray(buffers.vao);
+        Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
+        uploadedUi_.assign(ui_.begin(), ui_.end());
+        verticesUploaded_ += static_cast<int>(ui_.size());
+    }
+
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
@@ -786,8 +815,6 @@ void GlRenderer::End() {
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    g.frame = (g.frame + 1) % Gl::Ring;
-    verticesUploaded_ = 0;
     for (const std::size_t k : {std::size_t{2}, std::size_t{0}, std::size_t{1}}) {
         if (k == 2) {
             glDisable(GL_DEPTH_TEST);
@@ -801,23 +828,15 @@ void GlRenderer::End() {
         }
         // The kept part first: in the ordered batches it is the run of meshes the streamed part follows.
         if (keptInFrame_ && !kept_[k].indices.empty()) {
-            if (keptChanged_[k]) {
-                g.keptTurn[k] = (g.keptTurn[k] + 1) % Gl::Ring;
-                g.Upload(g.kept[k][g.keptTurn[k]], kept_[k]);
-                verticesUploaded_ += static_cast<int>(kept_[k].vertices.size());
-                keptChanged_[k] = false;
-            } else {
-                glBindVertexArray(g.kept[k][g.keptTurn[k]].vao);
-            }
+            glBindVertexArray(g.kept[k][g.keptTurn[k]].vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kept_[k].indices.size()),
                            g.kept[k][g.keptTurn[k]].indexType, nullptr);
             ++meshDrawCalls_;
         }
         const MeshBatch& batch = batches_[k];
         if (batch.indices.empty()) continue;
-        Gl::MeshBuffers& streamed = g.streamed[k][g.frame];
-        g.Upload(streamed, batch);
-        verticesUploaded_ += static_cast<int>(batch.vertices.size());
+        const Gl::MeshBuffers& streamed = g.streamed[k][g.frame];
+        glBindVertexArray(streamed.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), streamed.indexType, nullptr);
         ++meshDrawCalls_;
     }
@@ -827,19 +846,7 @@ void GlRenderer::End() {
 
     // UI.
     if (!ui_.empty()) {
-        // Most frames show the UI of the frame before: it is uploaded only when it changed, into the next
-        // of the buffers used in turn.
-        if (ui_ != uploadedUi_) {
-            g.uiTurn = (g.uiTurn + 1) % Gl::Ring;
-            Gl::MeshBuffers& buffers = g.uiBuffers[g.uiTurn];
-            glBindVertexArray(buffers.vao);
-            Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(),
-                       ui_.size() * sizeof(UiVertex));
-            uploadedUi_.assign(ui_.begin(), ui_.end());
-            verticesUploaded_ += static_cast<int>(ui_.size());
-        } else {
-            glBindVertexArray(g.uiBuffers[g.uiTurn].vao);
-        }
+        glBindVertexArray(g.uiBuffers[g.uiTurn].vao);
         glUseProgram(g.ui);
         glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
         glUniform1i(g.uiAtlas, 0);
