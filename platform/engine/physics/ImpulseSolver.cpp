@@ -113,6 +113,147 @@ btSingleConstraintRowSolver ImpulseSolver::VectorRowSolverLowerLimit() {
 
 #endif
 
+#if defined(__SSE2__)
+
+namespace {
+
+inline __m128 LoadAligned(const btVector3& v) {
+    return _mm_load_ps(v.m_floats);
+}
+
+inline bool AllOnes(const btVector3& v) {
+    return v.x() == 1 && v.y() == 1 && v.z() == 1;
+}
+
+// The library's increment is ((direction * inverse mass) * impulse) * linear factor and
+// angular component * (impulse * angular factor); with both factors one (every multiplication by one
+// is exact) that is (direction * inverse mass) * impulse and angular component * impulse.
+btVector3 Xyz(const btVector3& v) {
+    btVector3 out = v;
+    out.m_floats[3] = 0;
+    return out;
+}
+
+// One packed row, the same arithmetic in the same order as the row solvers above; only the products
+// that do not change during the iterations are taken from the row.
+template <bool HasUpperLimit>
+inline btScalar SolvePacked(ImpulseSolver::PackedBody* bodies, ImpulseSolver::PackedRow& c) {
+    ImpulseSolver::PackedBody& a = bodies[c.bodyA];
+    ImpulseSolver::PackedBody& b = bodies[c.bodyB];
+    const float applied = c.applied;
+    const float start = c.rhs - applied * c.cfm;
+    const __m128 linearA = _mm_mul_ps(LoadAligned(c.normalA), LoadAligned(a.linear));
+    const __m128 linearB = _mm_mul_ps(LoadAligned(c.normalB), LoadAligned(b.linear));
+    const __m128 angularA = _mm_mul_ps(LoadAligned(c.crossA), LoadAligned(a.angular));
+    const __m128 angularB = _mm_mul_ps(LoadAligned(c.crossB), LoadAligned(b.angular));
+    // Transposed so that each lane sums one product's components as (x + y) + z.
+    const __m128 lowLinear = _mm_unpacklo_ps(linearA, linearB);    // lAx lBx lAy lBy
+    const __m128 lowAngular = _mm_unpacklo_ps(angularA, angularB);  // aAx aBx aAy aBy
+    const __m128 highLinear = _mm_unpackhi_ps(linearA, linearB);    // lAz lBz . .
+    const __m128 highAngular = _mm_unpackhi_ps(angularA, angularB);
+    const __m128 x = _mm_movelh_ps(lowLinear, lowAngular);
+    const __m128 y = _mm_movehl_ps(lowAngular, lowLinear);
+    const __m128 z = _mm_movelh_ps(highLinear, highAngular);
+    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);  // linear A, linear B, angular A, angular B
+    // Lane 0: the velocity along the row of body A, lane 1 that of body B, each times the jacobian.
+    const __m128 alongRow = _mm_mul_ps(_mm_add_ps(dots, _mm_movehl_ps(dots, dots)), _mm_set1_ps(c.jacobian));
+    float deltaImpulse = start - _mm_cvtss_f32(alongRow);
+    deltaImpulse -= _mm_cvtss_f32(_mm_shuffle_ps(alongRow, alongRow, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float sum = applied + deltaImpulse;
+    if (sum < c.lower) {
+        deltaImpulse = c.lower - applied;
+        c.applied = c.lower;
+    } else if (HasUpperLimit && sum > c.upper) {
+        deltaImpulse = c.upper - applied;
+        c.applied = c.upper;
+    } else {
+        c.applied = sum;
+    }
+    const __m128 impulse = _mm_set1_ps(deltaImpulse);
+    _mm_store_ps(a.linear.m_floats,
+                 _mm_add_ps(LoadAligned(a.linear), _mm_mul_ps(LoadAligned(c.linearA), impulse)));
+    _mm_store_ps(a.angular.m_floats,
+                 _mm_add_ps(LoadAligned(a.angular), _mm_mul_ps(LoadAligned(c.angularA), impulse)));
+    _mm_store_ps(b.linear.m_floats,
+                 _mm_add_ps(LoadAligned(b.linear), _mm_mul_ps(LoadAligned(c.linearB), impulse)));
+    _mm_store_ps(b.angular.m_floats,
+                 _mm_add_ps(LoadAligned(b.angular), _mm_mul_ps(LoadAligned(c.angularB), impulse)));
+    return static_cast<btScalar>(static_cast<double>(deltaImpulse) * c.inverseJacobian);
+}
+
+}  // namespace
+
+bool ImpulseSolver::Pack() {
+    const int bodies = m_tmpSolverBodyPool.size();
+    for (int i = 0; i < bodies; ++i) {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        if (body.m_originalBody && !(AllOnes(body.m_linearFactor) && AllOnes(body.m_angularFactor)))
+            return false;
+    }
+    packedBodies_.resizeNoInitialize(bodies);
+    for (int i = 0; i < bodies; ++i) {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        packedBodies_[i].linear = Xyz(body.m_deltaLinearVelocity);
+        packedBodies_[i].angular = Xyz(body.m_deltaAngularVelocity);
+    }
+    auto pack = [this](const btConstraintArray& from, btAlignedObjectArray<PackedRow>& to) {
+        to.resizeNoInitialize(from.size());
+        for (int i = 0; i < from.size(); ++i) {
+            const btSolverConstraint& c = from[i];
+            PackedRow& row = to[i];
+            const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+            const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+            row.normalA = Xyz(c.m_contactNormal1);
+            row.crossA = Xyz(c.m_relpos1CrossNormal);
+            row.normalB = Xyz(c.m_contactNormal2);
+            row.crossB = Xyz(c.m_relpos2CrossNormal);
+            // A body with nothing behind it (the shared fixed body) is never pushed: its velocity
+            // changes stay the zeros they start as.
+            const btVector3 zero(0, 0, 0);
+            row.linearA = a.m_originalBody ? Xyz(c.m_contactNormal1 * a.m_invMass) : zero;
+            row.angularA = a.m_originalBody ? Xyz(c.m_angularComponentA) : zero;
+            row.linearB = b.m_originalBody ? Xyz(c.m_contactNormal2 * b.m_invMass) : zero;
+            row.angularB = b.m_originalBody ? Xyz(c.m_angularComponentB) : zero;
+            row.rhs = c.m_rhs;
+            row.cfm = c.m_cfm;
+            row.jacobian = c.m_jacDiagABInv;
+            row.applied = static_cast<float>(c.m_appliedImpulse);
+            row.lower = c.m_lowerLimit;
+            row.upper = c.m_upperLimit;
+            row.friction = c.m_friction;
+            row.bodyA = c.m_solverBodyIdA;
+            row.bodyB = c.m_solverBodyIdB;
+            row.contact = c.m_frictionIndex;
+            row.inverseJacobian = 1. / static_cast<double>(c.m_jacDiagABInv);
+        }
+    };
+    pack(m_tmpSolverContactConstraintPool, contacts_);
+    pack(m_tmpSolverContactFrictionConstraintPool, frictions_);
+    return true;
+}
+
+void ImpulseSolver::Unpack() {
+    packed_ = false;
+    for (int i = 0; i < contacts_.size(); ++i) m_tmpSolverContactConstraintPool[i].m_appliedImpulse = contacts_[i].applied;
+    for (int i = 0; i < frictions_.size(); ++i) {
+        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[i];
+        c.m_appliedImpulse = frictions_[i].applied;
+        c.m_lowerLimit = frictions_[i].lower;
+        c.m_upperLimit = frictions_[i].upper;
+    }
+    for (int i = 0; i < packedBodies_.size(); ++i) {
+        btSolverBody& body = m_tmpSolverBodyPool[i];
+        if (!body.m_originalBody) continue;
+        const PackedBody& packed = packedBodies_[i];
+        for (int k = 0; k < 3; ++k) {
+            body.m_deltaLinearVelocity.m_floats[k] = packed.linear.m_floats[k];
+            body.m_deltaAngularVelocity.m_floats[k] = packed.angular.m_floats[k];
+        }
+    }
+}
+
+#endif
+
 btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
@@ -124,17 +265,36 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
         !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
     if (contactsOnly) {
         if (iteration >= info.m_numIterations) return 0;
+        // The rows go into a packed copy before the first iteration and come back before the finish.
+        if (iteration == 0) packed_ = Pack();
         // Every contact's normal row first, then the friction rows, each bounded by its contact's
         // impulse so far; the residual is the largest squared one, as the library keeps it.
         btScalar residual = 0;
         const int contacts = m_tmpSolverContactConstraintPool.size();
+        const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+        if (packed_) {
+            PackedBody* packedBodies = &packedBodies_[0];
+            for (int j = 0; j < contacts; ++j) {
+                const btScalar r = SolvePacked<false>(packedBodies, contacts_[m_orderTmpConstraintPool[j]]);
+                residual = btMax(residual, r * r);
+            }
+            for (int j = 0; j < frictions; ++j) {
+                PackedRow& f = frictions_[m_orderFrictionConstraintPool[j]];
+                const btScalar total = contacts_[f.contact].applied;
+                if (!(total > btScalar(0))) continue;
+                f.lower = -(f.friction * total);
+                f.upper = f.friction * total;
+                const btScalar r = SolvePacked<true>(packedBodies, f);
+                residual = btMax(residual, r * r);
+            }
+            return residual;
+        }
         for (int j = 0; j < contacts; ++j) {
             const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
             const btScalar r = SolveLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA],
                                                m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
             residual = btMax(residual, r * r);
         }
-        const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
         for (int j = 0; j < frictions; ++j) {
             btSolverConstraint& f =
                 m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
@@ -154,11 +314,20 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
                                                                      numConstraints, info, debugDrawer);
 }
 
+btScalar ImpulseSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                      const btContactSolverInfo& info) {
+#if defined(__SSE2__)
+    if (packed_) Unpack();
+#endif
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
 btScalar ImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info,
                                                      btIDebugDraw* debugDrawer) {
+    packed_ = false;
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     // The setup has just chosen the library's row solvers; the iterations that follow use these.

@@ -30,6 +30,36 @@ protected:
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info,
                                           btIDebugDraw* debugDrawer) override;
+    /// Hands the packed rows' impulses and the bodies' velocity changes back before the library
+    /// finishes the solve with them.
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
+
+public:
+    /// A row as the iterations read it: what the library's row holds, with each body's inverse mass
+    /// already applied to the linear direction. Public only for the solver's own helpers.
+    struct alignas(16) PackedRow {
+        btVector3 normalA, crossA, normalB, crossB;  // the dot products' operands
+        btVector3 linearA, angularA, linearB, angularB;  // velocity change per unit of impulse
+        float rhs, cfm, jacobian, applied, lower, upper, friction;
+        int bodyA, bodyB, contact;
+        double inverseJacobian;  // the residual's divisor, in double as the library has it
+    };
+    /// A body's velocity changes so far; the fourth components stay zero.
+    struct alignas(16) PackedBody {
+        btVector3 linear, angular;
+    };
+
+private:
+    /// Copies the rows and bodies into the packed arrays; false where some body or row needs what
+    /// only the library's row solvers do (a locked axis), which then solve this group.
+    bool Pack();
+    void Unpack();
+
+    btAlignedObjectArray<PackedRow> contacts_;
+    btAlignedObjectArray<PackedRow> frictions_;
+    btAlignedObjectArray<PackedBody> packedBodies_;
+    bool packed_ = false;
 };
 
 }  // namespace Engine::Detail
