@@ -121,64 +121,108 @@ inline __m128 LoadAligned(const btVector3& v) {
     return _mm_load_ps(v.m_floats);
 }
 
+// The library's increment is ((direction * inverse mass) * impulse) * linear factor and
+// angular component * (impulse * angular factor); with both factors one (every multiplication by one
+// is exact) that is (direction * inverse mass) * impulse and angular component * impulse.
 inline bool AllOnes(const btVector3& v) {
     return v.x() == 1 && v.y() == 1 && v.z() == 1;
 }
 
-// The library's increment is ((direction * inverse mass) * impulse) * linear factor and
-// angular component * (impulse * angular factor); with both factors one (every multiplication by one
-// is exact) that is (direction * inverse mass) * impulse and angular component * impulse.
 btVector3 Xyz(const btVector3& v) {
     btVector3 out = v;
     out.m_floats[3] = 0;
     return out;
 }
 
-// One packed row, the same arithmetic in the same order as the row solvers above; only the products
-// that do not change during the iterations are taken from the row.
-template <bool HasUpperLimit>
-inline btScalar SolvePacked(ImpulseSolver::PackedBody* bodies, ImpulseSolver::PackedRow& c) {
-    ImpulseSolver::PackedBody& a = bodies[c.bodyA];
-    ImpulseSolver::PackedBody& b = bodies[c.bodyB];
-    const float applied = c.applied;
-    const float start = c.rhs - applied * c.cfm;
-    const __m128 linearA = _mm_mul_ps(LoadAligned(c.normalA), LoadAligned(a.linear));
-    const __m128 linearB = _mm_mul_ps(LoadAligned(c.normalB), LoadAligned(b.linear));
-    const __m128 angularA = _mm_mul_ps(LoadAligned(c.crossA), LoadAligned(a.angular));
-    const __m128 angularB = _mm_mul_ps(LoadAligned(c.crossB), LoadAligned(b.angular));
-    // Transposed so that each lane sums one product's components as (x + y) + z.
-    const __m128 lowLinear = _mm_unpacklo_ps(linearA, linearB);    // lAx lBx lAy lBy
-    const __m128 lowAngular = _mm_unpacklo_ps(angularA, angularB);  // aAx aBx aAy aBy
-    const __m128 highLinear = _mm_unpackhi_ps(linearA, linearB);    // lAz lBz . .
-    const __m128 highAngular = _mm_unpackhi_ps(angularA, angularB);
-    const __m128 x = _mm_movelh_ps(lowLinear, lowAngular);
-    const __m128 y = _mm_movehl_ps(lowAngular, lowLinear);
-    const __m128 z = _mm_movelh_ps(highLinear, highAngular);
-    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);  // linear A, linear B, angular A, angular B
-    // Lane 0: the velocity along the row of body A, lane 1 that of body B, each times the jacobian.
-    const __m128 alongRow = _mm_mul_ps(_mm_add_ps(dots, _mm_movehl_ps(dots, dots)), _mm_set1_ps(c.jacobian));
-    float deltaImpulse = start - _mm_cvtss_f32(alongRow);
-    deltaImpulse -= _mm_cvtss_f32(_mm_shuffle_ps(alongRow, alongRow, _MM_SHUFFLE(1, 1, 1, 1)));
-    const float sum = applied + deltaImpulse;
-    if (sum < c.lower) {
-        deltaImpulse = c.lower - applied;
-        c.applied = c.lower;
-    } else if (HasUpperLimit && sum > c.upper) {
-        deltaImpulse = c.upper - applied;
-        c.applied = c.upper;
-    } else {
-        c.applied = sum;
+// A run of packed rows between the same two bodies, the same arithmetic in the same order as the row
+// solvers above. The bodies' velocity changes are held transposed like the rows' vectors: x holds the
+// x components of A's linear, B's linear, A's angular and B's angular change, and so on.
+template <bool Friction>
+inline btScalar SolveRun(const ImpulseSolver::Run& run, const int* order, ImpulseSolver::PackedRow* rows,
+                         const ImpulseSolver::PackedRow* contacts, ImpulseSolver::PackedBody* bodies,
+                         btScalar residual) {
+    ImpulseSolver::PackedBody& a = bodies[run.bodyA];
+    ImpulseSolver::PackedBody& b = bodies[run.bodyB];
+    __m128 x = LoadAligned(a.linear);
+    __m128 y = LoadAligned(b.linear);
+    __m128 z = LoadAligned(a.angular);
+    __m128 w = LoadAligned(b.angular);
+    _MM_TRANSPOSE4_PS(x, y, z, w);  // w: the fourth components, all zero
+    for (int k = 0; k < run.count; ++k) {
+        ImpulseSolver::PackedRow& c = rows[order[run.first + k]];
+        if (Friction) {
+            const btScalar total = contacts[c.contact].applied;
+            if (!(total > btScalar(0))) continue;
+            c.lower = -(c.friction * total);
+            c.upper = c.friction * total;
+        }
+        const float applied = c.applied;
+        const float start = c.rhs - applied * c.cfm;
+        // Lanes: linear A, linear B, angular A, angular B, each summed as (x + y) + z.
+        const __m128 dots = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(LoadAligned(c.x), x), _mm_mul_ps(LoadAligned(c.y), y)),
+            _mm_mul_ps(LoadAligned(c.z), z));
+        // Lane 0: body A's velocity along the row, lane 1 body B's, each times the jacobian.
+        const __m128 alongRow =
+            _mm_mul_ps(_mm_add_ps(dots, _mm_movehl_ps(dots, dots)), _mm_set1_ps(c.jacobian));
+        float deltaImpulse = start - _mm_cvtss_f32(alongRow);
+        deltaImpulse -= _mm_cvtss_f32(_mm_shuffle_ps(alongRow, alongRow, _MM_SHUFFLE(1, 1, 1, 1)));
+        const float sum = applied + deltaImpulse;
+        if (sum < c.lower) {
+            deltaImpulse = c.lower - applied;
+            c.applied = c.lower;
+        } else if (Friction && sum > c.upper) {
+            deltaImpulse = c.upper - applied;
+            c.applied = c.upper;
+        } else {
+            c.applied = sum;
+        }
+        const __m128 impulse = _mm_set1_ps(deltaImpulse);
+        x = _mm_add_ps(x, _mm_mul_ps(LoadAligned(c.changeX), impulse));
+        y = _mm_add_ps(y, _mm_mul_ps(LoadAligned(c.changeY), impulse));
+        z = _mm_add_ps(z, _mm_mul_ps(LoadAligned(c.changeZ), impulse));
+        const btScalar r = static_cast<btScalar>(static_cast<double>(deltaImpulse) * c.inverseJacobian);
+        residual = btMax(residual, r * r);
     }
-    const __m128 impulse = _mm_set1_ps(deltaImpulse);
-    _mm_store_ps(a.linear.m_floats,
-                 _mm_add_ps(LoadAligned(a.linear), _mm_mul_ps(LoadAligned(c.linearA), impulse)));
-    _mm_store_ps(a.angular.m_floats,
-                 _mm_add_ps(LoadAligned(a.angular), _mm_mul_ps(LoadAligned(c.angularA), impulse)));
-    _mm_store_ps(b.linear.m_floats,
-                 _mm_add_ps(LoadAligned(b.linear), _mm_mul_ps(LoadAligned(c.linearB), impulse)));
-    _mm_store_ps(b.angular.m_floats,
-                 _mm_add_ps(LoadAligned(b.angular), _mm_mul_ps(LoadAligned(c.angularB), impulse)));
-    return static_cast<btScalar>(static_cast<double>(deltaImpulse) * c.inverseJacobian);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    _mm_store_ps(a.linear.m_floats, x);
+    _mm_store_ps(b.linear.m_floats, y);
+    _mm_store_ps(a.angular.m_floats, z);
+    _mm_store_ps(b.angular.m_floats, w);
+    return residual;
+}
+
+// Rows in solving order split where the pair of bodies changes.
+void FindRuns(const btConstraintArray& rows, const btAlignedObjectArray<int>& order,
+              btAlignedObjectArray<ImpulseSolver::Run>& runs) {
+    runs.resizeNoInitialize(0);
+    for (int j = 0; j < rows.size(); ++j) {
+        const btSolverConstraint& c = rows[order[j]];
+        if (runs.size() > 0) {
+            ImpulseSolver::Run& last = runs[runs.size() - 1];
+            if (last.bodyA == c.m_solverBodyIdA && last.bodyB == c.m_solverBodyIdB) {
+                ++last.count;
+                continue;
+            }
+        }
+        ImpulseSolver::Run run;
+        run.first = j;
+        run.count = 1;
+        run.bodyA = c.m_solverBodyIdA;
+        run.bodyB = c.m_solverBodyIdB;
+        runs.push_back(run);
+    }
+}
+
+// Four vectors' first three components as the columns of three: lanes a, b, c, d.
+void Transpose(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d, btVector3& x,
+               btVector3& y, btVector3& z) {
+    x = btVector3(a.x(), b.x(), c.x());
+    x.m_floats[3] = d.x();
+    y = btVector3(a.y(), b.y(), c.y());
+    y.m_floats[3] = d.y();
+    z = btVector3(a.z(), b.z(), c.z());
+    z.m_floats[3] = d.z();
 }
 
 }  // namespace
@@ -190,30 +234,24 @@ bool ImpulseSolver::Pack() {
         if (body.m_originalBody && !(AllOnes(body.m_linearFactor) && AllOnes(body.m_angularFactor)))
             return false;
     }
-    packedBodies_.resizeNoInitialize(bodies);
-    for (int i = 0; i < bodies; ++i) {
-        const btSolverBody& body = m_tmpSolverBodyPool[i];
-        packedBodies_[i].linear = Xyz(body.m_deltaLinearVelocity);
-        packedBodies_[i].angular = Xyz(body.m_deltaAngularVelocity);
-    }
     auto pack = [this](const btConstraintArray& from, btAlignedObjectArray<PackedRow>& to) {
         to.resizeNoInitialize(from.size());
         for (int i = 0; i < from.size(); ++i) {
             const btSolverConstraint& c = from[i];
+            // A run keeps both bodies in registers: a row must be between two different ones.
+            if (c.m_solverBodyIdA == c.m_solverBodyIdB) return false;
             PackedRow& row = to[i];
             const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
             const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
-            row.normalA = Xyz(c.m_contactNormal1);
-            row.crossA = Xyz(c.m_relpos1CrossNormal);
-            row.normalB = Xyz(c.m_contactNormal2);
-            row.crossB = Xyz(c.m_relpos2CrossNormal);
+            Transpose(c.m_contactNormal1, c.m_contactNormal2, c.m_relpos1CrossNormal, c.m_relpos2CrossNormal,
+                      row.x, row.y, row.z);
             // A body with nothing behind it (the shared fixed body) is never pushed: its velocity
             // changes stay the zeros they start as.
             const btVector3 zero(0, 0, 0);
-            row.linearA = a.m_originalBody ? Xyz(c.m_contactNormal1 * a.m_invMass) : zero;
-            row.angularA = a.m_originalBody ? Xyz(c.m_angularComponentA) : zero;
-            row.linearB = b.m_originalBody ? Xyz(c.m_contactNormal2 * b.m_invMass) : zero;
-            row.angularB = b.m_originalBody ? Xyz(c.m_angularComponentB) : zero;
+            Transpose(a.m_originalBody ? c.m_contactNormal1 * a.m_invMass : zero,
+                      b.m_originalBody ? c.m_contactNormal2 * b.m_invMass : zero,
+                      a.m_originalBody ? c.m_angularComponentA : zero,
+                      b.m_originalBody ? c.m_angularComponentB : zero, row.changeX, row.changeY, row.changeZ);
             row.rhs = c.m_rhs;
             row.cfm = c.m_cfm;
             row.jacobian = c.m_jacDiagABInv;
@@ -221,17 +259,24 @@ bool ImpulseSolver::Pack() {
             row.lower = c.m_lowerLimit;
             row.upper = c.m_upperLimit;
             row.friction = c.m_friction;
-            row.bodyA = c.m_solverBodyIdA;
-            row.bodyB = c.m_solverBodyIdB;
             row.contact = c.m_frictionIndex;
             row.inverseJacobian = 1. / static_cast<double>(c.m_jacDiagABInv);
         }
+        return true;
     };
-    pack(m_tmpSolverContactConstraintPool, contacts_);
-    pack(m_tmpSolverContactFrictionConstraintPool, frictions_);
+    if (!pack(m_tmpSolverContactConstraintPool, contacts_) ||
+        !pack(m_tmpSolverContactFrictionConstraintPool, frictions_))
+        return false;
+    packedBodies_.resizeNoInitialize(bodies);
+    for (int i = 0; i < bodies; ++i) {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        packedBodies_[i].linear = Xyz(body.m_deltaLinearVelocity);
+        packedBodies_[i].angular = Xyz(body.m_deltaAngularVelocity);
+    }
+    FindRuns(m_tmpSolverContactConstraintPool, m_orderTmpConstraintPool, contactRuns_);
+    FindRuns(m_tmpSolverContactFrictionConstraintPool, m_orderFrictionConstraintPool, frictionRuns_);
     return true;
 }
-
 void ImpulseSolver::Unpack() {
     packed_ = false;
     for (int i = 0; i < contacts_.size(); ++i) m_tmpSolverContactConstraintPool[i].m_appliedImpulse = contacts_[i].applied;
@@ -274,18 +319,14 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
         const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
         if (packed_) {
             PackedBody* packedBodies = &packedBodies_[0];
-            for (int j = 0; j < contacts; ++j) {
-                const btScalar r = SolvePacked<false>(packedBodies, contacts_[m_orderTmpConstraintPool[j]]);
-                residual = btMax(residual, r * r);
+            PackedRow* contactRows = contacts > 0 ? &contacts_[0] : nullptr;
+            for (int j = 0; j < contactRuns_.size(); ++j) {
+                residual = SolveRun<false>(contactRuns_[j], &m_orderTmpConstraintPool[0], contactRows,
+                                           contactRows, packedBodies, residual);
             }
-            for (int j = 0; j < frictions; ++j) {
-                PackedRow& f = frictions_[m_orderFrictionConstraintPool[j]];
-                const btScalar total = contacts_[f.contact].applied;
-                if (!(total > btScalar(0))) continue;
-                f.lower = -(f.friction * total);
-                f.upper = f.friction * total;
-                const btScalar r = SolvePacked<true>(packedBodies, f);
-                residual = btMax(residual, r * r);
+            for (int j = 0; j < frictionRuns_.size(); ++j) {
+                residual = SolveRun<true>(frictionRuns_[j], &m_orderFrictionConstraintPool[0], &frictions_[0],
+                                          contactRows, packedBodies, residual);
             }
             return residual;
         }

@@ -36,18 +36,25 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 public:
-    /// A row as the iterations read it: what the library's row holds, with each body's inverse mass
-    /// already applied to the linear direction. Public only for the solver's own helpers.
+    /// A row as the iterations read it. Its vectors are transposed: lane 0 holds body A's linear
+    /// term, lane 1 body B's, lane 2 body A's angular term and lane 3 body B's, so that the four dot
+    /// products of a row are three multiplications and two additions. The velocity changes per unit
+    /// of impulse have each body's inverse mass already applied. Public only for the solver's helpers.
     struct alignas(16) PackedRow {
-        btVector3 normalA, crossA, normalB, crossB;  // the dot products' operands
-        btVector3 linearA, angularA, linearB, angularB;  // velocity change per unit of impulse
+        btVector3 x, y, z;                 // the dot products' operands
+        btVector3 changeX, changeY, changeZ;  // velocity change per unit of impulse
         float rhs, cfm, jacobian, applied, lower, upper, friction;
-        int bodyA, bodyB, contact;
+        int contact;
         double inverseJacobian;  // the residual's divisor, in double as the library has it
     };
     /// A body's velocity changes so far; the fourth components stay zero.
     struct alignas(16) PackedBody {
         btVector3 linear, angular;
+    };
+    /// Consecutive rows, in solving order, between the same two bodies: their velocity changes stay
+    /// in registers from the first row to the last.
+    struct Run {
+        int first = 0, count = 0, bodyA = 0, bodyB = 0;
     };
 
 private:
@@ -59,6 +66,8 @@ private:
     btAlignedObjectArray<PackedRow> contacts_;
     btAlignedObjectArray<PackedRow> frictions_;
     btAlignedObjectArray<PackedBody> packedBodies_;
+    btAlignedObjectArray<Run> contactRuns_;
+    btAlignedObjectArray<Run> frictionRuns_;
     bool packed_ = false;
 };
 
