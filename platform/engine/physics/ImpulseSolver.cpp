@@ -192,91 +192,80 @@ inline btScalar SolveRun(const ImpulseSolver::Run& run, const int* order, Impuls
     return residual;
 }
 
-// Rows in solving order split where the pair of bodies changes.
-void FindRuns(const btConstraintArray& rows, const btAlignedObjectArray<int>& order,
-              btAlignedObjectArray<ImpulseSolver::Run>& runs) {
-    runs.resizeNoInitialize(0);
-    for (int j = 0; j < rows.size(); ++j) {
-        const btSolverConstraint& c = rows[order[j]];
-        if (runs.size() > 0) {
-            ImpulseSolver::Run& last = runs[runs.size() - 1];
-            if (last.bodyA == c.m_solverBodyIdA && last.bodyB == c.m_solverBodyIdB) {
-                ++last.count;
-                continue;
-            }
-        }
-        ImpulseSolver::Run run;
-        run.first = j;
-        run.count = 1;
-        run.bodyA = c.m_solverBodyIdA;
-        run.bodyB = c.m_solverBodyIdB;
-        runs.push_back(run);
-    }
-}
-
-// Four vectors' first three components as the columns of three: lanes a, b, c, d.
-void Transpose(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d, btVector3& x,
-               btVector3& y, btVector3& z) {
-    x = btVector3(a.x(), b.x(), c.x());
-    x.m_floats[3] = d.x();
-    y = btVector3(a.y(), b.y(), c.y());
-    y.m_floats[3] = d.y();
-    z = btVector3(a.z(), b.z(), c.z());
-    z.m_floats[3] = d.z();
+// The first three components of four vectors as the lanes of three: a, b, c, d.
+inline void Transpose(__m128 a, __m128 b, __m128 c, __m128 d, btVector3& x, btVector3& y, btVector3& z) {
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    _mm_store_ps(x.m_floats, a);
+    _mm_store_ps(y.m_floats, b);
+    _mm_store_ps(z.m_floats, c);
 }
 
 }  // namespace
 
+bool ImpulseSolver::PackRows(const btConstraintArray& from, const btAlignedObjectArray<int>& order,
+                             btAlignedObjectArray<PackedRow>& to, btAlignedObjectArray<Run>& runs) {
+    to.resizeNoInitialize(from.size());
+    runs.resizeNoInitialize(0);
+    for (int j = 0; j < from.size(); ++j) {
+        const int index = order[j];
+        const btSolverConstraint& c = from[index];
+        // A run keeps both bodies in registers: a row must be between two different ones.
+        if (c.m_solverBodyIdA == c.m_solverBodyIdB) return false;
+        if (runs.size() > 0 && runs[runs.size() - 1].bodyA == c.m_solverBodyIdA &&
+            runs[runs.size() - 1].bodyB == c.m_solverBodyIdB) {
+            ++runs[runs.size() - 1].count;
+        } else {
+            Run run;
+            run.first = j;
+            run.count = 1;
+            run.bodyA = c.m_solverBodyIdA;
+            run.bodyB = c.m_solverBodyIdB;
+            runs.push_back(run);
+        }
+        PackedRow& row = to[index];
+        const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+        const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+        const __m128 normalA = Load(c.m_contactNormal1);
+        const __m128 normalB = Load(c.m_contactNormal2);
+        Transpose(normalA, normalB, Load(c.m_relpos1CrossNormal), Load(c.m_relpos2CrossNormal),
+                  row.x, row.y, row.z);
+        // (The library's arrays do not keep every element 16-byte aligned.)
+        // A body with nothing behind it (the shared fixed body) is never pushed: its velocity changes
+        // stay the zeros they start as.
+        const __m128 zero = _mm_setzero_ps();
+        Transpose(a.m_originalBody ? _mm_mul_ps(normalA, Load(a.m_invMass)) : zero,
+                  b.m_originalBody ? _mm_mul_ps(normalB, Load(b.m_invMass)) : zero,
+                  a.m_originalBody ? Load(c.m_angularComponentA) : zero,
+                  b.m_originalBody ? Load(c.m_angularComponentB) : zero, row.changeX, row.changeY,
+                  row.changeZ);
+        row.rhs = c.m_rhs;
+        row.cfm = c.m_cfm;
+        row.jacobian = c.m_jacDiagABInv;
+        row.applied = static_cast<float>(c.m_appliedImpulse);
+        row.lower = c.m_lowerLimit;
+        row.upper = c.m_upperLimit;
+        row.friction = c.m_friction;
+        row.contact = c.m_frictionIndex;
+        row.inverseJacobian = 1. / static_cast<double>(c.m_jacDiagABInv);
+    }
+    return true;
+}
+
 bool ImpulseSolver::Pack() {
     const int bodies = m_tmpSolverBodyPool.size();
+    packedBodies_.resizeNoInitialize(bodies);
     for (int i = 0; i < bodies; ++i) {
         const btSolverBody& body = m_tmpSolverBodyPool[i];
         if (body.m_originalBody && !(AllOnes(body.m_linearFactor) && AllOnes(body.m_angularFactor)))
             return false;
-    }
-    auto pack = [this](const btConstraintArray& from, btAlignedObjectArray<PackedRow>& to) {
-        to.resizeNoInitialize(from.size());
-        for (int i = 0; i < from.size(); ++i) {
-            const btSolverConstraint& c = from[i];
-            // A run keeps both bodies in registers: a row must be between two different ones.
-            if (c.m_solverBodyIdA == c.m_solverBodyIdB) return false;
-            PackedRow& row = to[i];
-            const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
-            const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
-            Transpose(c.m_contactNormal1, c.m_contactNormal2, c.m_relpos1CrossNormal, c.m_relpos2CrossNormal,
-                      row.x, row.y, row.z);
-            // A body with nothing behind it (the shared fixed body) is never pushed: its velocity
-            // changes stay the zeros they start as.
-            const btVector3 zero(0, 0, 0);
-            Transpose(a.m_originalBody ? c.m_contactNormal1 * a.m_invMass : zero,
-                      b.m_originalBody ? c.m_contactNormal2 * b.m_invMass : zero,
-                      a.m_originalBody ? c.m_angularComponentA : zero,
-                      b.m_originalBody ? c.m_angularComponentB : zero, row.changeX, row.changeY, row.changeZ);
-            row.rhs = c.m_rhs;
-            row.cfm = c.m_cfm;
-            row.jacobian = c.m_jacDiagABInv;
-            row.applied = static_cast<float>(c.m_appliedImpulse);
-            row.lower = c.m_lowerLimit;
-            row.upper = c.m_upperLimit;
-            row.friction = c.m_friction;
-            row.contact = c.m_frictionIndex;
-            row.inverseJacobian = 1. / static_cast<double>(c.m_jacDiagABInv);
-        }
-        return true;
-    };
-    if (!pack(m_tmpSolverContactConstraintPool, contacts_) ||
-        !pack(m_tmpSolverContactFrictionConstraintPool, frictions_))
-        return false;
-    packedBodies_.resizeNoInitialize(bodies);
-    for (int i = 0; i < bodies; ++i) {
-        const btSolverBody& body = m_tmpSolverBodyPool[i];
         packedBodies_[i].linear = Xyz(body.m_deltaLinearVelocity);
         packedBodies_[i].angular = Xyz(body.m_deltaAngularVelocity);
     }
-    FindRuns(m_tmpSolverContactConstraintPool, m_orderTmpConstraintPool, contactRuns_);
-    FindRuns(m_tmpSolverContactFrictionConstraintPool, m_orderFrictionConstraintPool, frictionRuns_);
-    return true;
+    return PackRows(m_tmpSolverContactConstraintPool, m_orderTmpConstraintPool, contacts_, contactRuns_) &&
+           PackRows(m_tmpSolverContactFrictionConstraintPool, m_orderFrictionConstraintPool, frictions_,
+                    frictionRuns_);
 }
+
 void ImpulseSolver::Unpack() {
     packed_ = false;
     for (int i = 0; i < contacts_.size(); ++i) m_tmpSolverContactConstraintPool[i].m_appliedImpulse = contacts_[i].applied;

@@ -61,6 +61,8 @@ private:
     /// Copies the rows and bodies into the packed arrays; false where some body or row needs what
     /// only the library's row solvers do (a locked axis), which then solve this group.
     bool Pack();
+    bool PackRows(const btConstraintArray& from, const btAlignedObjectArray<int>& order,
+                  btAlignedObjectArray<PackedRow>& to, btAlignedObjectArray<Run>& runs);
     void Unpack();
 
     btAlignedObjectArray<PackedRow> contacts_;
