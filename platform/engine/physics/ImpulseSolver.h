@@ -30,6 +30,12 @@ protected:
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info,
                                           btIDebugDraw* debugDrawer) override;
+    /// Builds each manifold's contact and friction rows with the library's arithmetic in one pass,
+    /// without its per-row calls and re-reads; a manifold that needs what only the library's setup
+    /// does (rolling or anisotropic friction, contact points with their own stiffness, cached or two
+    /// friction directions) goes to the library.
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                         const btContactSolverInfo& info) override;
     /// Hands the packed rows' impulses and the bodies' velocity changes back before the library
     /// finishes the solve with them.
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
@@ -60,6 +66,9 @@ public:
 private:
     /// Copies the rows and bodies into the packed arrays; false where some body or row needs what
     /// only the library's row solvers do (a locked axis), which then solve this group.
+    /// Whether ConvertContact does all that the library's setup would for this manifold.
+    bool CanConvert(const btPersistentManifold& manifold, const btContactSolverInfo& info) const;
+    void ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
     bool Pack();
     bool PackRows(const btConstraintArray& from, const btAlignedObjectArray<int>& order,
                   btAlignedObjectArray<PackedRow>& to, btAlignedObjectArray<Run>& runs);
