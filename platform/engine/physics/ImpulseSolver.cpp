@@ -307,6 +307,8 @@ btScalar ImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** 
         const int contacts = m_tmpSolverContactConstraintPool.size();
         const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
         if (packed_) {
+            // Runs exist only where there are rows, and rows only between bodies.
+            if (contactRuns_.size() == 0 && frictionRuns_.size() == 0) return residual;
             PackedBody* packedBodies = &packedBodies_[0];
             PackedRow* contactRows = contacts > 0 ? &contacts_[0] : nullptr;
             for (int j = 0; j < contactRuns_.size(); ++j) {
