@@ -11,7 +11,9 @@ namespace Engine::Detail {
 /// same arithmetic in the same order, with a vector's three components side by side, so every impulse
 /// and velocity comes out the same to the bit and seeded games do not change; they leave each vector's
 /// unused fourth component as it was. Where the processor has no such vector instructions the
-/// library's own row solvers stay in use.
+/// library's own row solvers stay in use. Contact groups are solved on a packed copy of their rows,
+/// with the bodies of each run of rows held in registers, and their rows are built by this class's
+/// own setup; both keep the library's arithmetic and order, so the results are the library's.
 class ImpulseSolver final : public btSequentialImpulseConstraintSolver {
 public:
     /// Null where they are not available.
@@ -64,11 +66,11 @@ public:
     };
 
 private:
-    /// Copies the rows and bodies into the packed arrays; false where some body or row needs what
-    /// only the library's row solvers do (a locked axis), which then solve this group.
     /// Whether ConvertContact does all that the library's setup would for this manifold.
     bool CanConvert(const btPersistentManifold& manifold, const btContactSolverInfo& info) const;
     void ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    /// Copies the rows and bodies into the packed arrays; false where some body or row needs what
+    /// only the library's row solvers do (a locked axis), which then solve this group.
     bool Pack();
     bool PackRows(const btConstraintArray& from, const btAlignedObjectArray<int>& order,
                   btAlignedObjectArray<PackedRow>& to, btAlignedObjectArray<Run>& runs);
