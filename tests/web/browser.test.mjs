@@ -233,7 +233,7 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
 test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
   // The desktop build, twice on one data folder, says what the second game must be once the first
   // game's best score and completed tutorial are read back: its whole trace depends on both (seed 2's
-  // game scores 8, below seed 7's 10, so its line shows the best score carried over).
+  // game scores 8, below seed 7's 9, so its line shows the best score carried over).
   const dir = tempDir();
   const data = path.join(dir, "data");
   runNative(["--headless", "--autoplay", "--games", "1", "--seed", "7"], data);

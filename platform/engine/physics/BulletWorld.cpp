@@ -24,6 +24,13 @@ constexpr float ContactOffset = 0.01f;
 constexpr float TeleportDistance = 0.25f;
 // Bullet's default margin; thin shapes get a smaller one so the margin never eats them.
 constexpr float DefaultMargin = 0.04f;
+// A simulated body sleeps once it and every body touching it have moved slower than this for
+// SleepAfterSeconds, as bodies at rest do in any mature engine: a resting pile costs next to nothing
+// until something touches or pushes it. Bullet's own defaults (0.8 units/s, 1 rad/s for 2 s) would
+// freeze pieces that are still creeping off a stack; these only catch bodies that are truly at rest.
+constexpr float SleepLinearSpeed = 0.05f;   // world units per second
+constexpr float SleepAngularSpeed = 0.1f;   // radians per second
+constexpr float SleepAfterSeconds = 0.4f;
 
 btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
@@ -151,6 +158,8 @@ BulletWorld::BulletWorld() {
     // the same to the bit).
     btSetCustomEnterProfileZoneFunc(&NoProfileZone);
     btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
+    // The library keeps the time to sleep in one global; every world here uses the same.
+    gDeactivationTime = SleepAfterSeconds;
     world_ = std::make_unique<World>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->setGravity(gravity_);
     // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
@@ -257,7 +266,10 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     if (rec.parkedIn) Unpark(rec);
     rigidbody.velocity_ = FromBt(rec.body->getLinearVelocity());
     rigidbody.angularVelocity_ = FromBt(rec.body->getAngularVelocity());
-    if (rec.body->isInWorld()) world_->removeRigidBody(rec.body.get());
+    if (rec.body->isInWorld()) {
+        WakeAround(*rec.body);
+        world_->removeRigidBody(rec.body.get());
+    }
     rigidbody.record_ = nullptr;
     GameObject& object = *rec.entry.object;
     Unobserve(object);
@@ -281,7 +293,10 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
 void BulletWorld::RebuildBody(BodyRecord& rec) {
     if (rec.parkedIn) Unpark(rec);
     btRigidBody& body = *rec.body;
-    if (body.isInWorld()) world_->removeRigidBody(&body);
+    if (body.isInWorld()) {
+        WakeAround(body);
+        world_->removeRigidBody(&body);
+    }
     const Transform& t = rec.rigidbody->GetTransform();
     rec.scale = t.LossyScale();
     rec.compound.reset();
@@ -355,8 +370,10 @@ void BulletWorld::RefreshBody(BodyRecord& rec) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     world_->addRigidBody(&body);
+    WakeAround(body);
     body.setGravity(rb.UseGravity() ? gravity_ : btVector3(0, 0, 0));
     body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setSleepingThresholds(SleepLinearSpeed, SleepAngularSpeed);
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
 }
@@ -464,11 +481,13 @@ void BulletWorld::CreateOwnObject(ColliderRecord& rec) {
     rec.scale = Vector3(0, 0, 0);  // forces the first placement to scale the shape
     PlaceOwnObject(rec);
     world_->addCollisionObject(&o);
+    WakeAround(o);
 }
 
 void BulletWorld::DestroyOwnObject(ColliderRecord& rec) {
     listsDirty_ = true;
     if (!rec.object) return;
+    WakeAround(*rec.object);
     world_->removeCollisionObject(rec.object.get());
     rec.object.reset();
 }
@@ -642,8 +661,26 @@ void BulletWorld::Unpark(BodyRecord& rec) {
     }
     btRigidBody& body = *rec.body;
     world_->addRigidBody(&body);
+    WakeAround(body);  // whatever rests on it may be about to lose it
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.forceActivationState(ACTIVE_TAG);
+}
+
+void BulletWorld::WakeAround(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    struct Waker final : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* other) override {
+            auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+            if (o != self && !o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING)
+                o->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &object;
+    const btVector3 reach(ContactOffset, ContactOffset, ContactOffset);
+    broadphase_.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
 }
 
 void BulletWorld::Visit(const Follower& f) {

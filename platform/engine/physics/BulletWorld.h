@@ -168,6 +168,11 @@ private:
     };
 
     void RebuildBody(BodyRecord& record);
+    /// Wakes the sleeping simulated bodies whose boxes overlap that of `object` (which must be in the
+    /// world): called where the world changes under them without anything moving into them, as when
+    /// a collider is added or removed or a body is rebuilt or taken out, so nothing is left floating
+    /// or buried.
+    void WakeAround(const btCollisionObject& object);
     /// Drops the body's pairs from the last step's contacts, so that those still touching begin again.
     void ForgetContactsOf(const BodyRecord& record);
     void PlaceBody(BodyRecord& record, bool teleport);

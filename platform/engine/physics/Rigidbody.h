@@ -78,7 +78,10 @@ public:
     /// with no upward modifier. Beyond the radius, or for kinematic bodies, nothing happens.
     void AddExplosionForce(float force, const Vector3& centre, float radius);
 
-    /// True while the simulation has put the body to rest.
+    /// True while the simulation has put the body to rest: it and every simulated body touching it
+    /// have moved slower than 0.05 units/s and turned slower than 0.1 rad/s for 0.4 s. A sleeping body
+    /// wakes when an awake body touches it, when a force or velocity is given to it, when code moves
+    /// it, and on `WakeUp`.
     bool IsSleeping() const;
     void WakeUp();
 

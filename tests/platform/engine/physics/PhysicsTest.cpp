@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,59 @@ TEST_F(PhysicsTest, FrozenBodyHoldsStillUnderImpactAndMovesOnceThawed) {
     body.AddExplosionForce(2000.0f, frozenAt + Vector3(-1, -0.2f, 0), 3.0f);
     engine_.Step(30);
     EXPECT_GT(Vector3::Distance(base.GetTransform().Position(), frozenAt), 0.1f);
+}
+
+// A body at rest on a floor falls asleep within a second; whatever changes the world under it, or
+// pushes it, wakes it, so that it is never left floating, buried or deaf to a push.
+TEST_F(PhysicsTest, RestingBodySleepsAndWakesWhenTheWorldChangesUnderIt) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& floor, GameObject& rider)> apply;
+        std::function<bool(float y)> moved;  // the rider's height afterwards, from 1.0 at rest
+    };
+    GameObject* dropped = nullptr;
+    const Case cases[] = {
+        {"its floor destroyed", [](GameObject& floor, GameObject&) { Destroy(floor); },
+         [](float y) { return y < 0.0f; }},
+        {"a collider added to the floor under it",
+         [](GameObject& floor, GameObject&) {
+             BoxCollider::Settings step;
+             step.size = {2, 1, 2};
+             step.center = {0, 0.2f, 0};
+             floor.AddComponent<BoxCollider>(step);
+         },
+         [](float y) { return y > 1.1f; }},
+        {"a box dropped on it",
+         [&](GameObject&, GameObject&) { dropped = &Box("dropped", Kind::Dynamic, {0.3f, 3, 0}); },
+         [](float y) { return y < 1.0f - 1e-4f; }},
+        {"a sideways force",
+         [](GameObject&, GameObject& rider) {
+             rider.GetComponent<Rigidbody>()->AddForce({0, 0, 500}, ForceMode::Force);
+         },
+         [](float) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        GameObject& floor = Box("floor", Kind::Static, {0, 0, 0}, {10, 1, 10});
+        GameObject& rider = Box("rider", Kind::Dynamic, {0, 1.05f, 0});
+        const Ref<GameObject> floorLeft(floor);
+        engine_.Step(50);
+        Rigidbody& body = *rider.GetComponent<Rigidbody>();
+        ASSERT_TRUE(body.IsSleeping());
+        const Vector3 rest = rider.GetTransform().Position();
+        EXPECT_NEAR(rest.y, 1.0f, 0.05f);
+
+        c.apply(floor, rider);
+        engine_.Step(30);
+        EXPECT_TRUE(c.moved(Y(rider))) << "at " << Y(rider);
+        EXPECT_GT(Vector3::Distance(rider.GetTransform().Position(), rest), 1e-4f) << "never woke";
+
+        if (GameObject* f = floorLeft.Get()) Destroy(*f);
+        Destroy(rider);
+        if (dropped) Destroy(*dropped);
+        dropped = nullptr;
+        engine_.Step();
+    }
 }
 
 // Kinematic bodies that stay still for a while are merged out of Bullet's per-body passes; to the rest
