@@ -28,8 +28,8 @@ constexpr float DefaultMargin = 0.04f;
 // SleepAfterSeconds, as bodies at rest do in any mature engine: a resting pile costs next to nothing
 // until something touches or pushes it. Bullet's own defaults (0.8 units/s, 1 rad/s for 2 s) would
 // freeze pieces that are still creeping off a stack; these only catch bodies that are truly at rest.
-constexpr float SleepLinearSpeed = 0.05f;   // world units per second
-constexpr float SleepAngularSpeed = 0.1f;   // radians per second
+constexpr float SleepLinearSpeed = 0.05f;  // world units per second
+constexpr float SleepAngularSpeed = 0.1f;  // radians per second
 constexpr float SleepAfterSeconds = 0.4f;
 
 btVector3 ToBt(const Vector3& v) {

@@ -159,9 +159,9 @@ inline btScalar SolveRun(const ImpulseSolver::Run& run, const int* order, Impuls
         const float applied = c.applied;
         const float start = c.rhs - applied * c.cfm;
         // Lanes: linear A, linear B, angular A, angular B, each summed as (x + y) + z.
-        const __m128 dots = _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(LoadAligned(c.x), x), _mm_mul_ps(LoadAligned(c.y), y)),
-            _mm_mul_ps(LoadAligned(c.z), z));
+        const __m128 dots =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(LoadAligned(c.x), x), _mm_mul_ps(LoadAligned(c.y), y)),
+                       _mm_mul_ps(LoadAligned(c.z), z));
         // Lane 0: body A's velocity along the row, lane 1 body B's, each times the jacobian.
         const __m128 alongRow =
             _mm_mul_ps(_mm_add_ps(dots, _mm_movehl_ps(dots, dots)), _mm_set1_ps(c.jacobian));
@@ -227,8 +227,8 @@ bool ImpulseSolver::PackRows(const btConstraintArray& from, const btAlignedObjec
         const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
         const __m128 normalA = Load(c.m_contactNormal1);
         const __m128 normalB = Load(c.m_contactNormal2);
-        Transpose(normalA, normalB, Load(c.m_relpos1CrossNormal), Load(c.m_relpos2CrossNormal),
-                  row.x, row.y, row.z);
+        Transpose(normalA, normalB, Load(c.m_relpos1CrossNormal), Load(c.m_relpos2CrossNormal), row.x, row.y,
+                  row.z);
         // (The library's arrays do not keep every element 16-byte aligned.)
         // A body with nothing behind it (the shared fixed body) is never pushed: its velocity changes
         // stay the zeros they start as.
@@ -268,7 +268,8 @@ bool ImpulseSolver::Pack() {
 
 void ImpulseSolver::Unpack() {
     packed_ = false;
-    for (int i = 0; i < contacts_.size(); ++i) m_tmpSolverContactConstraintPool[i].m_appliedImpulse = contacts_[i].applied;
+    for (int i = 0; i < contacts_.size(); ++i)
+        m_tmpSolverContactConstraintPool[i].m_appliedImpulse = contacts_[i].applied;
     for (int i = 0; i < frictions_.size(); ++i) {
         btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[i];
         c.m_appliedImpulse = frictions_[i].applied;

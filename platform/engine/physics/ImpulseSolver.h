@@ -49,7 +49,7 @@ public:
     /// products of a row are three multiplications and two additions. The velocity changes per unit
     /// of impulse have each body's inverse mass already applied. Public only for the solver's helpers.
     struct alignas(16) PackedRow {
-        btVector3 x, y, z;                 // the dot products' operands
+        btVector3 x, y, z;                    // the dot products' operands
         btVector3 changeX, changeY, changeZ;  // velocity change per unit of impulse
         float rhs, cfm, jacobian, applied, lower, upper, friction;
         int contact;

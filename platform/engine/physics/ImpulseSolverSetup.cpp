@@ -1,6 +1,6 @@
-#include "platform/engine/physics/ImpulseSolver.h"
-
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/physics/ImpulseSolver.h"
 
 namespace Engine::Detail {
 
@@ -13,12 +13,14 @@ bool ImpulseSolver::CanConvert(const btPersistentManifold& manifold, const btCon
         if (o->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION)) return false;
         const btRigidBody* body = btRigidBody::upcast(o);
         if (body && (body->getInvMass() || body->isKinematicObject()) &&
-            !(body->getLinearFactor() == btVector3(1, 1, 1) && body->getAngularFactor() == btVector3(1, 1, 1)))
+            !(body->getLinearFactor() == btVector3(1, 1, 1) &&
+              body->getAngularFactor() == btVector3(1, 1, 1)))
             return false;
     }
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         const btManifoldPoint& cp = manifold.getContactPoint(j);
-        if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0 || cp.m_combinedSpinningFriction > 0)
+        if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0 ||
+            cp.m_combinedSpinningFriction > 0)
             return false;
     }
     return true;
@@ -62,14 +64,18 @@ void ImpulseSolver::ConvertContact(btPersistentManifold& manifold, const btConta
         const btScalar erp = info.m_erp2;
         cfm *= invTimeStep;
         const btVector3 torqueAxis0 = relPos1.cross(cp.m_normalWorldOnB);
-        c.m_angularComponentA = rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : zero;
+        c.m_angularComponentA =
+            rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : zero;
         const btVector3 torqueAxis1 = relPos2.cross(cp.m_normalWorldOnB);
-        c.m_angularComponentB = rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : zero;
+        c.m_angularComponentB =
+            rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : zero;
         {
             btScalar denom0 = 0.f;
             btScalar denom1 = 0.f;
-            if (rb0) denom0 = rb0->getInvMass() + cp.m_normalWorldOnB.dot(c.m_angularComponentA.cross(relPos1));
-            if (rb1) denom1 = rb1->getInvMass() + cp.m_normalWorldOnB.dot((-c.m_angularComponentB).cross(relPos2));
+            if (rb0)
+                denom0 = rb0->getInvMass() + cp.m_normalWorldOnB.dot(c.m_angularComponentA.cross(relPos1));
+            if (rb1)
+                denom1 = rb1->getInvMass() + cp.m_normalWorldOnB.dot((-c.m_angularComponentB).cross(relPos2));
             c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
         }
         if (rb0) {
@@ -93,17 +99,18 @@ void ImpulseSolver::ConvertContact(btPersistentManifold& manifold, const btConta
             const btVector3 v2 = rb1 ? rb1->getVelocityInLocalPoint(relPos2) : zero;
             const btScalar relVel = cp.m_normalWorldOnB.dot(v1 - v2);
             c.m_friction = cp.m_combinedFriction;
-            restitution = restitutionCurve(relVel, cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+            restitution =
+                restitutionCurve(relVel, cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
             if (restitution <= btScalar(0.)) restitution = 0.f;
         }
         if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
             c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
             if (rb0)
-                bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA,
-                                           c.m_appliedImpulse);
+                bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(),
+                                           c.m_angularComponentA, c.m_appliedImpulse);
             if (rb1)
-                bodyB.internalApplyImpulse(-c.m_contactNormal2 * bodyB.internalGetInvMass(), -c.m_angularComponentB,
-                                           -(btScalar)c.m_appliedImpulse);
+                bodyB.internalApplyImpulse(-c.m_contactNormal2 * bodyB.internalGetInvMass(),
+                                           -c.m_angularComponentB, -(btScalar)c.m_appliedImpulse);
         } else {
             c.m_appliedImpulse = 0.f;
         }

@@ -155,7 +155,8 @@ public:
         // A kinematic box beside the pile, which the falling boxes strike: a body that pushes and is
         // never pushed.
         add(box_, 0, btVector3(1.3f, 0.15f, 0.2f), btQuaternion::getIdentity());
-        bodies_.back()->setCollisionFlags(bodies_.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        bodies_.back()->setCollisionFlags(bodies_.back()->getCollisionFlags() |
+                                          btCollisionObject::CF_KINEMATIC_OBJECT);
         bodies_.back()->setActivationState(DISABLE_DEACTIVATION);
         for (int i = 0; i < 8; ++i) {
             add(box_, 1, btVector3(0.1f * static_cast<float>(i % 3), 0.2f + 0.32f * static_cast<float>(i), 0),

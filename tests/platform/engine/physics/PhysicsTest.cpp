@@ -361,7 +361,9 @@ TEST_F(PhysicsTest, RestingBodySleepsAndWakesWhenTheWorldChangesUnderIt) {
          },
          [](float y) { return y > 1.1f; }},
         {"a box dropped on it",
-         [&](GameObject&, GameObject&) { dropped = &Box("dropped", Kind::Dynamic, {0.3f, 3, 0}); },
+         [&](GameObject&, GameObject&) {
+             dropped = &Box("dropped", Kind::Dynamic, {0.3f, 3, 0});
+         },
          [](float y) { return y < 1.0f - 1e-4f; }},
         {"a sideways force",
          [](GameObject&, GameObject& rider) {
