@@ -7,7 +7,8 @@
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
 // (seeded autoplay, once the score reaches 17, in the third game, which goes on to 28) and of the reference page: the main thread's work per
-// frame, and the interval between animation frames with the display's frame limit off.
+// frame, and the interval between animation frames with the display's frame limit off, each the median
+// of TALL_ORDER_WINDOWS (default 3) windows in a row that share 300 frames.
 //
 // Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
 // page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
@@ -86,16 +87,29 @@ function measureFrames(page, count) {
 // The first size is also the one the sizes and first frames are measured at.
 const views = (process.env.TALL_ORDER_VIEWPORTS || "270x480@2,412x915@2.625").split(",").map(viewport);
 
-/// The frames of `page` at each of the sizes, in turn.
+// Software WebGL's frame is the renderer's worker threads' throughput, which anything else on the
+// machine takes a share of: one window of frames at a size moved by a third and more from the next one in
+// the same page. Each size is measured in a few windows in a row and the median window counts. The
+// windows share the 300 frames one window had: from a score of 17 the seeded game has about 1060 frames
+// left for both sizes, and a wait in wall time after each resize (500 ms was 100 to 500 frames, as fast
+// as they came) is a wait of a few frames instead.
+const windows = Number(process.env.TALL_ORDER_WINDOWS || 3);
+
+/// The frames of `page` at each of the sizes, in turn: the window of median interval of `windows` windows
+/// of 300 / `windows` frames, with the spread of their intervals.
 async function measureSizes(page) {
   const frames = [];
   for (const v of views) {
     await page.setViewport(v);
-    await new Promise((r) => setTimeout(r, 500));
-    frames.push(await measureFrames(page, 300));
+    await measureFrames(page, 20);  // the canvas takes its new size
+    const measured = [];
+    for (let i = 0; i < windows; ++i) measured.push(await measureFrames(page, Math.round(300 / windows)));
+    measured.sort((a, b) => a.interval - b.interval);
+    frames.push({ ...measured[Math.floor(measured.length / 2)], spread: [measured[0].interval, measured.at(-1).interval] });
   }
   return frames;
 }
+const spread = (f) => `${f.spread[0].toFixed(2)} to ${f.spread[1].toFixed(2)}`;
 
 /// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall.
 async function tallStackFrames(browser, base) {
@@ -142,10 +156,10 @@ try {
   await refContext.close();
   for (let i = 0; i < views.length; ++i) {
     const g = gameFrames[i], r = referenceFrames[i];
-    console.log(`frame with a stack of 17+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
-                `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
-                `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
-                `${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+    console.log(`frame with a stack of 17+ (median of ${windows} windows of ${Math.round(300 / windows)} frames) on a ${views[i].text} page: ` +
+                `game work ${g.work.toFixed(2)} ms, interval ${g.interval.toFixed(2)} ms (${spread(g)}); reference work ` +
+                `${r.work.toFixed(2)} ms, interval ${r.interval.toFixed(2)} ms (${spread(r)}); canvas ${g.size} and ` +
+                `${r.size}; interval ratio ${(g.interval / r.interval).toFixed(2)} (target within 3)`);
   }
 
   if (baseline) {
