@@ -124,7 +124,8 @@ async function tallStackFrames(browser, base) {
   });
   await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
-  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+  // Looked for often: the frames measured start within a few game frames of the same one in every run.
+  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 10));
   if (!tall) throw new Error("the seeded game never reached a stack of 17");
   const frames = await measureSizes(page);
   if (ended) console.log("warning: the game ended while its frames were measured");
