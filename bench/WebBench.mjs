@@ -10,7 +10,8 @@
 // frame, and the interval between animation frames with the display's frame limit off, each the median
 // of TALL_ORDER_WINDOWS (default 3) windows in a row that share 300 frames.
 //
-// Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
+// Both pages' frames are measured at the same sizes (the reference page's one after the other in one page,
+// the game's each in a page loaded at that size, on the same frames of its game): a 270x480
 // page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
 // 2.625 (the whole 1081x2401 drawing buffer of a current phone, which the game fills at its full
 // devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
@@ -95,11 +96,11 @@ const views = (process.env.TALL_ORDER_VIEWPORTS || "270x480@2,412x915@2.625").sp
 // as they came) is a wait of a few frames instead.
 const windows = Number(process.env.TALL_ORDER_WINDOWS || 3);
 
-/// The frames of `page` at each of the sizes, in turn: the window of median interval of `windows` windows
+/// The frames of `page` at each of `sizes`, in turn: the window of median interval of `windows` windows
 /// of 300 / `windows` frames, with the spread of their intervals.
-async function measureSizes(page) {
+async function measureSizes(page, sizes = views) {
   const frames = [];
-  for (const v of views) {
+  for (const v of sizes) {
     await page.setViewport(v);
     await measureFrames(page, 20);  // the canvas takes its new size
     const measured = [];
@@ -111,10 +112,20 @@ async function measureSizes(page) {
 }
 const spread = (f) => `${f.spread[0].toFixed(2)} to ${f.spread[1].toFixed(2)}`;
 
-/// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall.
+/// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall. Each size
+/// has a page of its own, loaded at that size, so that every size is measured on the same frames of the
+/// game: in one page the frames soon after 17 took 3 to 6 ms and those some 600 frames later about 1.1 ms
+/// at either size, so a size measured second was measured on the cheaper frames.
 async function tallStackFrames(browser, base) {
+  const frames = [];
+  for (const v of views) frames.push(...(await tallStackFramesAt(browser, base, v)));
+  return frames;
+}
+
+async function tallStackFramesAt(browser, base, size) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setViewport(size);
   // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
   // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
   let tall = false, ended = 0;
@@ -127,7 +138,7 @@ async function tallStackFrames(browser, base) {
   // Looked for often: the frames measured start within a few game frames of the same one in every run.
   while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 10));
   if (!tall) throw new Error("the seeded game never reached a stack of 17");
-  const frames = await measureSizes(page);
+  const frames = await measureSizes(page, [size]);
   if (ended) console.log("warning: the game ended while its frames were measured");
   await context.close();
   return frames;
