@@ -7,9 +7,11 @@
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
 // (seeded autoplay, once the score reaches 17, in the third game, which goes on to 28) and of the reference page: the main thread's work per
-// frame, and the interval between animation frames with the display's frame limit off.
+// frame, and the interval between animation frames with the display's frame limit off, each the median
+// of TALL_ORDER_WINDOWS (default 3) windows in a row that share 300 frames.
 //
-// Both pages' frames are measured at the same sizes, one after the other in the same page: a 270x480
+// Both pages' frames are measured at the same sizes (the reference page's one after the other in one page,
+// the game's each in a page loaded at that size, on the same frames of its game): a 270x480
 // page at devicePixelRatio 2 (a 540x960 canvas, the game's own portrait frame) and a 412x915 page at
 // 2.625 (the whole 1081x2401 drawing buffer of a current phone, which the game fills at its full
 // devicePixelRatio). TALL_ORDER_VIEWPORTS=WIDTHxHEIGHT@RATIO,... sets others.
@@ -86,21 +88,44 @@ function measureFrames(page, count) {
 // The first size is also the one the sizes and first frames are measured at.
 const views = (process.env.TALL_ORDER_VIEWPORTS || "270x480@2,412x915@2.625").split(",").map(viewport);
 
-/// The frames of `page` at each of the sizes, in turn.
-async function measureSizes(page) {
+// Software WebGL's frame is the renderer's worker threads' throughput, which anything else on the
+// machine takes a share of: one window of frames at a size moved by a third and more from the next one in
+// the same page. Each size is measured in a few windows in a row and the median window counts. The
+// windows share the 300 frames one window had: from a score of 17 the seeded game has about 1060 frames
+// left for both sizes, and a wait in wall time after each resize (500 ms was 100 to 500 frames, as fast
+// as they came) is a wait of a few frames instead.
+const windows = Number(process.env.TALL_ORDER_WINDOWS || 3);
+
+/// The frames of `page` at each of `sizes`, in turn: the window of median interval of `windows` windows
+/// of 300 / `windows` frames, with the spread of their intervals.
+async function measureSizes(page, sizes = views) {
   const frames = [];
-  for (const v of views) {
+  for (const v of sizes) {
     await page.setViewport(v);
-    await new Promise((r) => setTimeout(r, 500));
-    frames.push(await measureFrames(page, 300));
+    await measureFrames(page, 20);  // the canvas takes its new size
+    const measured = [];
+    for (let i = 0; i < windows; ++i) measured.push(await measureFrames(page, Math.round(300 / windows)));
+    measured.sort((a, b) => a.interval - b.interval);
+    frames.push({ ...measured[Math.floor(measured.length / 2)], spread: [measured[0].interval, measured.at(-1).interval] });
   }
   return frames;
 }
+const spread = (f) => `${f.spread[0].toFixed(2)} to ${f.spread[1].toFixed(2)}`;
 
-/// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall.
+/// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall. Each size
+/// has a page of its own, loaded at that size, so that every size is measured on the same frames of the
+/// game: in one page the frames soon after 17 took 3 to 6 ms and those some 600 frames later about 1.1 ms
+/// at either size, so a size measured second was measured on the cheaper frames.
 async function tallStackFrames(browser, base) {
+  const frames = [];
+  for (const v of views) frames.push(...(await tallStackFramesAt(browser, base, v)));
+  return frames;
+}
+
+async function tallStackFramesAt(browser, base, size) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setViewport(size);
   // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
   // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
   let tall = false, ended = 0;
@@ -110,9 +135,10 @@ async function tallStackFrames(browser, base) {
   });
   await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
-  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+  // Looked for often: the frames measured start within a few game frames of the same one in every run.
+  while (!tall && Date.now() < deadline) await new Promise((r) => setTimeout(r, 10));
   if (!tall) throw new Error("the seeded game never reached a stack of 17");
-  const frames = await measureSizes(page);
+  const frames = await measureSizes(page, [size]);
   if (ended) console.log("warning: the game ended while its frames were measured");
   await context.close();
   return frames;
@@ -142,10 +168,10 @@ try {
   await refContext.close();
   for (let i = 0; i < views.length; ++i) {
     const g = gameFrames[i], r = referenceFrames[i];
-    console.log(`frame with a stack of 17+ (300 frames) on a ${views[i].text} page: game work ${g.work.toFixed(2)} ms, ` +
-                `interval ${g.interval.toFixed(2)} ms; reference work ${r.work.toFixed(2)} ms, interval ` +
-                `${r.interval.toFixed(2)} ms; canvas ${g.size} and ${r.size}; interval ratio ` +
-                `${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+    console.log(`frame with a stack of 17+ (median of ${windows} windows of ${Math.round(300 / windows)} frames) on a ${views[i].text} page: ` +
+                `game work ${g.work.toFixed(2)} ms, interval ${g.interval.toFixed(2)} ms (${spread(g)}); reference work ` +
+                `${r.work.toFixed(2)} ms, interval ${r.interval.toFixed(2)} ms (${spread(r)}); canvas ${g.size} and ` +
+                `${r.size}; interval ratio ${(g.interval / r.interval).toFixed(2)} (target within 3)`);
   }
 
   if (baseline) {

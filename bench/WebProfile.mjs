@@ -8,7 +8,11 @@
 // count per frame, and the GPU process's busiest trace events. TALL_ORDER_COUNT_GL=1 also counts the
 // WebGL calls, upload bytes and vertices per frame; TALL_ORDER_VIEWPORT=WIDTHxHEIGHT@RATIO sets the
 // page's size (default 270x480@2, as the benchmark); TALL_ORDER_TRACE_FILE=FILE keeps the raw trace.
+// TALL_ORDER_PERF=FILE also records the GPU process with `perf record -g` over the same seconds (into
+// FILE) and prints its samples by library and by thread: SwiftShader's compiled routines (its shaders,
+// rasteriser and blending, JIT code in memfd:swiftshader_jit), its C++ library, ANGLE, chromium itself.
 
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { startServer } from "../tests/web/server.mjs";
@@ -42,6 +46,21 @@ function countGlCalls() {
       return original.apply(this, args);
     };
   }
+}
+
+/// Samples of a perf recording summed by one key (`dso`, `comm`), largest first: [[name, samples]].
+function perfSplit(file, key) {
+  const out = spawnSync("perf", ["report", "-i", file, "--no-children", "--sort", key, "-n", "--stdio", "-g", "none", "-q"],
+                        { encoding: "utf8", maxBuffer: 64 << 20 });
+  const sums = new Map();
+  for (const line of out.stdout.split("\n")) {
+    const m = /^\s*[\d.]+%\s+(\d+)\s+(.*?)\s*$/.exec(line);
+    if (!m) continue;
+    // SwiftShader's worker threads are Thread<00>, Thread<01>, ...: one line for all of them.
+    const name = key === "comm" && /^Thread<\d+>$/.test(m[2]) ? "Thread<NN> (SwiftShader workers)" : m[2];
+    sums.set(name, (sums.get(name) || 0) + Number(m[1]));
+  }
+  return [...sums].sort((a, b) => b[1] - a[1]);
 }
 
 const server = await startServer(site);
@@ -90,7 +109,21 @@ try {
     categories: "gpu,disabled-by-default-gpu.service,disabled-by-default-gpu.decoder,viz,devtools.timeline,toplevel", transferMode: "ReportEvents",
   });
   await cdp.send("Profiler.start");
+  let perf;
+  if (process.env.TALL_ORDER_PERF) {
+    const system = await browser.target().createCDPSession();
+    const { processInfo } = await system.send("SystemInfo.getProcessInfo");
+    const gpu = processInfo.find((p) => p.type === "GPU");
+    if (!gpu) throw new Error("the browser has no GPU process to record");
+    perf = new Promise((resolve, reject) => {
+      const child = spawn("perf", ["record", "-q", "-F", "999", "-g", "-p", String(gpu.id), "-o", process.env.TALL_ORDER_PERF,
+                                   "--", "sleep", String(seconds)], { stdio: "inherit" });
+      child.on("error", reject);
+      child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`perf record ended with ${code}`))));
+    });
+  }
   await new Promise((r) => setTimeout(r, seconds * 1000));
+  await perf;
   const { profile } = await cdp.send("Profiler.stop");
   await cdp.send("Tracing.end");
   await traced;
@@ -151,6 +184,15 @@ try {
   console.log("trace events by wall time (inclusive, nested events count again):");
   for (const [k, ms] of [...events].sort((a, b) => b[1] - a[1]).slice(0, 30))
     console.log(`  ${(ms / frames).toFixed(3)} ms/frame  ${k}`);
+  if (process.env.TALL_ORDER_PERF) {
+    for (const key of ["dso", "comm"]) {
+      const split = perfSplit(process.env.TALL_ORDER_PERF, key);
+      const total = split.reduce((sum, [, n]) => sum + n, 0);
+      console.log(`GPU process samples by ${key === "dso" ? "library" : "thread"} (${total} samples):`);
+      for (const [name, n] of split.slice(0, 12))
+        console.log(`  ${((100 * n) / total).toFixed(1).padStart(5)} %  ${name}`);
+    }
+  }
 } finally {
   await browser.close();
   server.close();
