@@ -6,7 +6,7 @@
 //
 // Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
-// (seeded autoplay, once the score reaches 17, in the third game, which goes on to 28) and of the reference page: the main thread's work per
+// (seeded autoplay, once the score reaches 17, in the third game, which goes on to 25) and of the reference page: the main thread's work per
 // frame, and the interval between animation frames with the display's frame limit off, each the median
 // of TALL_ORDER_WINDOWS (default 3) windows in a row that share 300 frames.
 //
@@ -126,12 +126,13 @@ async function tallStackFramesAt(browser, base, size) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(size);
-  // Seed 7's second game ends at 16 and its third at 28: waiting for 17 leaves the measurements at
-  // every size a tall stack still growing, not a game-over screen. An end while measuring is reported.
-  let tall = false, ended = 0;
+  // Seed 7's games score 9, 20 and 25: the second passes 17 only a few pieces before its end, so the
+  // frames are those of the third game from 17 on, a tall stack still growing, not a topple or a
+  // game-over screen. An end while measuring is reported.
+  let tall = false, ended = 0, before = 0;
   page.on("console", (m) => {
-    if (/"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
-    if (tall && /"event":"end"/.test(m.text())) ++ended;
+    if (/"event":"end"/.test(m.text())) tall ? ++ended : ++before;
+    if (before >= 2 && /"event":"score","score":(1[7-9]|[2-9]\d)/.test(m.text())) tall = true;
   });
   await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
   const deadline = Date.now() + 600000;
