@@ -67,21 +67,27 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
 }
 
 // A row's impulse clamped to its bounds: contact rows only ever have a lower one (pushing, never
-// pulling), friction rows both.
+// pulling), friction rows both. Returns the change of impulse the bodies get; `applied` becomes the
+// row's new total.
+template <bool HasUpperLimit>
+inline float ClampImpulse(float& applied, float deltaImpulse, float lower, float upper) {
+    const float sum = applied + deltaImpulse;
+    if (sum < lower) {
+        deltaImpulse = lower - applied;
+        applied = lower;
+    } else if (HasUpperLimit && sum > upper) {
+        deltaImpulse = upper - applied;
+        applied = upper;
+    } else {
+        applied = sum;
+    }
+    return deltaImpulse;
+}
+
 template <bool HasUpperLimit>
 inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float deltaImpulse = DeltaImpulse(a, b, c);
-    const float applied = c.m_appliedImpulse;
-    const float sum = applied + deltaImpulse;
-    if (sum < c.m_lowerLimit) {
-        deltaImpulse = c.m_lowerLimit - applied;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (HasUpperLimit && sum > c.m_upperLimit) {
-        deltaImpulse = c.m_upperLimit - applied;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
+    const float deltaImpulse = ClampImpulse<HasUpperLimit>(c.m_appliedImpulse, DeltaImpulse(a, b, c),
+                                                           c.m_lowerLimit, c.m_upperLimit);
     return Finish(a, b, c, deltaImpulse);
 }
 
@@ -167,16 +173,7 @@ inline btScalar SolveRun(const ImpulseSolver::Run& run, const int* order, Impuls
             _mm_mul_ps(_mm_add_ps(dots, _mm_movehl_ps(dots, dots)), _mm_set1_ps(c.jacobian));
         float deltaImpulse = start - _mm_cvtss_f32(alongRow);
         deltaImpulse -= _mm_cvtss_f32(_mm_shuffle_ps(alongRow, alongRow, _MM_SHUFFLE(1, 1, 1, 1)));
-        const float sum = applied + deltaImpulse;
-        if (sum < c.lower) {
-            deltaImpulse = c.lower - applied;
-            c.applied = c.lower;
-        } else if (Friction && sum > c.upper) {
-            deltaImpulse = c.upper - applied;
-            c.applied = c.upper;
-        } else {
-            c.applied = sum;
-        }
+        deltaImpulse = ClampImpulse<Friction>(c.applied, deltaImpulse, c.lower, c.upper);
         const __m128 impulse = _mm_set1_ps(deltaImpulse);
         x = _mm_add_ps(x, _mm_mul_ps(LoadAligned(c.changeX), impulse));
         y = _mm_add_ps(y, _mm_mul_ps(LoadAligned(c.changeY), impulse));
