@@ -67,15 +67,26 @@ async function firstFrame(browser, base) {
 }
 
 /// Main-thread work per frame (emscripten's main loop hooks) and the interval between frames, over
-/// `count` frames from now.
+/// `count` frames from now. The page hands its frames to the GPU process and goes on: with the frame
+/// limit off, software WebGL's work queues up behind a page that seems quick, until a call waits a
+/// second or two for the queue to drain. So the window starts and ends with the drawing drained (a
+/// one-pixel read waits for it) and its interval is what the frames cost, whether or not a wait fell
+/// inside it.
 function measureFrames(page, count) {
   return page.evaluate((count) => new Promise((resolve) => {
+    const gl = document.getElementById("canvas").getContext("webgl2");
+    const pixel = new Uint8Array(4);
+    const drained = () => {
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      return performance.now();
+    };
     let work = 0, frames = 0, started = 0, first = 0;
     Module.preMainLoop = () => { started = performance.now(); };
     Module.postMainLoop = () => {
-      const now = performance.now();
-      if (frames === 0) first = now;
+      let now = performance.now();
+      if (frames === 0) first = drained();
       else work += now - started;
+      if (frames === count) now = drained();
       if (++frames > count) {
         Module.preMainLoop = Module.postMainLoop = undefined;
         const canvas = document.getElementById("canvas");
