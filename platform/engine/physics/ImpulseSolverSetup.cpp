@@ -4,6 +4,25 @@
 
 namespace Engine::Detail {
 
+namespace {
+
+// One body's side of a friction row: the direction it is pushed along, the turning arm's cross with it
+// and what a unit impulse does to the body's spin; all zero for a body that cannot move.
+void FrictionSide(const btRigidBody* body, const btVector3& direction, const btVector3& relPos,
+                  btVector3& normal, btVector3& relPosCrossNormal, btVector3& angularComponent) {
+    if (!body) {
+        normal.setZero();
+        relPosCrossNormal.setZero();
+        angularComponent.setZero();
+        return;
+    }
+    normal = direction;
+    relPosCrossNormal = relPos.cross(direction);
+    angularComponent = body->getInvInertiaTensorWorld() * relPosCrossNormal * body->getAngularFactor();
+}
+
+}  // namespace
+
 bool ImpulseSolver::CanConvert(const btPersistentManifold& manifold, const btContactSolverInfo& info) const {
     constexpr int modes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
@@ -165,26 +184,8 @@ void ImpulseSolver::ConvertContact(btPersistentManifold& manifold, const btConta
         f.m_originalContactPoint = 0;
         f.m_appliedImpulse = 0.f;
         f.m_appliedPushImpulse = 0.f;
-        if (rb0) {
-            f.m_contactNormal1 = axis;
-            const btVector3 ftorqueAxis1 = relPos1.cross(f.m_contactNormal1);
-            f.m_relpos1CrossNormal = ftorqueAxis1;
-            f.m_angularComponentA = rb0->getInvInertiaTensorWorld() * ftorqueAxis1 * rb0->getAngularFactor();
-        } else {
-            f.m_contactNormal1.setZero();
-            f.m_relpos1CrossNormal.setZero();
-            f.m_angularComponentA.setZero();
-        }
-        if (rb1) {
-            f.m_contactNormal2 = -axis;
-            const btVector3 ftorqueAxis1 = relPos2.cross(f.m_contactNormal2);
-            f.m_relpos2CrossNormal = ftorqueAxis1;
-            f.m_angularComponentB = rb1->getInvInertiaTensorWorld() * ftorqueAxis1 * rb1->getAngularFactor();
-        } else {
-            f.m_contactNormal2.setZero();
-            f.m_relpos2CrossNormal.setZero();
-            f.m_angularComponentB.setZero();
-        }
+        FrictionSide(rb0, axis, relPos1, f.m_contactNormal1, f.m_relpos1CrossNormal, f.m_angularComponentA);
+        FrictionSide(rb1, -axis, relPos2, f.m_contactNormal2, f.m_relpos2CrossNormal, f.m_angularComponentB);
         {
             btScalar denom0 = 0.f;
             btScalar denom1 = 0.f;
