@@ -39,9 +39,10 @@ struct Detail {
     int yolk;    // round the yolk
     int eggRim;  // steps of the white's rounded rim
     int cheese;  // round the cheese slice
+    float sheetMiddle;  // the cheese's and the lettuce's rings within this fraction take every other segment
 };
-constexpr Detail Measured{24, 16, 3, 24};
-constexpr Detail Drawn{20, 12, 2, 16};
+constexpr Detail Measured{24, 16, 3, 24, 0.0f};
+constexpr Detail Drawn{20, 12, 2, 16, 0.5f};
 
 /// `drawn`, measured by the box of `measured`.
 std::shared_ptr<const Mesh> DrawnAs(const std::shared_ptr<const Mesh>& drawn,
@@ -122,11 +123,13 @@ Color Under(const Color& c, bool top) {
 /// A thin sheet over a polar grid: the top at `surface(x, z, fraction)`, the underside `thickness` below
 /// it, the rim at `outline(angle)`. Rings sit at the given fractions of the rim (ascending, ending at 1);
 /// the underside, seen only where the sheet bends down, has rings of its own. `paint(fraction, angle)`
-/// colours the top. Shared vertices make the rim soft.
+/// colours the top. Shared vertices make the rim soft. Top rings at fractions below `coarseInside` take
+/// every other segment (an even count): the middle of a sheet is nearly flat and mostly under the piece
+/// above, and its triangles would only be set up to be hidden.
 template <class Outline, class Surface, class Paint>
 void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> topRings,
                 std::span<const float> bottomRings, float thickness, Outline outline, Surface surface,
-                Paint paint) {
+                Paint paint, float coarseInside = 0.0f) {
     const auto n = static_cast<std::uint32_t>(segments);
     auto point = [&](float f, int j) {
         const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
@@ -138,24 +141,33 @@ void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> to
         const Vector3 out = top ? Vector3::Up() : -Vector3::Up();
         const std::uint32_t centre =
             m.AddVertex(point(0, 0) - Vector3(0, drop, 0), Under(paint(0.0f, 0.0f), top));
-        std::uint32_t previous = centre;
+        std::uint32_t previous = centre, previousCount = 0;
         for (std::size_t k = 0; k < rings.size(); ++k) {
-            const std::uint32_t first = m.VertexCount();
-            for (int j = 0; j < segments; ++j) {
+            const int step = top && rings[k] < coarseInside && segments % 2 == 0 ? 2 : 1;
+            const std::uint32_t first = m.VertexCount(), count = n / static_cast<std::uint32_t>(step);
+            for (int j = 0; j < segments; j += step) {
                 const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
                 m.AddVertex(point(rings[k], j) - Vector3(0, drop, 0), Under(paint(rings[k], a), top));
             }
-            for (std::uint32_t j = 0; j < n; ++j) {
-                const std::uint32_t a = first + j, b = first + (j + 1) % n;
+            for (std::uint32_t j = 0; j < count; ++j) {
+                const std::uint32_t a = first + j, b = first + (j + 1) % count;
                 if (k == 0) {
                     m.AddTriangle(centre, a, b, out);
-                } else {
-                    const std::uint32_t c = previous + j, d = previous + (j + 1) % n;
+                } else if (previousCount == count) {
+                    const std::uint32_t c = previous + j, d = previous + (j + 1) % count;
                     m.AddTriangle(c, a, b, out);
                     m.AddTriangle(c, b, d, out);
+                } else if (j % 2 == 0) {
+                    // From a ring of every other segment out to a full one: each inner segment meets two.
+                    const std::uint32_t c = previous + j / 2, d = previous + (j / 2 + 1) % previousCount;
+                    const std::uint32_t e = first + (j + 2) % count;
+                    m.AddTriangle(c, a, b, out);
+                    m.AddTriangle(c, b, d, out);
+                    m.AddTriangle(d, b, e, out);
                 }
             }
             previous = first;
+            previousCount = count;
         }
         return previous;
     };
@@ -175,7 +187,7 @@ void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> to
 
 /// Cheese melted over the piece below: a thin square slice, its corners rounded, whose middle lies flat
 /// and whose corners and edges droop, the corners furthest.
-std::shared_ptr<const Mesh> CheeseSlice(float radius, float height, int segments) {
+std::shared_ptr<const Mesh> CheeseSlice(float radius, float height, int segments, float coarseInside) {
     const float half = radius * 0.875f, thickness = height * 0.22f;
     constexpr float exponent = 6.0f;
     auto outline = [half](float a) {
@@ -192,15 +204,16 @@ std::shared_ptr<const Mesh> CheeseSlice(float radius, float height, int segments
     };
     const float top[] = {0.45f, 0.72f, 0.88f, 1.0f}, bottom[] = {0.72f, 1.0f};
     Engine::MeshComposer m;
-    PolarSheet(m, segments, top, bottom, thickness, outline, surface,
-               [](float, float) { return Color::White(); });
+    PolarSheet(
+        m, segments, top, bottom, thickness, outline, surface, [](float, float) { return Color::White(); },
+        coarseInside);
     m.FitHeight(height);
     return m.Build();
 }
 
 /// A lettuce leaf: a thin, slightly cupped sheet whose edge ruffles up and down in many small waves,
 /// pale at the rib in the middle and a deeper green at the frill.
-std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color& color) {
+std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color& color, float coarseInside) {
     auto outline = [radius](float a) {
         return radius * (0.95f + 0.04f * std::sin(5.0f * a + 0.7f) + 0.03f * std::sin(11.0f * a));
     };
@@ -215,7 +228,7 @@ std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color&
     };
     const float top[] = {0.45f, 0.78f, 1.0f}, bottom[] = {0.78f, 1.0f};
     Engine::MeshComposer m;
-    PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint);
+    PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint, coarseInside);
     m.FitHeight(height);
     return m.Build();
 }
@@ -316,7 +329,9 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             DressBun(visual, r, h, color);
             break;
         case IngredientType::Lettuce:
-            visual.AddComponent<Engine::MeshRenderer>(LettuceLeaf(r, h, color), Color::White());
+            visual.AddComponent<Engine::MeshRenderer>(DrawnAs(LettuceLeaf(r, h, color, Drawn.sheetMiddle),
+                                                              LettuceLeaf(r, h, color, Measured.sheetMiddle)),
+                                                      Color::White());
             break;
         case IngredientType::Patty: {
             // The crust hides the top's flat cap wherever it is as wide as the cap (a patty no wider
@@ -351,7 +366,9 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
         }
         case IngredientType::Cheese:
             visual.AddComponent<Engine::MeshRenderer>(
-                DrawnAs(CheeseSlice(r, h, Drawn.cheese), CheeseSlice(r, h, Measured.cheese)), color);
+                DrawnAs(CheeseSlice(r, h, Drawn.cheese, Drawn.sheetMiddle),
+                        CheeseSlice(r, h, Measured.cheese, Measured.sheetMiddle)),
+                color);
             break;
         case IngredientType::Gherkin:
             visual.AddComponent<Engine::MeshRenderer>(GherkinSlices(r, h, color), Color::White());
