@@ -232,7 +232,7 @@ void GameScene::Build(Engine::Scene&) {
     }
     // Under each landed piece a soft shadow on the piece below, shown by StackEffects at the landing.
     GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
-    contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 16),
+    contactShadow.AddComponent<Engine::MeshRenderer>(IngredientVisuals::SoftShadow(1.15f, 0.5f, 10),
                                                      Color(0.2f, 0.1f, 0.04f));
     contactShadow.AddComponent<HiddenInCopies>();
     contactShadow.SetActive(false);

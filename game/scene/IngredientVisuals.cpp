@@ -1,6 +1,5 @@
 #include "game/scene/IngredientVisuals.h"
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -29,9 +28,46 @@ using ProfilePoint = Engine::Vector2;  // (radius, y)
 
 // Segments around the round pieces. A software rasteriser pays for every small triangle, and with smooth
 // shading these counts keep the outlines round at the sizes the game shows them.
-constexpr int RoundSegments = 24;  // buns, the egg white, the patty
+constexpr int RoundSegments = 24;  // buns, the patty
 constexpr int SliceSegments = 16;  // tomato slices
-constexpr int SmallSegments = 16;  // gherkin slices, the yolk
+
+/// How finely a kind with a drawn stand-in is made. The game measures a kind by its mesh's box (its
+/// height sets where every piece lands), so that box is always the fine form's; the form drawn can be
+/// coarser where the window's pixels cannot tell the two apart, and the driver sets up fewer triangles.
+struct Detail {
+    int egg;     // round the egg white
+    int yolk;    // round the yolk
+    int eggRim;  // steps of the white's rounded rim
+    int cheese;  // round the cheese slice
+    float sheetMiddle;  // the cheese's and the lettuce's rings within this fraction take every other segment
+};
+constexpr Detail Measured{24, 16, 3, 24, 0.0f};
+constexpr Detail Drawn{20, 12, 2, 16, 0.5f};
+
+/// `drawn`, measured by the box of `measured`.
+std::shared_ptr<const Mesh> DrawnAs(const std::shared_ptr<const Mesh>& drawn,
+                                    const std::shared_ptr<const Mesh>& measured) {
+    return std::make_shared<const Mesh>(*drawn, measured->LocalBounds());
+}
+
+/// A lathed solid without the cap round its top pole, for a solid whose top another part covers: the
+/// cap's triangles face the camera and would be set up every frame only to be hidden. Measured as
+/// the whole solid.
+std::shared_ptr<const Mesh> WithoutTopCap(const std::shared_ptr<const Mesh>& solid) {
+    const std::vector<Vector3>& v = solid->Vertices();
+    std::uint32_t pole = 0;
+    for (std::uint32_t i = 0; i < v.size(); ++i) {
+        if (v[i].x == 0 && v[i].z == 0 && v[i].y >= v[pole].y) pole = i;
+    }
+    std::vector<std::uint32_t> indices;
+    const std::vector<std::uint32_t>& all = solid->Indices();
+    for (std::size_t t = 0; t + 2 < all.size(); t += 3) {
+        if (all[t] == pole || all[t + 1] == pole || all[t + 2] == pole) continue;
+        indices.insert(indices.end(), {all[t], all[t + 1], all[t + 2]});
+    }
+    const Mesh open(v, solid->Normals(), std::move(indices), solid->Colors());
+    return std::make_shared<const Mesh>(open, solid->LocalBounds());
+}
 
 Color Shade(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
@@ -62,17 +98,17 @@ std::shared_ptr<const Mesh> TopBun(float radius, float height) {
 
 /// A fried egg: a thin white with a soft rim, and the yolk standing well proud of it towards the
 /// viewer, so its orange shows from the side even with a piece on top.
-std::shared_ptr<const Mesh> FriedEgg(float radius, float height, const Color& white) {
+std::shared_ptr<const Mesh> FriedEgg(float radius, float height, const Color& white, const Detail& detail) {
     const float bottom = -0.5f * height, rim = bottom + 0.3f * height;
     std::vector<ProfilePoint> p{{0, bottom}, {radius * 0.85f, bottom}};
-    Round(p, {radius * 0.85f, bottom}, {radius, bottom + 0.15f * height}, 3, true);
+    Round(p, {radius * 0.85f, bottom}, {radius, bottom + 0.15f * height}, detail.eggRim, true);
     p.push_back({radius * 0.94f, rim});
     p.push_back({radius * 0.5f, rim + 0.08f * height});
     p.push_back({0, rim + 0.1f * height});
     Engine::MeshComposer egg;
-    egg.Append(*MeshBuilder::Lathe(p, RoundSegments), Vector3::Zero(), Engine::Quaternion::Identity(),
+    egg.Append(*MeshBuilder::Lathe(p, detail.egg), Vector3::Zero(), Engine::Quaternion::Identity(),
                Vector3::One(), white);
-    egg.Append(*MeshBuilder::Dome(radius * 0.42f, height * 0.62f, SmallSegments, 4),
+    egg.Append(*MeshBuilder::Dome(radius * 0.42f, height * 0.62f, detail.yolk, 4),
                {-0.05f * radius, rim + 0.02f * height, -0.2f * radius}, Engine::Quaternion::Identity(),
                Vector3::One(), Color::FromBytes(255, 170, 20));
     egg.FitHeight(height);
@@ -87,11 +123,13 @@ Color Under(const Color& c, bool top) {
 /// A thin sheet over a polar grid: the top at `surface(x, z, fraction)`, the underside `thickness` below
 /// it, the rim at `outline(angle)`. Rings sit at the given fractions of the rim (ascending, ending at 1);
 /// the underside, seen only where the sheet bends down, has rings of its own. `paint(fraction, angle)`
-/// colours the top. Shared vertices make the rim soft.
+/// colours the top. Shared vertices make the rim soft. Top rings at fractions below `coarseInside` take
+/// every other segment (an even count): the middle of a sheet is nearly flat and mostly under the piece
+/// above, and its triangles would only be set up to be hidden.
 template <class Outline, class Surface, class Paint>
 void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> topRings,
                 std::span<const float> bottomRings, float thickness, Outline outline, Surface surface,
-                Paint paint) {
+                Paint paint, float coarseInside = 0.0f) {
     const auto n = static_cast<std::uint32_t>(segments);
     auto point = [&](float f, int j) {
         const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
@@ -103,24 +141,33 @@ void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> to
         const Vector3 out = top ? Vector3::Up() : -Vector3::Up();
         const std::uint32_t centre =
             m.AddVertex(point(0, 0) - Vector3(0, drop, 0), Under(paint(0.0f, 0.0f), top));
-        std::uint32_t previous = centre;
+        std::uint32_t previous = centre, previousCount = 0;
         for (std::size_t k = 0; k < rings.size(); ++k) {
-            const std::uint32_t first = m.VertexCount();
-            for (int j = 0; j < segments; ++j) {
+            const int step = top && rings[k] < coarseInside && segments % 2 == 0 ? 2 : 1;
+            const std::uint32_t first = m.VertexCount(), count = n / static_cast<std::uint32_t>(step);
+            for (int j = 0; j < segments; j += step) {
                 const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
                 m.AddVertex(point(rings[k], j) - Vector3(0, drop, 0), Under(paint(rings[k], a), top));
             }
-            for (std::uint32_t j = 0; j < n; ++j) {
-                const std::uint32_t a = first + j, b = first + (j + 1) % n;
+            for (std::uint32_t j = 0; j < count; ++j) {
+                const std::uint32_t a = first + j, b = first + (j + 1) % count;
                 if (k == 0) {
                     m.AddTriangle(centre, a, b, out);
-                } else {
-                    const std::uint32_t c = previous + j, d = previous + (j + 1) % n;
+                } else if (previousCount == count) {
+                    const std::uint32_t c = previous + j, d = previous + (j + 1) % count;
                     m.AddTriangle(c, a, b, out);
                     m.AddTriangle(c, b, d, out);
+                } else if (j % 2 == 0) {
+                    // From a ring of every other segment out to a full one: each inner segment meets two.
+                    const std::uint32_t c = previous + j / 2, d = previous + (j / 2 + 1) % previousCount;
+                    const std::uint32_t e = first + (j + 2) % count;
+                    m.AddTriangle(c, a, b, out);
+                    m.AddTriangle(c, b, d, out);
+                    m.AddTriangle(d, b, e, out);
                 }
             }
             previous = first;
+            previousCount = count;
         }
         return previous;
     };
@@ -140,7 +187,7 @@ void PolarSheet(Engine::MeshComposer& m, int segments, std::span<const float> to
 
 /// Cheese melted over the piece below: a thin square slice, its corners rounded, whose middle lies flat
 /// and whose corners and edges droop, the corners furthest.
-std::shared_ptr<const Mesh> CheeseSlice(float radius, float height) {
+std::shared_ptr<const Mesh> CheeseSlice(float radius, float height, int segments, float coarseInside) {
     const float half = radius * 0.875f, thickness = height * 0.22f;
     constexpr float exponent = 6.0f;
     auto outline = [half](float a) {
@@ -157,14 +204,16 @@ std::shared_ptr<const Mesh> CheeseSlice(float radius, float height) {
     };
     const float top[] = {0.45f, 0.72f, 0.88f, 1.0f}, bottom[] = {0.72f, 1.0f};
     Engine::MeshComposer m;
-    PolarSheet(m, 24, top, bottom, thickness, outline, surface, [](float, float) { return Color::White(); });
+    PolarSheet(
+        m, segments, top, bottom, thickness, outline, surface, [](float, float) { return Color::White(); },
+        coarseInside);
     m.FitHeight(height);
     return m.Build();
 }
 
 /// A lettuce leaf: a thin, slightly cupped sheet whose edge ruffles up and down in many small waves,
 /// pale at the rib in the middle and a deeper green at the frill.
-std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color& color) {
+std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color& color, float coarseInside) {
     auto outline = [radius](float a) {
         return radius * (0.95f + 0.04f * std::sin(5.0f * a + 0.7f) + 0.03f * std::sin(11.0f * a));
     };
@@ -179,7 +228,7 @@ std::shared_ptr<const Mesh> LettuceLeaf(float radius, float height, const Color&
     };
     const float top[] = {0.45f, 0.78f, 1.0f}, bottom[] = {0.78f, 1.0f};
     Engine::MeshComposer m;
-    PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint);
+    PolarSheet(m, 48, top, bottom, height * 0.18f, outline, surface, paint, coarseInside);
     m.FitHeight(height);
     return m.Build();
 }
@@ -197,11 +246,10 @@ std::shared_ptr<const Mesh> GherkinSlices(float radius, float height, const Colo
         {sr * 0.86f, 0.5f * t},  {sr * 0.6f, 0.5f * t}, {0, 0.5f * t}};
     const Color rows[] = {skin, skin, skin, Shade(skin, 0.8f), band, flesh, flesh};
     constexpr int segments = 12;
-    std::shared_ptr<const Mesh> lathe = MeshBuilder::Lathe(profile, segments);
-    std::vector<Color> colors;
-    for (const Color& c : rows) colors.insert(colors.end(), segments + 1, c);
+    std::shared_ptr<const Mesh> lathe = MeshBuilder::Lathe(profile, segments, rows);
     // Seeds: small flat lozenges round the middle of the face.
     std::vector<Vector3> vertices = lathe->Vertices(), normals = lathe->Normals();
+    std::vector<Color> colors = lathe->Colors();
     std::vector<std::uint32_t> indices = lathe->Indices();
     constexpr int seeds = 6;
     for (int k = 0; k < seeds; ++k) {
@@ -281,17 +329,24 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             DressBun(visual, r, h, color);
             break;
         case IngredientType::Lettuce:
-            visual.AddComponent<Engine::MeshRenderer>(LettuceLeaf(r, h, color), Color::White());
+            visual.AddComponent<Engine::MeshRenderer>(DrawnAs(LettuceLeaf(r, h, color, Drawn.sheetMiddle),
+                                                              LettuceLeaf(r, h, color, Measured.sheetMiddle)),
+                                                      Color::White());
             break;
-        case IngredientType::Patty:
-            visual.AddComponent<Engine::MeshRenderer>(MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments),
-                                                      color);
+        case IngredientType::Patty: {
+            // The crust hides the top's flat cap wherever it is as wide as the cap (a patty no wider
+            // than 3.2 times its height).
+            auto patty = MeshBuilder::Cylinder(r, h, h * 0.45f, RoundSegments);
+            visual.AddComponent<Engine::MeshRenderer>(
+                0.86f * r >= r - 0.45f * h ? WithoutTopCap(patty) : patty, color);
             // A darker seared top.
             Part(visual, "Crust", MeshBuilder::Disc(r * 0.86f, 0, RoundSegments), Shade(color, 0.7f),
                  {0, h * 0.51f, 0});
             break;
+        }
         case IngredientType::Egg:
-            visual.AddComponent<Engine::MeshRenderer>(FriedEgg(r, h, color), Color::White());
+            visual.AddComponent<Engine::MeshRenderer>(
+                DrawnAs(FriedEgg(r, h, color, Drawn), FriedEgg(r, h, color, Measured)), Color::White());
             break;
         case IngredientType::Tomato: {
             // Two slices side by side; each shows its lighter flesh on top.
@@ -310,7 +365,10 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
             break;
         }
         case IngredientType::Cheese:
-            visual.AddComponent<Engine::MeshRenderer>(CheeseSlice(r, h), color);
+            visual.AddComponent<Engine::MeshRenderer>(
+                DrawnAs(CheeseSlice(r, h, Drawn.cheese, Drawn.sheetMiddle),
+                        CheeseSlice(r, h, Measured.cheese, Measured.sheetMiddle)),
+                color);
             break;
         case IngredientType::Gherkin:
             visual.AddComponent<Engine::MeshRenderer>(GherkinSlices(r, h, color), Color::White());
@@ -320,25 +378,14 @@ void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, 
 
 namespace {
 
-/// The soft shadow's disc and the darkness at each of its rings. Two bands carry the fade: the
+/// The soft shadow's disc, each ring coloured `colorAt(alpha)`. Two bands carry the fade: the
 /// alpha is nothing at the rim, 0.73 at seven tenths of the radius and full in the middle, which
 /// follows a finer four-ring fall-off to within 0.06 everywhere, so no ring shows, at under half
 /// the triangles of a finer profile (each one blended over what is behind it).
-struct ShadowProfile {
-    std::shared_ptr<const Mesh> disc;
-    std::array<float, 3> alphas;
-};
-
-ShadowProfile ShadowDisc(float radius, int segments) {
+std::shared_ptr<const Mesh> ShadowDisc(float radius, int segments, auto&& colorAt) {
     const ProfilePoint profile[] = {{radius, 0}, {0.7f * radius, 0}, {0, 0}};
-    return {MeshBuilder::Lathe(profile, segments), {0.0f, 0.73f, 1.0f}};
-}
-
-std::shared_ptr<const Mesh> WithRingColors(const ShadowProfile& shadow, int segments, auto&& colorAt) {
-    std::vector<Color> colors;
-    for (float alpha : shadow.alphas) colors.insert(colors.end(), segments + 1, colorAt(alpha));
-    return std::make_shared<const Mesh>(shadow.disc->Vertices(), shadow.disc->Normals(),
-                                        shadow.disc->Indices(), std::move(colors));
+    const Color rings[] = {colorAt(0.0f), colorAt(0.73f), colorAt(1.0f)};
+    return MeshBuilder::Lathe(profile, segments, rings);
 }
 
 /// A soft shadow that never moves on a flat face of one colour: drawn opaque, each ring already
@@ -346,7 +393,7 @@ std::shared_ptr<const Mesh> WithRingColors(const ShadowProfile& shadow, int segm
 /// the mix is the blend's own result, but the pixels are drawn once, without reading what is behind.
 std::shared_ptr<const Mesh> ShadowOnFace(float radius, float darkness, int segments, const Color& shade,
                                          const Color& face) {
-    return WithRingColors(ShadowDisc(radius, segments), segments, [&](float alpha) {
+    return ShadowDisc(radius, segments, [&](float alpha) {
         Color c = Color::Lerp(face, shade, alpha * darkness);
         c.a = 1.0f;
         return c;
@@ -357,8 +404,7 @@ std::shared_ptr<const Mesh> ShadowOnFace(float radius, float darkness, int segme
 
 std::shared_ptr<const Mesh> IngredientVisuals::SoftShadow(float radius, float darkness, int segments) {
     // Dark in the middle, fading smoothly to nothing at its rim, so its outline never shows.
-    return WithRingColors(ShadowDisc(radius, segments), segments,
-                          [&](float alpha) { return Color(1, 1, 1, alpha * darkness); });
+    return ShadowDisc(radius, segments, [&](float alpha) { return Color(1, 1, 1, alpha * darkness); });
 }
 
 void IngredientVisuals::DressTable(GameObject& plate, float plateBottom, float plateRadius) {

@@ -24,4 +24,8 @@ Mesh::Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vec
     for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
 }
 
+Mesh::Mesh(const Mesh& drawn, const Bounds& measured) : Mesh(drawn) {
+    bounds_ = measured;
+}
+
 }  // namespace Engine

@@ -23,6 +23,10 @@ public:
     /// (a soft shadow: one disc whose alpha fades towards the rim).
     Mesh(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<std::uint32_t> indices,
          std::vector<Color> colors = {});
+    /// A mesh drawn as `drawn` but measured as `measured`: a coarser shape standing in for a finer one
+    /// keeps the finer one's box, so what is measured by it (a piece's height, what is in view) stays
+    /// the same to the bit. The box should hold every vertex of `drawn`.
+    Mesh(const Mesh& drawn, const Bounds& measured);
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }

@@ -28,19 +28,27 @@ void Arc(std::vector<Vector2>& profile, float cr, float cy, float radius, float 
 
 }  // namespace
 
-std::shared_ptr<const Mesh> MeshBuilder::Lathe(std::span<const Vector2> profile, int segments) {
+std::shared_ptr<const Mesh> MeshBuilder::Lathe(std::span<const Vector2> profile, int segments,
+                                               std::span<const Color> rowColors) {
     CheckSegments(segments);
     if (profile.size() < 2) throw std::invalid_argument("a lathe profile needs at least 2 points");
+    if (!rowColors.empty() && rowColors.size() != profile.size())
+        throw std::invalid_argument("a lathe needs one colour per profile point");
     const std::size_t rows = profile.size();
-    const std::size_t columns = static_cast<std::size_t>(segments) + 1;  // the seam column is doubled
+    const auto columns = static_cast<std::uint32_t>(segments);
     // A point within rounding of the axis (the end of an arc at cos(pi/2)) is a pole.
     float widest = 0;
     for (const Vector2& p : profile) widest = std::max(widest, std::abs(p.x));
     auto onAxis = [&](std::size_t i) { return std::abs(profile[i].x) <= widest * 1e-6f; };
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
+    std::vector<Color> colors;
     vertices.reserve(rows * columns);
     normals.reserve(rows * columns);
+    // Every vertex is shaded and uploaded each time it is drawn, so none is repeated: the seam's last
+    // column is its first, and a pole whose normal points along the axis is one vertex for all columns.
+    std::vector<std::uint32_t> rowStart(rows);
+    std::vector<bool> single(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const Vector2& before = profile[i == 0 ? 0 : i - 1];
         const Vector2& after = profile[i + 1 < rows ? i + 1 : i];
@@ -51,32 +59,38 @@ std::shared_ptr<const Mesh> MeshBuilder::Lathe(std::span<const Vector2> profile,
             nr /= length;
             ny /= length;
         }
-        for (std::size_t j = 0; j < columns; ++j) {
+        // A flat face's pole: its normal along the axis to within rounding.
+        single[i] = onAxis(i) && std::abs(nr) <= 1e-6f;
+        if (single[i]) nr = 0;
+        rowStart[i] = static_cast<std::uint32_t>(vertices.size());
+        for (std::uint32_t j = 0; j < (single[i] ? 1u : columns); ++j) {
             const float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
             const float c = std::cos(angle);
             const float s = std::sin(angle);
             const float r = onAxis(i) ? 0.0f : profile[i].x;
             vertices.push_back({r * c, profile[i].y, r * s});
             normals.push_back({nr * c, ny, nr * s});
+            if (!rowColors.empty()) colors.push_back(rowColors[i]);
         }
     }
+    auto at = [&](std::size_t i, std::uint32_t j) {
+        return single[i] ? rowStart[i] : rowStart[i] + j % columns;
+    };
     std::vector<std::uint32_t> indices;
-    indices.reserve((rows - 1) * (columns - 1) * 6);
+    indices.reserve((rows - 1) * columns * 6);
     for (std::size_t i = 0; i + 1 < rows; ++i) {
         // A point repeated for a sharp edge spans no surface; a row on the axis is a single point, so of
         // each quad touching it only one triangle has an area.
         if (profile[i].x == profile[i + 1].x && profile[i].y == profile[i + 1].y) continue;
         const bool poleBelow = onAxis(i), poleAbove = onAxis(i + 1);
-        for (std::size_t j = 0; j + 1 < columns; ++j) {
-            const auto a = static_cast<std::uint32_t>(i * columns + j);
-            const auto b = static_cast<std::uint32_t>((i + 1) * columns + j);
-            const auto c = static_cast<std::uint32_t>((i + 1) * columns + j + 1);
-            const auto d = static_cast<std::uint32_t>(i * columns + j + 1);
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            const std::uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
             if (!poleBelow) indices.insert(indices.end(), {a, b, d});
             if (!poleAbove) indices.insert(indices.end(), {b, c, d});
         }
     }
-    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices),
+                                        std::move(colors));
 }
 
 std::shared_ptr<const Mesh> MeshBuilder::Disc(float outerRadius, float innerRadius, int segments) {

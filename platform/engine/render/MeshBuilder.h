@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/render/Mesh.h"
 
@@ -15,9 +16,12 @@ public:
     /// A surface of revolution about y. `profile` holds (radius, y) points running from the bottom
     /// upwards; the side to the right of the walk is outside, so a profile from the bottom centre out and
     /// up to the top centre makes a closed solid. Points on the axis (radius 0) become poles. Normals
-    /// follow the profile's direction at each point (duplicate a point for a sharp edge). Throws
-    /// std::invalid_argument for fewer than 2 points or 3 segments.
-    static std::shared_ptr<const Mesh> Lathe(std::span<const Vector2> profile, int segments = 32);
+    /// follow the profile's direction at each point (duplicate a point for a sharp edge). `rowColors`,
+    /// when given, colours each profile point's ring (one per point). No vertex is repeated: the seam
+    /// shares its columns and a flat pole is one vertex. Throws std::invalid_argument for fewer than 2
+    /// points or 3 segments, or a colour count other than the points'.
+    static std::shared_ptr<const Mesh> Lathe(std::span<const Vector2> profile, int segments = 32,
+                                             std::span<const Color> rowColors = {});
     /// A flat ring at y = 0 facing up, from `innerRadius` to `outerRadius` (inner 0: a full disc). For
     /// faces laid on other shapes and shadows: only its top side is ever drawn.
     static std::shared_ptr<const Mesh> Disc(float outerRadius, float innerRadius = 0.0f, int segments = 32);

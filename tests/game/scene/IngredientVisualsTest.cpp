@@ -27,6 +27,32 @@ TEST(IngredientVisualsTest, EveryKindMeasuresItsGivenHeight) {
     }
 }
 
+// A kind may be drawn coarser than it is measured (the game measures the finer form, so every landing
+// stays where it was). The picture must still fill that box: stand on its floor, reach its top and
+// its sides, and never leave it, or the renderer would cull a piece that shows.
+TEST(IngredientVisualsTest, EveryKindIsDrawnFillingTheBoxItIsMeasuredBy) {
+    TestSupport::HeadlessEngine engine;
+    engine.Step();
+    for (int k = 0; k <= static_cast<int>(IngredientType::Gherkin); ++k) {
+        auto& visual = Engine::GameObject::Create("Visual");
+        IngredientVisuals::Dress(visual, static_cast<IngredientType>(k), 0.9f, 0.3f,
+                                 Engine::Color(0.5f, 0.5f, 0.5f));
+        const Engine::Mesh& mesh = *visual.GetComponent<Engine::MeshRenderer>()->GetMesh();
+        const Engine::Bounds& measured = mesh.LocalBounds();
+        Engine::Bounds drawn(mesh.Vertices().front(), Engine::Vector3::Zero());
+        for (const Engine::Vector3& v : mesh.Vertices()) drawn.Encapsulate(v);
+        for (const Engine::Vector3& corner : {drawn.Min(), drawn.Max()}) {
+            EXPECT_TRUE(Engine::Bounds(measured.center, measured.Size() + Engine::Vector3::One() * 1e-4f)
+                            .Contains(corner))
+                << k;
+        }
+        EXPECT_NEAR(drawn.Min().y, measured.Min().y, 1e-4f) << k;
+        EXPECT_NEAR(drawn.Max().y, measured.Max().y, 1e-4f) << k;
+        EXPECT_GT(drawn.Size().x, 0.95f * measured.Size().x) << k;
+        EXPECT_GT(drawn.Size().z, 0.95f * measured.Size().z) << k;
+    }
+}
+
 TEST(IngredientVisualsTest, TheSceneBunIsTheBottomAndCopiesAreDomedTopBuns) {
     TestSupport::HeadlessEngine engine;
     engine.Step();

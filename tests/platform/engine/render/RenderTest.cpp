@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -73,6 +75,46 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
     }
 }
 
+// Every vertex is shaded and uploaded each time its mesh is drawn: a lathe repeats none, neither at
+// the seam nor at a flat pole.
+TEST(MeshBuilderTest, LathesRepeatNoVertex) {
+    const std::pair<const char*, std::shared_ptr<const Mesh>> cases[] = {
+        {"cylinder", MeshBuilder::Cylinder(1.0f, 0.4f, 0.1f, 16)},
+        {"sharp cylinder", MeshBuilder::Cylinder(1.0f, 0.4f, 0.0f, 16)},
+        {"dome", MeshBuilder::Dome(1.0f, 0.6f, 16, 6)},
+        {"sphere", MeshBuilder::Sphere(0.5f, 16, 8)},
+        {"disc", MeshBuilder::Disc(1.0f, 0.0f, 16)},
+        {"ring", MeshBuilder::Disc(1.0f, 0.5f, 16)},
+    };
+    for (const auto& [name, mesh] : cases) {
+        SCOPED_TRACE(name);
+        const auto& v = mesh->Vertices();
+        const auto& n = mesh->Normals();
+        int repeated = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            for (std::size_t j = i + 1; j < v.size(); ++j) {
+                repeated += Vector3::Distance(v[i], v[j]) < 1e-5f && Vector3::Distance(n[i], n[j]) < 1e-5f;
+            }
+        }
+        EXPECT_EQ(repeated, 0);
+    }
+    // The flat disc is its rim and one centre.
+    EXPECT_EQ(MeshBuilder::Disc(1.0f, 0.0f, 16)->Vertices().size(), 17u);
+}
+
+TEST(MeshBuilderTest, ALatheColoursEachRingAsItsProfilePoint) {
+    const Vector2 profile[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Color rings[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 1)};
+    const auto mesh = MeshBuilder::Lathe(profile, 8, rings);
+    ASSERT_EQ(mesh->Colors().size(), mesh->Vertices().size());
+    for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
+        const Vector3& p = mesh->Vertices()[i];
+        const bool axis = std::abs(p.x) < 1e-6f && std::abs(p.z) < 1e-6f;
+        const int ring = (p.y > 0.5f ? 2 : 1) + (axis ? (p.y > 0.5f ? 1 : -1) : 0);
+        EXPECT_EQ(mesh->Colors()[i], rings[ring]) << i;
+    }
+}
+
 TEST(MeshTest, MalformedArraysAreRefused) {
     EXPECT_THROW(Mesh({{0, 0, 0}}, {}, {0, 0}), std::invalid_argument);
     EXPECT_THROW(Mesh({{0, 0, 0}}, {}, {0, 0, 1}), std::invalid_argument);
@@ -80,6 +122,9 @@ TEST(MeshTest, MalformedArraysAreRefused) {
     EXPECT_THROW(MeshBuilder::Cylinder(1, 1, 0, 2), std::invalid_argument);
     EXPECT_THROW(MeshBuilder::Lathe(std::vector<Vector2>{{1, 0}}, 8), std::invalid_argument);
     EXPECT_THROW(Mesh({{0, 0, 0}, {1, 0, 0}}, {}, {}, {Color::White()}), std::invalid_argument);
+    const Color oneColour[] = {Color::White()};
+    EXPECT_THROW(MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}}, 8, oneColour),
+                 std::invalid_argument);
 }
 
 class RendererTest : public ::testing::Test {
