@@ -35,10 +35,10 @@ constexpr int SliceSegments = 16;  // tomato slices
 /// height sets where every piece lands), so that box is always the fine form's; the form drawn can be
 /// coarser where the window's pixels cannot tell the two apart, and the driver sets up fewer triangles.
 struct Detail {
-    int egg;     // round the egg white
-    int yolk;    // round the yolk
-    int eggRim;  // steps of the white's rounded rim
-    int cheese;  // round the cheese slice
+    int egg;            // round the egg white
+    int yolk;           // round the yolk
+    int eggRim;         // steps of the white's rounded rim
+    int cheese;         // round the cheese slice
     float sheetMiddle;  // the cheese's and the lettuce's rings within this fraction take every other segment
 };
 constexpr Detail Measured{24, 16, 3, 24, 0.0f};
