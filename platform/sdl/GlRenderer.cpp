@@ -171,8 +171,9 @@ Bounds WorldBox(const Bounds& local, const PoseT& pose) {
     return Bounds(centre, half * 2.0f);
 }
 
-/// World to clip space for an orthographic camera looking along its forward (+z) axis.
-Matrix ViewProjection(const CameraView& c, float aspect) {
+/// World to clip space for an orthographic camera looking along its forward (+z) axis, a point `d` along
+/// that axis from the camera going to depth `depthScale * d + depthOffset` (0 near, 1 far).
+Matrix ViewProjection(const CameraView& c, float aspect, float depthScale, float depthOffset) {
     const Quaternion inv = c.rotation.Inverse();
     const Vector3 ax = inv * Vector3::Right();  // world x in camera space
     const Vector3 ay = inv * Vector3::Up();
@@ -180,13 +181,15 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
     const Vector3 t = inv * (-c.position);
     const float sx = 1.0f / (std::max(c.orthographicSize, 1e-4f) * std::max(aspect, 1e-4f));
     const float sy = 1.0f / std::max(c.orthographicSize, 1e-4f);
-    const float depth = std::max(c.farClip - c.nearClip, 1e-4f);
-    const float sz = 2.0f / depth;
-    const float oz = -2.0f * c.nearClip / depth - 1.0f;
+    const float sz = 2.0f * depthScale;
+    const float oz = 2.0f * depthOffset - 1.0f;
     // Rows: clip = S * (R^-1 * (p - C)) + offset.
     return {sx * ax.x, sy * ax.y, sz * ax.z, 0, sx * ay.x, sy * ay.y, sz * ay.z,     0,
             sx * az.x, sy * az.y, sz * az.z, 0, sx * t.x,  sy * t.y,  sz * t.z + oz, 1};
 }
+
+/// The renderer whose frame the depth buffer holds; any other must clear it before it keeps depth.
+const GlRenderer* depthOwner = nullptr;
 
 }  // namespace
 
@@ -529,7 +532,10 @@ GlRenderer::GlRenderer(FontLoad font) : gl_(std::make_unique<Gl>()), atlas_(std:
     }
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    // Another renderer made later at the same address must not take the buffer for its own.
+    if (depthOwner == this) depthOwner = nullptr;
+}
 
 void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     width_ = std::max(width, 1);
@@ -547,6 +553,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     meshesDrawn_ = 0;
     backdropUntested_ = 0;
     keptInFrame_ = false;
+    depthReach_ = {};
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -789,7 +796,33 @@ void GlRenderer::End() {
     glDepthMask(GL_TRUE);
     // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
     // depth test: shading a pixel the meshes then cover again costs less than testing each one.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const float near = camera_.nearClip, far = std::max(camera_.farClip, near + 1e-4f);
+    float depthScale = 1.0f / (far - near), depthOffset = -near * depthScale;
+    const DepthReach& reach = depthReach_;
+    if (keepDepth_ && reach.known && reach.nearest > reach.farthest) {
+        // Nothing is depth tested: what the buffer holds stays as it is.
+    } else if (keepDepth_ && reach.known && reach.nearest >= near && reach.farthest <= far) {
+        // This frame's depths go just in front of everything the buffer holds, at the same precision
+        // as a whole-range frame's; a gap of 256 steps of the 24-bit buffer keeps the rounding of the
+        // two frames' depths apart. Nothing drawn reaches beyond the camera's clipping planes, so none
+        // of it is clipped by the moved range either.
+        constexpr float gap = 1.0f / 65536;
+        const float height = (reach.farthest - reach.nearest) * depthScale + gap;
+        if (depthOwner != this || width_ != depthWidth_ || height_ != depthHeight_ || depthFloor_ < height) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            ++depthClears_;
+            depthFloor_ = 1.0f;
+        }
+        depthFloor_ -= height;
+        depthOffset = depthFloor_ - reach.nearest * depthScale;
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++depthClears_;
+        depthFloor_ = -1.0f;  // whole-range depths: the next frame that keeps depth clears first
+    }
+    depthOwner = this;
+    depthWidth_ = width_;
+    depthHeight_ = height_;
     {
         const Color base = camera_.background;
         const Color top = Color::Lerp(base, Color::White(), 0.5f);
@@ -807,7 +840,7 @@ void GlRenderer::End() {
     // filled with neither depth test nor blending, take the rasteriser's quickest path, as the
     // background's does, and the tiles they cover whole drop what was drawn under them.
     meshDrawCalls_ = 0;
-    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
+    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_, depthScale, depthOffset);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
     glDepthFunc(GL_LEQUAL);
@@ -1066,11 +1099,20 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     };
     shown_.clear();
     shownBoxes_.clear();
+    depthReach_.known = true;
+    auto reachTo = [&](const Bounds& box) {
+        const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
+        const float half = std::abs(cameraForward_.x) * box.extents.x + std::abs(cameraForward_.y) * box.extents.y +
+                           std::abs(cameraForward_.z) * box.extents.z;
+        depthReach_.nearest = std::min(depthReach_.nearest, centre - half);
+        depthReach_.farthest = std::max(depthReach_.farthest, centre + half);
+    };
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         if (records[i].backdrop >= 0 || !inView(records[i])) continue;
         shown_.push_back(i);
         const Pose& pose = scene_->nodes[records[i].node].world;
         shownBoxes_.push_back(WorldBox(records[i].mesh->LocalBounds(), pose));
+        reachTo(shownBoxes_.back());
     }
     // The backdrop goes without the depth test up to its first part that could hide another mesh (a
     // piece fallen behind the table or through the floor); from there on it is depth-tested, so what
@@ -1079,8 +1121,9 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     for (const std::uint32_t i : scene_->backdrops) {
         const SceneCache::Record& record = records[i];
         if (!inView(record)) continue;
+        const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
+        reachTo(box);
         if (untested) {
-            const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
             untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
                                     [&](const Bounds& behind) { return MayHide(box, behind); });
         }
