@@ -1102,7 +1102,8 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     depthReach_.known = true;
     auto reachTo = [&](const Bounds& box) {
         const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
-        const float half = std::abs(cameraForward_.x) * box.extents.x + std::abs(cameraForward_.y) * box.extents.y +
+        const float half = std::abs(cameraForward_.x) * box.extents.x +
+                           std::abs(cameraForward_.y) * box.extents.y +
                            std::abs(cameraForward_.z) * box.extents.z;
         depthReach_.nearest = std::min(depthReach_.nearest, centre - half);
         depthReach_.farthest = std::max(depthReach_.farthest, centre + half);
