@@ -113,10 +113,11 @@ void main() {
     fragColor = vColor;
 })";
 
-// UI in pixels. Every quad samples the distance-field atlas and maps the distance to coverage with its
-// own ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the
-// soft shadow, and a flat ramp (always covered) for solid rectangles. One path for all three keeps the
-// fragment work to a texture read and a multiply-add.
+// UI in pixels. Text samples the distance-field atlas and maps the distance to coverage with its own
+// ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the soft
+// shadow. Rectangles, whose ramp is flat (always covered), are drawn by a program that only takes the
+// colour: a software rasteriser's texture read costs far more than the rest of a fragment, and the
+// panels are most of the UI's pixels.
 const char* const UiVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -142,6 +143,15 @@ out vec4 fragColor;
 void main() {
     float coverage = clamp(texture(uAtlas, vUv).r * vRamp.x + vRamp.y, 0.0, 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
+})";
+const char* const UiSolidVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 /// Colour as four bytes, the way vertex attributes carry it.
@@ -198,10 +208,10 @@ struct GlRenderer::Gl {
     /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
     /// process that draws to finish the frame before.
     static constexpr std::size_t Ring = 3;
-    GLuint background = 0, mesh = 0, ui = 0;
+    GLuint background = 0, mesh = 0, ui = 0, uiSolid = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
     GLint meshViewProjection = -1;
-    GLint uiScreen = -1, uiAtlas = -1;
+    GLint uiScreen = -1, uiAtlas = -1, uiSolidScreen = -1;
     GLuint emptyVao = 0;
     /// A vertex array with its own buffers, and the type of the indices uploaded last.
     struct MeshBuffers {
@@ -228,6 +238,8 @@ struct GlRenderer::Gl {
         ui = Link(UiVertexSource, UiFragmentSource);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
+        uiSolid = Link(UiSolidVertexSource, MeshFragmentSource);
+        uiSolidScreen = glGetUniformLocation(uiSolid, "uScreen");
         glGenVertexArrays(1, &emptyVao);
 
         for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
@@ -266,6 +278,7 @@ struct GlRenderer::Gl {
         glDeleteProgram(background);
         glDeleteProgram(mesh);
         glDeleteProgram(ui);
+        glDeleteProgram(uiSolid);
         glDeleteVertexArrays(1, &emptyVao);
         for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
             for (Turns& turns : *sets) {
@@ -789,6 +802,14 @@ void GlRenderer::End() {
         glBindVertexArray(buffers.vao);
         Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
         uploadedUi_.assign(ui_.begin(), ui_.end());
+        // Runs of text and of rectangles, each drawn by its own program in the order added.
+        uiRuns_.clear();
+        for (std::size_t i = 0; i < ui_.size(); i += 3) {
+            const bool text = ui_[i].scale != 0.0f;
+            if (uiRuns_.empty() || uiRuns_.back().text != text)
+                uiRuns_.push_back({static_cast<std::uint32_t>(i), 0, text});
+            uiRuns_.back().count += 3;
+        }
         verticesUploaded_ += static_cast<int>(ui_.size());
     }
 
@@ -880,14 +901,20 @@ void GlRenderer::End() {
     // UI.
     if (!ui_.empty()) {
         glBindVertexArray(g.uiBuffers[g.uiTurn].vao);
+        const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+        glUseProgram(g.uiSolid);
+        glUniform2f(g.uiSolidScreen, w, h);
         glUseProgram(g.ui);
-        glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform2f(g.uiScreen, w, h);
         glUniform1i(g.uiAtlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.atlas);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+        for (const UiRun& run : uiRuns_) {
+            glUseProgram(run.text ? g.ui : g.uiSolid);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        }
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);

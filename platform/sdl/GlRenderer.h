@@ -39,12 +39,12 @@ struct CameraView {
 /// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit per
 /// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
-/// distance-field text, one draw call). Owned by the window backend; needs its context current. A frame
-/// is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between frames, so a frame no bigger
-/// than the last allocates nothing. What `Draw` finds unchanged since the frames before (the room, the
-/// settled stack) stays in buffers of its own on the GPU and is uploaded again only when that set
-/// changes; only what moved is streamed each frame, into one of a few buffers used in turn, so no upload
-/// waits for a frame still drawing from the buffer it writes.
+/// distance-field text in the order added, a draw call for each run of either). Owned by the window backend;
+/// needs its context current. A frame is `Begin`, any number of `Add...` calls, `End`. Buffers are kept
+/// between frames, so a frame no bigger than the last allocates nothing. What `Draw` finds unchanged since
+/// the frames before (the room, the settled stack) stays in buffers of its own on the GPU and is uploaded
+/// again only when that set changes; only what moved is streamed each frame, into one of a few buffers used
+/// in turn, so no upload waits for a frame still drawing from the buffer it writes.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -211,6 +211,12 @@ private:
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
     std::vector<UiVertex> uploadedUi_;  // what the UI's current buffer holds
+    /// A run of its triangles that are all text or all rectangles.
+    struct UiRun {
+        std::uint32_t first, count;  // vertices
+        bool text;
+    };
+    std::vector<UiRun> uiRuns_;  // of the uploaded UI
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;
