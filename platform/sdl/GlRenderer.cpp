@@ -81,21 +81,33 @@ GLuint Link(const char* vertex, const char* fragment) {
 const char* const BackgroundVertex = R"(#version 300 es
 uniform vec4 uBottom;
 uniform vec4 uTop;
-out vec4 vColor;
+out vec3 vColor;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vColor = mix(uBottom, uTop, (p.y + 1.0) * 0.5);
+    vColor = mix(uBottom.rgb, uTop.rgb, (p.y + 1.0) * 0.5);
     gl_Position = vec4(p, 1.0, 1.0);
 })";
-const char* const BackgroundFragment = R"(#version 300 es
+// What is opaque takes three interpolated values a pixel, not four: a browser's software renderer
+// interpolates each at every pixel it fills.
+const char* const OpaqueFragment = R"(#version 300 es
 precision mediump float;
-in vec4 vColor;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(vColor, 1.0);
 })";
 
-// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them.
+// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them, the
+// opaque ones leaving out the alpha every vertex carries.
+const char* const OpaqueMeshVertexSource = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vColor;
+void main() {
+    vColor = aColor.rgb;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
 const char* const MeshVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -208,9 +220,9 @@ struct GlRenderer::Gl {
     /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
     /// process that draws to finish the frame before.
     static constexpr std::size_t Ring = 3;
-    GLuint background = 0, mesh = 0, ui = 0, uiSolid = 0;
+    GLuint background = 0, opaqueMesh = 0, mesh = 0, ui = 0, uiSolid = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
-    GLint meshViewProjection = -1;
+    GLint opaqueMeshViewProjection = -1, meshViewProjection = -1;
     GLint uiScreen = -1, uiAtlas = -1, uiSolidScreen = -1;
     GLuint emptyVao = 0;
     /// A vertex array with its own buffers, and the type of the indices uploaded last.
@@ -230,11 +242,13 @@ struct GlRenderer::Gl {
     GLuint atlas = 0;
 
     Gl() {
-        background = Link(BackgroundVertex, BackgroundFragment);
+        background = Link(BackgroundVertex, OpaqueFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
         mesh = Link(MeshVertexSource, MeshFragmentSource);
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
+        opaqueMesh = Link(OpaqueMeshVertexSource, OpaqueFragment);
+        opaqueMeshViewProjection = glGetUniformLocation(opaqueMesh, "uViewProjection");
         ui = Link(UiVertexSource, UiFragmentSource);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
@@ -277,6 +291,7 @@ struct GlRenderer::Gl {
     ~Gl() {
         glDeleteProgram(background);
         glDeleteProgram(mesh);
+        glDeleteProgram(opaqueMesh);
         glDeleteProgram(ui);
         glDeleteProgram(uiSolid);
         glDeleteVertexArrays(1, &emptyVao);
@@ -864,6 +879,8 @@ void GlRenderer::End() {
     const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_, depthScale, depthOffset);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
+    glUseProgram(g.opaqueMesh);
+    glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, vp.data());
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
@@ -876,6 +893,7 @@ void GlRenderer::End() {
             glEnable(GL_DEPTH_TEST);
         }
         if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
+            glUseProgram(g.mesh);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
