@@ -81,21 +81,33 @@ GLuint Link(const char* vertex, const char* fragment) {
 const char* const BackgroundVertex = R"(#version 300 es
 uniform vec4 uBottom;
 uniform vec4 uTop;
-out vec4 vColor;
+out vec3 vColor;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vColor = mix(uBottom, uTop, (p.y + 1.0) * 0.5);
+    vColor = mix(uBottom.rgb, uTop.rgb, (p.y + 1.0) * 0.5);
     gl_Position = vec4(p, 1.0, 1.0);
 })";
-const char* const BackgroundFragment = R"(#version 300 es
+// What is opaque takes three interpolated values a pixel, not four: a browser's software renderer
+// interpolates each at every pixel it fills.
+const char* const OpaqueFragment = R"(#version 300 es
 precision mediump float;
-in vec4 vColor;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(vColor, 1.0);
 })";
 
-// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them.
+// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them, the
+// opaque ones leaving out the alpha every vertex carries.
+const char* const OpaqueMeshVertexSource = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vColor;
+void main() {
+    vColor = aColor.rgb;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
 const char* const MeshVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -113,10 +125,11 @@ void main() {
     fragColor = vColor;
 })";
 
-// UI in pixels. Every quad samples the distance-field atlas and maps the distance to coverage with its
-// own ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the
-// soft shadow, and a flat ramp (always covered) for solid rectangles. One path for all three keeps the
-// fragment work to a texture read and a multiply-add.
+// UI in pixels. Text samples the distance-field atlas and maps the distance to coverage with its own
+// ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the soft
+// shadow. Rectangles, whose ramp is flat (always covered), are drawn by a program that only takes the
+// colour: a software rasteriser's texture read costs far more than the rest of a fragment, and the
+// panels are most of the UI's pixels.
 const char* const UiVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -142,6 +155,15 @@ out vec4 fragColor;
 void main() {
     float coverage = clamp(texture(uAtlas, vUv).r * vRamp.x + vRamp.y, 0.0, 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
+})";
+const char* const UiSolidVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 /// Colour as four bytes, the way vertex attributes carry it.
@@ -171,8 +193,9 @@ Bounds WorldBox(const Bounds& local, const PoseT& pose) {
     return Bounds(centre, half * 2.0f);
 }
 
-/// World to clip space for an orthographic camera looking along its forward (+z) axis.
-Matrix ViewProjection(const CameraView& c, float aspect) {
+/// World to clip space for an orthographic camera looking along its forward (+z) axis, a point `d` along
+/// that axis from the camera going to depth `depthScale * d + depthOffset` (0 near, 1 far).
+Matrix ViewProjection(const CameraView& c, float aspect, float depthScale, float depthOffset) {
     const Quaternion inv = c.rotation.Inverse();
     const Vector3 ax = inv * Vector3::Right();  // world x in camera space
     const Vector3 ay = inv * Vector3::Up();
@@ -180,13 +203,15 @@ Matrix ViewProjection(const CameraView& c, float aspect) {
     const Vector3 t = inv * (-c.position);
     const float sx = 1.0f / (std::max(c.orthographicSize, 1e-4f) * std::max(aspect, 1e-4f));
     const float sy = 1.0f / std::max(c.orthographicSize, 1e-4f);
-    const float depth = std::max(c.farClip - c.nearClip, 1e-4f);
-    const float sz = 2.0f / depth;
-    const float oz = -2.0f * c.nearClip / depth - 1.0f;
+    const float sz = 2.0f * depthScale;
+    const float oz = 2.0f * depthOffset - 1.0f;
     // Rows: clip = S * (R^-1 * (p - C)) + offset.
     return {sx * ax.x, sy * ax.y, sz * ax.z, 0, sx * ay.x, sy * ay.y, sz * ay.z,     0,
             sx * az.x, sy * az.y, sz * az.z, 0, sx * t.x,  sy * t.y,  sz * t.z + oz, 1};
 }
+
+/// The renderer whose frame the depth buffer holds; any other must clear it before it keeps depth.
+const GlRenderer* depthOwner = nullptr;
 
 }  // namespace
 
@@ -195,10 +220,10 @@ struct GlRenderer::Gl {
     /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
     /// process that draws to finish the frame before.
     static constexpr std::size_t Ring = 3;
-    GLuint background = 0, mesh = 0, ui = 0;
+    GLuint background = 0, opaqueMesh = 0, mesh = 0, ui = 0, uiSolid = 0;
     GLint backgroundBottom = -1, backgroundTop = -1;
-    GLint meshViewProjection = -1;
-    GLint uiScreen = -1, uiAtlas = -1;
+    GLint opaqueMeshViewProjection = -1, meshViewProjection = -1;
+    GLint uiScreen = -1, uiAtlas = -1, uiSolidScreen = -1;
     GLuint emptyVao = 0;
     /// A vertex array with its own buffers, and the type of the indices uploaded last.
     struct MeshBuffers {
@@ -217,14 +242,18 @@ struct GlRenderer::Gl {
     GLuint atlas = 0;
 
     Gl() {
-        background = Link(BackgroundVertex, BackgroundFragment);
+        background = Link(BackgroundVertex, OpaqueFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
         mesh = Link(MeshVertexSource, MeshFragmentSource);
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
+        opaqueMesh = Link(OpaqueMeshVertexSource, OpaqueFragment);
+        opaqueMeshViewProjection = glGetUniformLocation(opaqueMesh, "uViewProjection");
         ui = Link(UiVertexSource, UiFragmentSource);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
+        uiSolid = Link(UiSolidVertexSource, MeshFragmentSource);
+        uiSolidScreen = glGetUniformLocation(uiSolid, "uScreen");
         glGenVertexArrays(1, &emptyVao);
 
         for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
@@ -262,7 +291,9 @@ struct GlRenderer::Gl {
     ~Gl() {
         glDeleteProgram(background);
         glDeleteProgram(mesh);
+        glDeleteProgram(opaqueMesh);
         glDeleteProgram(ui);
+        glDeleteProgram(uiSolid);
         glDeleteVertexArrays(1, &emptyVao);
         for (std::array<Turns, 3>* sets : {&streamed, &kept}) {
             for (Turns& turns : *sets) {
@@ -529,7 +560,10 @@ GlRenderer::GlRenderer(FontLoad font) : gl_(std::make_unique<Gl>()), atlas_(std:
     }
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    // Another renderer made later at the same address must not take the buffer for its own.
+    if (depthOwner == this) depthOwner = nullptr;
+}
 
 void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     width_ = std::max(width, 1);
@@ -547,6 +581,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     meshesDrawn_ = 0;
     backdropUntested_ = 0;
     keptInFrame_ = false;
+    depthReach_ = {};
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -782,6 +817,14 @@ void GlRenderer::End() {
         glBindVertexArray(buffers.vao);
         Gl::Upload(GL_ARRAY_BUFFER, buffers.vbo, buffers.vboSize, ui_.data(), ui_.size() * sizeof(UiVertex));
         uploadedUi_.assign(ui_.begin(), ui_.end());
+        // Runs of text and of rectangles, each drawn by its own program in the order added.
+        uiRuns_.clear();
+        for (std::size_t i = 0; i < ui_.size(); i += 3) {
+            const bool text = ui_[i].scale != 0.0f;
+            if (uiRuns_.empty() || uiRuns_.back().text != text)
+                uiRuns_.push_back({static_cast<std::uint32_t>(i), 0, text});
+            uiRuns_.back().count += 3;
+        }
         verticesUploaded_ += static_cast<int>(ui_.size());
     }
 
@@ -789,7 +832,33 @@ void GlRenderer::End() {
     glDepthMask(GL_TRUE);
     // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
     // depth test: shading a pixel the meshes then cover again costs less than testing each one.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const float near = camera_.nearClip, far = std::max(camera_.farClip, near + 1e-4f);
+    float depthScale = 1.0f / (far - near), depthOffset = -near * depthScale;
+    const DepthReach& reach = depthReach_;
+    if (keepDepth_ && reach.known && reach.nearest > reach.farthest) {
+        // Nothing is depth tested: what the buffer holds stays as it is.
+    } else if (keepDepth_ && reach.known && reach.nearest >= near && reach.farthest <= far) {
+        // This frame's depths go just in front of everything the buffer holds, at the same precision
+        // as a whole-range frame's; a gap of 256 steps of the 24-bit buffer keeps the rounding of the
+        // two frames' depths apart. Nothing drawn reaches beyond the camera's clipping planes, so none
+        // of it is clipped by the moved range either.
+        constexpr float gap = 1.0f / 65536;
+        const float height = (reach.farthest - reach.nearest) * depthScale + gap;
+        if (depthOwner != this || width_ != depthWidth_ || height_ != depthHeight_ || depthFloor_ < height) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            ++depthClears_;
+            depthFloor_ = 1.0f;
+        }
+        depthFloor_ -= height;
+        depthOffset = depthFloor_ - reach.nearest * depthScale;
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++depthClears_;
+        depthFloor_ = -1.0f;  // whole-range depths: the next frame that keeps depth clears first
+    }
+    depthOwner = this;
+    depthWidth_ = width_;
+    depthHeight_ = height_;
     {
         const Color base = camera_.background;
         const Color top = Color::Lerp(base, Color::White(), 0.5f);
@@ -807,9 +876,11 @@ void GlRenderer::End() {
     // filled with neither depth test nor blending, take the rasteriser's quickest path, as the
     // background's does, and the tiles they cover whole drop what was drawn under them.
     meshDrawCalls_ = 0;
-    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_);
+    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_, depthScale, depthOffset);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
+    glUseProgram(g.opaqueMesh);
+    glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, vp.data());
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
@@ -822,6 +893,7 @@ void GlRenderer::End() {
             glEnable(GL_DEPTH_TEST);
         }
         if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
+            glUseProgram(g.mesh);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -847,14 +919,20 @@ void GlRenderer::End() {
     // UI.
     if (!ui_.empty()) {
         glBindVertexArray(g.uiBuffers[g.uiTurn].vao);
+        const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+        glUseProgram(g.uiSolid);
+        glUniform2f(g.uiSolidScreen, w, h);
         glUseProgram(g.ui);
-        glUniform2f(g.uiScreen, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform2f(g.uiScreen, w, h);
         glUniform1i(g.uiAtlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.atlas);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+        for (const UiRun& run : uiRuns_) {
+            glUseProgram(run.text ? g.ui : g.uiSolid);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        }
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -1066,11 +1144,21 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     };
     shown_.clear();
     shownBoxes_.clear();
+    depthReach_.known = true;
+    auto reachTo = [&](const Bounds& box) {
+        const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
+        const float half = std::abs(cameraForward_.x) * box.extents.x +
+                           std::abs(cameraForward_.y) * box.extents.y +
+                           std::abs(cameraForward_.z) * box.extents.z;
+        depthReach_.nearest = std::min(depthReach_.nearest, centre - half);
+        depthReach_.farthest = std::max(depthReach_.farthest, centre + half);
+    };
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         if (records[i].backdrop >= 0 || !inView(records[i])) continue;
         shown_.push_back(i);
         const Pose& pose = scene_->nodes[records[i].node].world;
         shownBoxes_.push_back(WorldBox(records[i].mesh->LocalBounds(), pose));
+        reachTo(shownBoxes_.back());
     }
     // The backdrop goes without the depth test up to its first part that could hide another mesh (a
     // piece fallen behind the table or through the floor); from there on it is depth-tested, so what
@@ -1079,8 +1167,9 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     for (const std::uint32_t i : scene_->backdrops) {
         const SceneCache::Record& record = records[i];
         if (!inView(record)) continue;
+        const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
+        reachTo(box);
         if (untested) {
-            const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
             untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
                                     [&](const Bounds& behind) { return MayHide(box, behind); });
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,12 +39,12 @@ struct CameraView {
 /// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit per
 /// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
-/// distance-field text, one draw call). Owned by the window backend; needs its context current. A frame
-/// is `Begin`, any number of `Add...` calls, `End`. Buffers are kept between frames, so a frame no bigger
-/// than the last allocates nothing. What `Draw` finds unchanged since the frames before (the room, the
-/// settled stack) stays in buffers of its own on the GPU and is uploaded again only when that set
-/// changes; only what moved is streamed each frame, into one of a few buffers used in turn, so no upload
-/// waits for a frame still drawing from the buffer it writes.
+/// distance-field text in the order added, a draw call for each run of either). Owned by the window backend;
+/// needs its context current. A frame is `Begin`, any number of `Add...` calls, `End`. Buffers are kept
+/// between frames, so a frame no bigger than the last allocates nothing. What `Draw` finds unchanged since
+/// the frames before (the room, the settled stack) stays in buffers of its own on the GPU and is uploaded
+/// again only when that set changes; only what moved is streamed each frame, into one of a few buffers used
+/// in turn, so no upload waits for a frame still drawing from the buffer it writes.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -89,6 +90,16 @@ public:
     void End();
     /// Reads the frame just drawn (before the swap) into `into`, opaque, top row first.
     void ReadPixels(FrameImage& into);
+
+    /// Whether the window's depth buffer keeps what a frame left in it until the next one draws (Mesa's
+    /// software renderer does; the GL specifications leave it undefined after a swap, and a graphics
+    /// chip clears it faster than it could keep it). Then the frames `Draw` makes are depth tested in
+    /// slices of the depth range, each nearer the camera than the frame before, and the depth buffer is
+    /// cleared only when the range is used up: a clear costs the software renderer about a tenth of a
+    /// frame. Off by default.
+    void KeepDepthBetweenFrames(bool keep) { keepDepth_ = keep; }
+    /// Frames since this renderer was made whose depth buffer it cleared.
+    int DepthClears() const { return depthClears_; }
 
     /// Frames a mesh is drawn unchanged before it goes into the part kept on the GPU.
     static constexpr int SteadyFrames = 30;
@@ -166,6 +177,19 @@ private:
     int verticesUploaded_ = 0;
     int meshesDrawn_ = 0;
     int backdropUntested_ = 0;
+    int depthClears_ = 0;
+    bool keepDepth_ = false;
+    /// Along the view from the camera, how far what `Draw` passes on to this frame reaches; unknown for
+    /// a frame made by `Begin`, the `Add...` calls and `End`.
+    struct DepthReach {
+        bool known = false;
+        float nearest = std::numeric_limits<float>::infinity();  // none yet while nearest > farthest
+        float farthest = -std::numeric_limits<float>::infinity();
+    } depthReach_;
+    /// The nearest depth value (0 near, 1 far) any frame since the last clear may have left in the
+    /// buffer; below 0 when the next frame must clear it.
+    float depthFloor_ = -1;
+    int depthWidth_ = 0, depthHeight_ = 0;
     Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
     float viewHalfWidth_ = 0, viewHalfHeight_ = 0;
     float uiScale_ = 1.0f;
@@ -187,6 +211,12 @@ private:
     std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
     std::vector<UiVertex> ui_;
     std::vector<UiVertex> uploadedUi_;  // what the UI's current buffer holds
+    /// A run of its triangles that are all text or all rectangles.
+    struct UiRun {
+        std::uint32_t first, count;  // vertices
+        bool text;
+    };
+    std::vector<UiRun> uiRuns_;  // of the uploaded UI
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;

@@ -414,6 +414,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.pending.screenSize = m.ScreenSize();
     m.pending.unitsPerMillimetre = m.UnitsPerMillimetre();
     m.renderer = std::make_unique<GlRenderer>(font.get());
+    // Mesa's software renderer keeps a window's depth buffer from one frame to the next.
+    m.renderer->KeepDepthBetweenFrames(SoftwareRenderer(m.window, m.context));
 
     if (!m.settings.mute) QuietAlsa();
     if (m.settings.mute) {

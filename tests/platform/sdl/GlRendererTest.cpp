@@ -177,6 +177,33 @@ TEST_F(GlRendererTest, TextAndRectanglesAreDrawnInTheirBoxes) {
     EXPECT_TRUE(f.Pixel(100, 200).b > 0.3f);  // the rest of the screen is background
 }
 
+// Rectangles and text go by programs of their own, still in the order they were added.
+TEST_F(GlRendererTest, RectanglesAndTextCoverEachOtherInTheOrderAdded) {
+    ASSERT_NE(renderer_->Atlas(), nullptr);
+    auto whiteIn = [](const Engine::FrameImage& f, int y0, int y1) {
+        int white = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Engine::Color c = f.Pixel(x, y);
+                white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+            }
+        }
+        return white;
+    };
+    renderer_->Begin(200, 400, camera_);
+    // Text on a panel, a panel over text, and text on that panel again.
+    renderer_->AddRect({0, 0}, {200, 100}, Engine::Color(0, 0, 0));
+    renderer_->AddText("88", 60, {0, 0}, {200, 100}, 0.5f, 0.5f, Engine::Color::White());
+    renderer_->AddText("88", 60, {0, 150}, {200, 250}, 0.5f, 0.5f, Engine::Color::White());
+    renderer_->AddRect({0, 150}, {200, 250}, Engine::Color(0, 0, 0));
+    renderer_->AddRoundedRect({0, 300}, {200, 400}, 20, Engine::Color(0, 0, 0));
+    renderer_->AddText("88", 60, {0, 300}, {200, 400}, 0.5f, 0.5f, Engine::Color::White());
+    const Engine::FrameImage f = Frame();
+    EXPECT_GT(whiteIn(f, 0, 100), 300);
+    EXPECT_EQ(whiteIn(f, 150, 250), 0);
+    EXPECT_GT(whiteIn(f, 300, 400), 300);
+}
+
 }  // namespace
 
 namespace {

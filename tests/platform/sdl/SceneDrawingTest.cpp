@@ -274,11 +274,13 @@ TEST_F(SceneDrawingTest, EachChangeOfTheSceneShowsInTheNextFrame) {
              Engine::Destroy(*fixture_.box);
              Frame();
          }},
+        // Round the box it is placed on, with no face in the same plane as the box's: two faces in one
+        // plane are a tie that depths rounded once differently may settle the other way.
         {"a renderer added",
          [&] {
              fixture_.hidden->SetActive(true);
              GameObject::Create("Late", fixture_.hidden->GetTransform())
-                 .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 3, 1}),
+                 .AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1.2f, 3, 1.2f}),
                                                      Color(0.9f, 0.9f, 0));
          }},
         // The light turns with the camera: what stood still is lit anew.
@@ -362,6 +364,43 @@ TEST_F(SceneDrawingTest, TheBackdropHidesOnlyWhatLiesBehindIt) {
         EXPECT_TRUE(near(f.Pixel(pixel(2.2f, 270), pixel(-2, 480)), panelColor));
         EXPECT_TRUE(near(f.Pixel(pixel(2.2f, 270), pixel(2, 480)), wallColor));
     }
+}
+
+// Frames that keep the depth buffer instead of clearing it: each frame's depths lie nearer the camera
+// than any frame's before, so what the frames before left there never hides what this one draws.
+TEST_F(SceneDrawingTest, FramesThatKeepTheDepthBufferHideOnlyWhatThisFrameCovers) {
+    // A short depth range, so that the buffer's range is used up and cleared every few frames.
+    Engine::Camera::Main()->SetClipPlanes(0.3f, 40.0f);
+    auto& other = GameObject::Create("Other");
+    other.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0.05f, 0.9f, 0.05f));
+    Engine::GlRenderer renderer;
+    renderer.KeepDepthBetweenFrames(true);
+    Engine::FrameImage f;
+    auto reddish = [](const Color& c) { return c.r > 0.4f && c.g < 0.2f; };
+    auto greenish = [](const Color& c) { return c.g > 0.4f && c.r < 0.2f; };
+    constexpr int frames = 40;
+    for (int i = 0; i < frames; ++i) {
+        SCOPED_TRACE(i);
+        // The red box stays at depth 10; the green one, overlapping its right side, is in turn in
+        // front of it and behind it, its whole face where the frame before had the other's.
+        const bool greenInFront = i % 2 == 0;
+        other.GetTransform().SetPosition({0.6f, 0, greenInFront ? 8.0f : 12.0f});
+        renderer.Draw(*runtime_, 540, 960);
+        renderer.ReadPixels(f);
+        EXPECT_TRUE(reddish(f.Pixel(250, 480)));   // red alone
+        EXPECT_TRUE(greenish(f.Pixel(350, 480)));  // green alone
+        const Color overlap = f.Pixel(300, 480);
+        EXPECT_TRUE(greenInFront ? greenish(overlap) : reddish(overlap));
+    }
+    // The first frame cleared (another renderer drew before it), then one frame in several.
+    EXPECT_GE(renderer.DepthClears(), 3);
+    EXPECT_LE(renderer.DepthClears(), frames / 3);
+    // Without keeping, every frame clears.
+    renderer.KeepDepthBetweenFrames(false);
+    const int before = renderer.DepthClears();
+    renderer.Draw(*runtime_, 540, 960);
+    renderer.Draw(*runtime_, 540, 960);
+    EXPECT_EQ(renderer.DepthClears(), before + 2);
 }
 
 }  // namespace
