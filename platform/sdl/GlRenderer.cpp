@@ -87,8 +87,10 @@ void main() {
     vColor = mix(uBottom.rgb, uTop.rgb, (p.y + 1.0) * 0.5);
     gl_Position = vec4(p, 1.0, 1.0);
 })";
-// What is opaque takes three interpolated values a pixel, not four: a browser's software renderer
-// interpolates each at every pixel it fills.
+
+// Fragments take their colour as three values and, where it can be below one, the alpha as a fourth:
+// what is opaque leaves the alpha out, and a browser's software renderer interpolates each value a
+// fragment takes at every pixel it fills.
 const char* const OpaqueFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vColor;
@@ -96,40 +98,33 @@ out vec4 fragColor;
 void main() {
     fragColor = vec4(vColor, 1.0);
 })";
-
-// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them, the
-// opaque ones leaving out the alpha every vertex carries.
-const char* const OpaqueMeshVertexSource = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vColor;
+const char* const ColourFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+in float vAlpha;
+out vec4 fragColor;
 void main() {
-    vColor = aColor.rgb;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    fragColor = vec4(vColor, vAlpha);
 })";
+
+// Meshes arrive in world space, already lit (see AddMesh): the shaders only place and fill them.
 const char* const MeshVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec4 vColor;
+out vec3 vColor;
+out float vAlpha;
 void main() {
-    vColor = aColor;
+    vColor = aColor.rgb;
+    vAlpha = aColor.a;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-})";
-const char* const MeshFragmentSource = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
 })";
 
 // UI in pixels. Text samples the distance-field atlas and maps the distance to coverage with its own
 // ramp: glyph edges anti-aliased over one screen pixel at the glyph's size, a wider ramp for the soft
-// shadow. Rectangles, whose ramp is flat (always covered), are drawn by a program that only takes the
-// colour: a software rasteriser's texture read costs far more than the rest of a fragment, and the
-// panels are most of the UI's pixels.
+// shadow. Rectangles, whose ramp is flat (always covered), are filled with their colour alone: a
+// software rasteriser's texture read costs far more than the rest of a fragment, and the panels are most
+// of the UI's pixels.
 const char* const UiVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -137,33 +132,27 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aRamp;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+out vec3 vColor;
+out float vAlpha;
 out vec2 vRamp;
 void main() {
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor.rgb;
+    vAlpha = aColor.a;
     vRamp = aRamp;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
-const char* const UiFragmentSource = R"(#version 300 es
+const char* const UiTextFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uAtlas;
 in vec2 vUv;
-in vec4 vColor;
+in vec3 vColor;
+in float vAlpha;
 in vec2 vRamp;
 out vec4 fragColor;
 void main() {
     float coverage = clamp(texture(uAtlas, vUv).r * vRamp.x + vRamp.y, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
-})";
-const char* const UiSolidVertexSource = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    fragColor = vec4(vColor, vAlpha * coverage);
 })";
 
 /// Colour as four bytes, the way vertex attributes carry it.
@@ -245,14 +234,14 @@ struct GlRenderer::Gl {
         background = Link(BackgroundVertex, OpaqueFragment);
         backgroundBottom = glGetUniformLocation(background, "uBottom");
         backgroundTop = glGetUniformLocation(background, "uTop");
-        mesh = Link(MeshVertexSource, MeshFragmentSource);
+        mesh = Link(MeshVertexSource, ColourFragment);
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
-        opaqueMesh = Link(OpaqueMeshVertexSource, OpaqueFragment);
+        opaqueMesh = Link(MeshVertexSource, OpaqueFragment);
         opaqueMeshViewProjection = glGetUniformLocation(opaqueMesh, "uViewProjection");
-        ui = Link(UiVertexSource, UiFragmentSource);
+        ui = Link(UiVertexSource, UiTextFragment);
         uiScreen = glGetUniformLocation(ui, "uScreen");
         uiAtlas = glGetUniformLocation(ui, "uAtlas");
-        uiSolid = Link(UiSolidVertexSource, MeshFragmentSource);
+        uiSolid = Link(UiVertexSource, ColourFragment);
         uiSolidScreen = glGetUniformLocation(uiSolid, "uScreen");
         glGenVertexArrays(1, &emptyVao);
 
