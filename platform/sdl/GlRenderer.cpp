@@ -825,7 +825,7 @@ void GlRenderer::End() {
     float depthScale = 1.0f / (far - near), depthOffset = -near * depthScale;
     const DepthReach& reach = depthReach_;
     if (keepDepth_ && reach.known && reach.nearest > reach.farthest) {
-        // Nothing is depth tested: what the buffer holds stays as it is.
+        // Nothing is depth tested: what the buffer holds stays as it is, and whose it is.
     } else if (keepDepth_ && reach.known && reach.nearest >= near && reach.farthest <= far) {
         // This frame's depths go just in front of everything the buffer holds, at the same precision
         // as a whole-range frame's; a gap of 256 steps of the 24-bit buffer keeps the rounding of the
@@ -840,14 +840,15 @@ void GlRenderer::End() {
         }
         depthFloor_ -= height;
         depthOffset = depthFloor_ - reach.nearest * depthScale;
+        depthOwner = this;
+        depthWidth_ = width_;
+        depthHeight_ = height_;
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
         ++depthClears_;
         depthFloor_ = -1.0f;  // whole-range depths: the next frame that keeps depth clears first
+        depthOwner = this;
     }
-    depthOwner = this;
-    depthWidth_ = width_;
-    depthHeight_ = height_;
     {
         const Color base = camera_.background;
         const Color top = Color::Lerp(base, Color::White(), 0.5f);

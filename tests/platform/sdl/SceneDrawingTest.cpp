@@ -373,18 +373,20 @@ TEST_F(SceneDrawingTest, FramesThatKeepTheDepthBufferHideOnlyWhatThisFrameCovers
     Engine::Camera::Main()->SetClipPlanes(0.3f, 40.0f);
     auto& other = GameObject::Create("Other");
     other.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({1, 1, 1}), Color(0.05f, 0.9f, 0.05f));
-    Engine::GlRenderer renderer;
+    Engine::GlRenderer renderer, otherRenderer;
     renderer.KeepDepthBetweenFrames(true);
     Engine::FrameImage f;
     auto reddish = [](const Color& c) { return c.r > 0.4f && c.g < 0.2f; };
     auto greenish = [](const Color& c) { return c.g > 0.4f && c.r < 0.2f; };
-    constexpr int frames = 40;
+    constexpr int frames = 60;
     for (int i = 0; i < frames; ++i) {
         SCOPED_TRACE(i);
         // The red box stays at depth 10; the green one, overlapping its right side, is in turn in
         // front of it and behind it, its whole face where the frame before had the other's.
         const bool greenInFront = i % 2 == 0;
         other.GetTransform().SetPosition({0.6f, 0, greenInFront ? 8.0f : 12.0f});
+        // Now and then another renderer, depth tested over the whole range, draws in between.
+        if (i % 20 == 19) otherRenderer.Draw(*runtime_, 540, 960);
         renderer.Draw(*runtime_, 540, 960);
         renderer.ReadPixels(f);
         EXPECT_TRUE(reddish(f.Pixel(250, 480)));   // red alone
@@ -392,8 +394,9 @@ TEST_F(SceneDrawingTest, FramesThatKeepTheDepthBufferHideOnlyWhatThisFrameCovers
         const Color overlap = f.Pixel(300, 480);
         EXPECT_TRUE(greenInFront ? greenish(overlap) : reddish(overlap));
     }
-    // The first frame cleared (another renderer drew before it), then one frame in several.
-    EXPECT_GE(renderer.DepthClears(), 3);
+    // The first frame cleared (another renderer drew before it), each after the other renderer's, and
+    // one in several of the rest, whenever the range was used up.
+    EXPECT_GE(renderer.DepthClears(), 1 + frames / 20 + 2);
     EXPECT_LE(renderer.DepthClears(), frames / 3);
     // Without keeping, every frame clears.
     renderer.KeepDepthBetweenFrames(false);
