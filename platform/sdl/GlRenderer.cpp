@@ -821,12 +821,12 @@ void GlRenderer::End() {
     glDepthMask(GL_TRUE);
     // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
     // depth test: shading a pixel the meshes then cover again costs less than testing each one.
-    const float near = camera_.nearClip, far = std::max(camera_.farClip, near + 1e-4f);
-    float depthScale = 1.0f / (far - near), depthOffset = -near * depthScale;
+    const float nearPlane = camera_.nearClip, farPlane = std::max(camera_.farClip, nearPlane + 1e-4f);
+    float depthScale = 1.0f / (farPlane - nearPlane), depthOffset = -nearPlane * depthScale;
     const DepthReach& reach = depthReach_;
     if (keepDepth_ && reach.known && reach.nearest > reach.farthest) {
         // Nothing is depth tested: what the buffer holds stays as it is, and whose it is.
-    } else if (keepDepth_ && reach.known && reach.nearest >= near && reach.farthest <= far) {
+    } else if (keepDepth_ && reach.known && reach.nearest >= nearPlane && reach.farthest <= farPlane) {
         // This frame's depths go just in front of everything the buffer holds, at the same precision
         // as a whole-range frame's; a gap of 256 steps of the 24-bit buffer keeps the rounding of the
         // two frames' depths apart. Nothing drawn reaches beyond the camera's clipping planes, so none
