@@ -1158,11 +1158,13 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         const SceneCache::Record& record = records[i];
         if (!inView(record)) continue;
         const Bounds box = WorldBox(record.mesh->LocalBounds(), scene_->nodes[record.node].world);
-        reachTo(box);
         if (untested) {
             untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
                                     [&](const Bounds& behind) { return MayHide(box, behind); });
         }
+        // Drawn without the depth test, it writes no depth either: only a tested part needs room in
+        // the range a frame that keeps depth takes.
+        if (!untested) reachTo(box);
         add(i, untested);
     }
     for (const std::uint32_t i : shown_) add(i, false);

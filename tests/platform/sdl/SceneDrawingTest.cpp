@@ -406,6 +406,30 @@ TEST_F(SceneDrawingTest, FramesThatKeepTheDepthBufferHideOnlyWhatThisFrameCovers
     EXPECT_EQ(renderer.DepthClears(), before + 2);
 }
 
+TEST_F(SceneDrawingTest, ABackdropDrawnWithoutTheDepthTestTakesNoneOfTheKeptDepthRange) {
+    Engine::Camera::Main()->SetClipPlanes(0.3f, 40.0f);
+    // A deep wall behind the box: 20 of the 40 units of depth, where the box takes one.
+    auto& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0, 25});
+    wall.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({8, 8, 20}), Color(0.1f, 0.6f, 0.1f))
+        .SetBackdropOrder(0);
+    Engine::GlRenderer renderer;
+    renderer.KeepDepthBetweenFrames(true);
+    Engine::FrameImage f;
+    constexpr int frames = 30;
+    for (int i = 0; i < frames; ++i) {
+        renderer.Draw(*runtime_, 540, 960);
+        ASSERT_EQ(renderer.BackdropMeshesUntested(), 1);
+    }
+    renderer.ReadPixels(f);
+    const Color box = f.Pixel(270, 480), beside = f.Pixel(100, 480);
+    EXPECT_TRUE(box.r > 0.4f && box.g < 0.2f);
+    EXPECT_TRUE(beside.g > 0.4f && beside.r < 0.2f);
+    // The wall writes no depth, so each frame's slice is as deep as the box alone: the range lasts
+    // the thirty frames after the first clear.
+    EXPECT_EQ(renderer.DepthClears(), 1);
+}
+
 }  // namespace
 
 namespace {
