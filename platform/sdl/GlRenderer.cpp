@@ -866,11 +866,16 @@ void GlRenderer::End() {
     // filled with neither depth test nor blending, take the rasteriser's quickest path, as the
     // background's does, and the tiles they cover whole drop what was drawn under them.
     meshDrawCalls_ = 0;
-    const Matrix vp = ViewProjection(camera_, static_cast<float>(width_) / height_, depthScale, depthOffset);
+    const float aspect = static_cast<float>(width_) / height_;
+    const Matrix vp = ViewProjection(camera_, aspect, depthScale, depthOffset);
+    // The backdrop drawn without the depth test writes no depth, so it took no part of a slice: its
+    // depths stay those of the whole range, which clips it only at the camera's own planes.
+    const float wholeScale = 1.0f / (farPlane - nearPlane);
+    const Matrix untestedVp = ViewProjection(camera_, aspect, wholeScale, -nearPlane * wholeScale);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
     glUseProgram(g.opaqueMesh);
-    glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, vp.data());
+    glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, untestedVp.data());
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside; in this left-handed view that is clockwise on
     // screen. Faces turned away are never seen and cost the rasteriser nothing.
@@ -882,6 +887,8 @@ void GlRenderer::End() {
         } else {
             glEnable(GL_DEPTH_TEST);
         }
+        if (k == 0 && untestedVp != vp)
+            glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, vp.data());
         if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
             glUseProgram(g.mesh);
             glEnable(GL_BLEND);

@@ -418,13 +418,15 @@ TEST_F(SceneDrawingTest, ABackdropDrawnWithoutTheDepthTestTakesNoneOfTheKeptDept
     Engine::FrameImage f;
     constexpr int frames = 30;
     for (int i = 0; i < frames; ++i) {
+        SCOPED_TRACE(i);
         renderer.Draw(*runtime_, 540, 960);
         ASSERT_EQ(renderer.BackdropMeshesUntested(), 1);
+        renderer.ReadPixels(f);
+        // The wall lies outside the slices the box's frames take, yet is never clipped.
+        const Color box = f.Pixel(270, 480), beside = f.Pixel(100, 480);
+        EXPECT_TRUE(box.r > 0.4f && box.g < 0.2f);
+        EXPECT_TRUE(beside.g > 0.4f && beside.r < 0.2f);
     }
-    renderer.ReadPixels(f);
-    const Color box = f.Pixel(270, 480), beside = f.Pixel(100, 480);
-    EXPECT_TRUE(box.r > 0.4f && box.g < 0.2f);
-    EXPECT_TRUE(beside.g > 0.4f && beside.r < 0.2f);
     // The wall writes no depth, so each frame's slice is as deep as the box alone: the range lasts
     // the thirty frames after the first clear.
     EXPECT_EQ(renderer.DepthClears(), 1);
