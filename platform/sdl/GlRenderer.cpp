@@ -169,6 +169,84 @@ bool SeeThrough(const Color& color, std::span<const Color> colors) {
            std::any_of(colors.begin(), colors.end(), [](const Color& c) { return c.a < 1.0f; });
 }
 
+/// Whether the faces make one closed convex shape, wound alike: every face's plane has the whole shape
+/// on one side, and every edge (corners compared by position: shapes split corners to give each face
+/// its own normal) is crossed once each way. The faces of such a shape that turn towards a viewer cover
+/// all of its outline, without a gap. Larger meshes are not looked at.
+bool ClosedAndConvex(std::span<const Vector3> positions, std::span<const std::uint32_t> indices) {
+    constexpr std::size_t most = 512;
+    if (positions.size() < 4 || positions.size() > most || indices.size() < 12 || indices.size() > 3 * most ||
+        indices.size() % 3 != 0)
+        return false;
+    for (const std::uint32_t i : indices) {
+        if (i >= positions.size()) return false;
+    }
+    // One id per distinct position.
+    std::vector<std::uint32_t> id(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        id[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (positions[j] == positions[i]) {
+                id[i] = id[j];
+                break;
+            }
+        }
+    }
+    Vector3 centre = Vector3::Zero();
+    for (const Vector3& p : positions) centre = centre + p;
+    centre = centre * (1.0f / static_cast<float>(positions.size()));
+    float size = 0;
+    for (const Vector3& p : positions) size = std::max(size, (p - centre).Magnitude());
+    const float tolerance = 1e-4f * size;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    edges.reserve(indices.size());
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        const Vector3 &a = positions[indices[t]], &b = positions[indices[t + 1]],
+                      &c = positions[indices[t + 2]];
+        const Vector3 cross = Vector3::Cross(b - a, c - a);
+        const float area2 = cross.Magnitude();
+        if (area2 <= tolerance * tolerance) return false;
+        const Vector3 normal = cross * (1.0f / area2);
+        // Outward: the centre lies behind every face, and so does every corner.
+        if (Vector3::Dot(normal, centre - a) >= 0) return false;
+        for (const Vector3& p : positions) {
+            if (Vector3::Dot(normal, p - a) > tolerance) return false;
+        }
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t from = id[indices[t + e]], to = id[indices[t + (e + 1) % 3]];
+            if (from == to) return false;
+            edges.emplace_back(from, to);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return false;
+    return std::all_of(edges.begin(), edges.end(), [&](const auto& e) {
+        return std::binary_search(edges.begin(), edges.end(), std::pair{e.second, e.first});
+    });
+}
+
+/// Where the upright line at `x` crosses the outline of `points` (their convex hull), as the lowest and
+/// highest `y` on it; lowest above highest when it misses. Every pair of points is tried: one that
+/// straddles the line crosses it inside the hull, and the hull's own edges are among the pairs.
+std::pair<float, float> CrossingAt(std::span<const Vector2> points, float x) {
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector2 p = points[i];
+        if (p.x == x) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        for (std::size_t j = i + 1; j < points.size(); ++j) {
+            const Vector2 q = points[j];
+            if ((p.x < x) == (q.x < x) || p.x == q.x) continue;
+            const float y = p.y + (q.y - p.y) * ((x - p.x) / (q.x - p.x));
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    }
+    return {low, high};
+}
+
 /// The world box around a local box placed by `pose` (a position, a rotation and a scale).
 template <typename PoseT>
 Bounds WorldBox(const Bounds& local, const PoseT& pose) {
@@ -395,6 +473,9 @@ struct GlRenderer::SceneCache final : TransformObserver {
         Color color;
         Quaternion view;
         bool seeThrough = false;
+        /// Whether `mesh` is a closed convex shape (ClosedAndConvex), worked out for a backdrop's mesh.
+        const Mesh* convexChecked = nullptr;
+        bool convex = false;
         std::uint64_t stamp = 0;  // one for each time it was lit
         int steadyFrames = 0;     // drawn since, up to SteadyFrames
         std::vector<MeshVertex> vertices;
@@ -571,6 +652,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     backdropUntested_ = 0;
     keptInFrame_ = false;
     depthReach_ = {};
+    skyCovered_.clear();
     for (MeshBatch& batch : batches_) {
         batch.vertices.clear();
         batch.indices.clear();
@@ -858,7 +940,20 @@ void GlRenderer::End() {
         glUniform4f(g.backgroundBottom, base.r, base.g, base.b, 1);
         glUniform4f(g.backgroundTop, top.r, top.g, top.b, 1);
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const auto [skipFirst, skipEnd] = SkyRowsToLeaveOut();
+        if (skipFirst < skipEnd) {
+            // Only the rows above and below those the room covers: a software rasteriser shades each
+            // pixel it fills, however soon it is painted over.
+            glEnable(GL_SCISSOR_TEST);
+            for (const auto& [first, end] : {std::pair{0, skipFirst}, std::pair{skipEnd, height_}}) {
+                if (first >= end) continue;
+                glScissor(0, first, width_, end - first);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
 
     // The backdrop painted back to front without the depth test, then the opaque meshes in one draw
@@ -943,6 +1038,38 @@ void GlRenderer::End() {
     if constexpr (FlushesFrames) glFlush();
 }
 
+std::pair<int, int> GlRenderer::SkyRowsToLeaveOut() {
+    // The longest run of covered rows. Two shapes' spans join only where they overlap by two pixels,
+    // so that every row kept out lies a pixel inside one of them: shapes that merely meet might leave
+    // a row between them to the sky.
+    skyRowsCovered_ = 0;
+    if (skyCovered_.empty()) return {0, 0};
+    std::sort(skyCovered_.begin(), skyCovered_.end());
+    const float pixel = 2.0f / static_cast<float>(height_);
+    float bestLow = 0, bestHigh = 0;
+    float low = skyCovered_.front().first, high = skyCovered_.front().second;
+    auto keep = [&] {
+        if (high - low > bestHigh - bestLow) bestLow = low, bestHigh = high;
+    };
+    for (const auto& [nextLow, nextHigh] : skyCovered_) {
+        if (nextLow <= high - 2 * pixel) {
+            high = std::max(high, nextHigh);
+        } else {
+            keep();
+            low = nextLow;
+            high = nextHigh;
+        }
+    }
+    keep();
+    // In pixels from the bottom: rows whose centres lie more than a pixel inside.
+    const float h = static_cast<float>(height_);
+    const float from = (bestLow + 1) * 0.5f * h, to = (bestHigh + 1) * 0.5f * h;
+    const int first = std::max(0, static_cast<int>(std::floor(from + 0.5f)) + 1);
+    const int end = std::min(height_, static_cast<int>(std::ceil(to - 1.5f)));
+    skyRowsCovered_ = std::max(0, end - first);
+    return {first, end};
+}
+
 void GlRenderer::ReadPixels(FrameImage& into) {
     const int w = width_, h = height_;
     const std::size_t row = static_cast<std::size_t>(w) * 4;
@@ -1003,6 +1130,41 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     if (std::abs(Vector3::Dot(cameraRight_, centre)) > viewHalfWidth_ + reach(cameraRight_)) return false;
     const float depth = Vector3::Dot(cameraForward_, centre), depthReach = reach(cameraForward_);
     return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
+}
+
+void GlRenderer::CoverSky(std::uint32_t record, const Bounds& box) {
+    SceneCache::Lit& lit = scene_->lit[record];
+    // A shape of few corners, opaque, closed and convex, drawn whole: wherever its outline reaches
+    // across the screen, every pixel is its own or that of something in front of it.
+    constexpr std::size_t mostCorners = 64;
+    if (lit.seeThrough || lit.faces.empty() || lit.vertices.size() > mostCorners) return;
+    const Mesh* mesh = lit.mesh.get();
+    if (lit.convexChecked != mesh) {
+        lit.convexChecked = mesh;
+        lit.convex = ClosedAndConvex(mesh->Vertices(), mesh->Indices());
+    }
+    const Vector3& scale = lit.pose.scale;
+    if (!lit.convex || scale.x <= 0 || scale.y <= 0 || scale.z <= 0) return;
+    // Not cut by the camera's clipping planes.
+    const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
+    const float half = std::abs(cameraForward_.x) * box.extents.x +
+                       std::abs(cameraForward_.y) * box.extents.y +
+                       std::abs(cameraForward_.z) * box.extents.z;
+    if (centre - half < camera_.nearClip || centre + half > camera_.farClip) return;
+    // Its corners that show, on the screen (-1 to 1 across and up). The faces that show of a closed
+    // convex shape cover the outline of their own corners.
+    screenCorners_.clear();
+    for (const MeshVertex& v : lit.vertices) {
+        const Vector3 d = Vector3(v.x, v.y, v.z) - camera_.position;
+        screenCorners_.push_back(
+            {Vector3::Dot(d, cameraRight_) / viewHalfWidth_, Vector3::Dot(d, cameraUp_) / viewHalfHeight_});
+    }
+    // Where it covers both upright lines a pixel beyond the screen's sides, it covers the rows between.
+    const float beyond = 1.0f + 2.0f / static_cast<float>(width_);
+    const auto [leftLow, leftHigh] = CrossingAt(screenCorners_, -beyond);
+    const auto [rightLow, rightHigh] = CrossingAt(screenCorners_, beyond);
+    const float low = std::max(leftLow, rightLow), high = std::min(leftHigh, rightHigh);
+    if (low < high) skyCovered_.emplace_back(low, high);
 }
 
 bool GlRenderer::MayHide(const Bounds& front, const Bounds& behind) const {
@@ -1173,6 +1335,7 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         // the range a frame that keeps depth takes.
         if (!untested) reachTo(box);
         add(i, untested);
+        CoverSky(i, box);
     }
     for (const std::uint32_t i : shown_) add(i, false);
     // A kept part is copied and uploaded again only when the meshes that make it are not the ones (or

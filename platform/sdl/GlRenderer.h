@@ -36,7 +36,8 @@ struct CameraView {
     Color background = Color::FromBytes(250, 214, 165);
 };
 
-/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient, the meshes (lit per
+/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient (left out of the rows
+/// the backdrop's boxes cover from side to side), the meshes (lit per
 /// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
 /// distance-field text in the order added, a draw call for each run of either). Owned by the window backend;
@@ -117,6 +118,9 @@ public:
     int BackdropMeshesUntested() const { return backdropUntested_; }
     /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
     int MeshesDrawn() const { return meshesDrawn_; }
+    /// Rows of the screen the background was not drawn in last frame: the backdrop's closed convex
+    /// shapes (boxes) covered them from side to side.
+    int SkyRowsCovered() const { return skyRowsCovered_; }
 
 private:
     struct Gl;
@@ -157,6 +161,12 @@ private:
                 const Vector3& scale) const;
     /// Whether anything inside `behind` could be hidden by something inside `front` (world boxes).
     bool MayHide(const Bounds& front, const Bounds& behind) const;
+    /// Notes the rows of the screen the backdrop mesh of `record`, lit this frame, with world box
+    /// `box`, is sure to cover.
+    void CoverSky(std::uint32_t record, const Bounds& box);
+    /// The rows (first, one past the last) the background need not be drawn in: every pixel there is
+    /// covered by a shape noted by CoverSky.
+    std::pair<int, int> SkyRowsToLeaveOut();
     /// Places, lights and culls a mesh as AddMesh does, appending its corners to `vertices` and its
     /// faces to `faces` (indices counted from the start of `vertices`). Whether it is see-through.
     bool Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
@@ -178,6 +188,7 @@ private:
     int meshesDrawn_ = 0;
     int backdropUntested_ = 0;
     int depthClears_ = 0;
+    int skyRowsCovered_ = 0;
     bool keepDepth_ = false;
     /// Along the view from the camera, how far what `Draw` passes on to this frame reaches; unknown for
     /// a frame made by `Begin`, the `Add...` calls and `End`.
@@ -220,8 +231,10 @@ private:
     std::vector<GlyphQuad> glyphs_;
     std::vector<Vector2> outline_;
     std::vector<Canvas*> canvases_;
-    std::vector<std::uint32_t> shown_;  // ordinary records in view
-    std::vector<Bounds> shownBoxes_;    // their world boxes
+    std::vector<std::uint32_t> shown_;                 // ordinary records in view
+    std::vector<Bounds> shownBoxes_;                   // their world boxes
+    std::vector<std::pair<float, float>> skyCovered_;  // rows (-1 bottom to 1 top) backdrop shapes cover
+    std::vector<Vector2> screenCorners_;
     std::unique_ptr<SceneCache> scene_;
 };
 

@@ -436,6 +436,80 @@ TEST_F(SceneDrawingTest, ABackdropDrawnWithoutTheDepthTestTakesNoneOfTheKeptDept
 
 namespace {
 
+// The background is left out of the rows the backdrop's boxes cover from side to side. A frame of
+// magenta drawn first shows wherever a pixel was left out that nothing then covered.
+TEST_F(SceneDrawingTest, TheBackgroundIsLeftOutOnlyWhereBackdropBoxesCoverWholeRows) {
+    using Engine::Vector3;
+    struct Shape {
+        Vector3 position, size;
+    };
+    const struct {
+        const char* what;
+        std::vector<Shape> boxes;
+        bool flatDisc;
+        float farClip;
+        int fewestRows, mostRows;
+    } cases[] = {
+        // 100 pixels a unit; the screen is 5.4 units wide.
+        {"a box across the screen, rows 30 to 330", {{{0, -3, 25}, {8, 3, 1}}}, false, 1000, 294, 298},
+        {"two boxes that only meet: the larger one counts",
+         {{{0, -3, 25}, {8, 3, 1}}, {{0, -0.5f, 25}, {8, 2, 1}}},
+         false,
+         1000,
+         294,
+         298},
+        {"two boxes that overlap, rows 30 to 540",
+         {{{0, -3, 25}, {8, 3, 1}}, {{0, -0.5f, 25}, {8, 2.2f, 1}}},
+         false,
+         1000,
+         504,
+         508},
+        {"a box narrower than the screen", {{{0, -3, 25}, {5, 3, 1}}}, false, 1000, 0, 0},
+        {"a box cut by the far clipping plane", {{{0, -3, 30}, {8, 3, 30}}}, false, 40, 0, 0},
+        {"a flat disc, which is not closed", {}, true, 1000, 0, 0},
+    };
+    Engine::GlRenderer renderer;
+    Engine::FrameImage f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Camera::Main()->SetClipPlanes(0.3f, c.farClip);
+        std::vector<GameObject*> made;
+        int order = 0;
+        for (const Shape& shape : c.boxes) {
+            auto& box = GameObject::Create("Backdrop box");
+            box.GetTransform().SetPosition(shape.position);
+            box.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box(shape.size),
+                                                   Color(0.2f, 0.3f, 0.8f))
+                .SetBackdropOrder(order++);
+            made.push_back(&box);
+        }
+        if (c.flatDisc) {
+            auto& disc = GameObject::Create("Backdrop disc");
+            disc.GetTransform().SetPosition({0, -3, 25});
+            disc.GetTransform().SetRotation(Engine::Quaternion::Euler(-90, 0, 0));
+            disc.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Disc(8), Color(0.2f, 0.3f, 0.8f))
+                .SetBackdropOrder(0);
+            made.push_back(&disc);
+        }
+        renderer.Begin(540, 960, Engine::CameraView{});
+        renderer.AddRect({0, 0}, {540, 960}, Color(1, 0, 1));
+        renderer.End();
+        renderer.Draw(*runtime_, 540, 960);
+        EXPECT_GE(renderer.SkyRowsCovered(), c.fewestRows);
+        EXPECT_LE(renderer.SkyRowsCovered(), c.mostRows);
+        renderer.ReadPixels(f);
+        int magenta = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                const Color p = f.Pixel(x, y);
+                magenta += p.r > 0.9f && p.g < 0.1f && p.b > 0.9f;
+            }
+        }
+        EXPECT_EQ(magenta, 0);
+        for (GameObject* object : made) object->SetActive(false);
+    }
+}
+
 TEST_F(SceneDrawingTest, DrawingASteadySceneAllocatesAndUploadsNothing) {
     Engine::GlRenderer renderer;  // on the window's context
     // Buffers reach their size, and the meshes that stand still go into the part kept on the GPU.
