@@ -1331,10 +1331,10 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
             untested = std::none_of(shownBoxes_.begin(), shownBoxes_.end(),
                                     [&](const Bounds& behind) { return MayHide(box, behind); });
         }
-        // Drawn without the depth test, it writes no depth either: only a tested part needs room in
-        // the range a frame that keeps depth takes.
-        if (!untested) reachTo(box);
         add(i, untested);
+        // Drawn without the depth test (opaque, while nothing it could hide lies behind), it writes no
+        // depth either: only a tested part needs room in the range a frame that keeps depth takes.
+        if (!untested || scene_->lit[i].seeThrough) reachTo(box);
         CoverSky(i, box);
     }
     for (const std::uint32_t i : shown_) add(i, false);

@@ -413,6 +413,12 @@ TEST_F(SceneDrawingTest, ABackdropDrawnWithoutTheDepthTestTakesNoneOfTheKeptDept
     wall.GetTransform().SetPosition({0, 0, 25});
     wall.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({8, 8, 20}), Color(0.1f, 0.6f, 0.1f))
         .SetBackdropOrder(0);
+    // A see-through pane on it, top left, blended with the depth test like any see-through mesh.
+    auto& pane = GameObject::Create("Pane");
+    pane.GetTransform().SetPosition({-1.7f, 2.5f, 14.5f});
+    pane.AddComponent<Engine::MeshRenderer>(Engine::MeshBuilder::Box({2, 2, 1}),
+                                            Color(0.1f, 0.1f, 0.9f, 0.6f))
+        .SetBackdropOrder(1);
     Engine::GlRenderer renderer;
     renderer.KeepDepthBetweenFrames(true);
     Engine::FrameImage f;
@@ -422,14 +428,16 @@ TEST_F(SceneDrawingTest, ABackdropDrawnWithoutTheDepthTestTakesNoneOfTheKeptDept
         renderer.Draw(*runtime_, 540, 960);
         ASSERT_EQ(renderer.BackdropMeshesUntested(), 1);
         renderer.ReadPixels(f);
-        // The wall lies outside the slices the box's frames take, yet is never clipped.
-        const Color box = f.Pixel(270, 480), beside = f.Pixel(100, 480);
+        // The wall lies outside the slices the box's frames take, yet is never clipped; nor is the
+        // pane, which is depth tested.
+        const Color box = f.Pixel(270, 480), beside = f.Pixel(100, 480), pane = f.Pixel(100, 730);
         EXPECT_TRUE(box.r > 0.4f && box.g < 0.2f);
         EXPECT_TRUE(beside.g > 0.4f && beside.r < 0.2f);
+        EXPECT_TRUE(pane.b > 0.4f && pane.r < 0.2f) << pane.r << " " << pane.g << " " << pane.b;
     }
-    // The wall writes no depth, so each frame's slice is as deep as the box alone: the range lasts
-    // the thirty frames after the first clear.
-    EXPECT_EQ(renderer.DepthClears(), 1);
+    // The wall writes no depth, so each frame's slice reaches only from the box to the pane, 5.5 of the
+    // 40 units: the range lasts seven frames. With the wall's 20 it would be cleared every frame.
+    EXPECT_LE(renderer.DepthClears(), 5);
 }
 
 }  // namespace
