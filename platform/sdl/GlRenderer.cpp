@@ -1132,6 +1132,14 @@ bool GlRenderer::InView(const Bounds& local, const Vector3& position, const Quat
     return depth + depthReach >= camera_.nearClip && depth - depthReach <= camera_.farClip;
 }
 
+std::pair<float, float> GlRenderer::AlongView(const Bounds& box) const {
+    const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
+    const float half = std::abs(cameraForward_.x) * box.extents.x +
+                       std::abs(cameraForward_.y) * box.extents.y +
+                       std::abs(cameraForward_.z) * box.extents.z;
+    return {centre - half, centre + half};
+}
+
 void GlRenderer::CoverSky(std::uint32_t record, const Bounds& box) {
     SceneCache::Lit& lit = scene_->lit[record];
     // A shape of few corners, opaque, closed and convex, drawn whole: wherever its outline reaches
@@ -1146,11 +1154,8 @@ void GlRenderer::CoverSky(std::uint32_t record, const Bounds& box) {
     const Vector3& scale = lit.pose.scale;
     if (!lit.convex || scale.x <= 0 || scale.y <= 0 || scale.z <= 0) return;
     // Not cut by the camera's clipping planes.
-    const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
-    const float half = std::abs(cameraForward_.x) * box.extents.x +
-                       std::abs(cameraForward_.y) * box.extents.y +
-                       std::abs(cameraForward_.z) * box.extents.z;
-    if (centre - half < camera_.nearClip || centre + half > camera_.farClip) return;
+    const auto [nearest, farthest] = AlongView(box);
+    if (nearest < camera_.nearClip || farthest > camera_.farClip) return;
     // Its corners that show, on the screen (-1 to 1 across and up). The faces that show of a closed
     // convex shape cover the outline of their own corners.
     screenCorners_.clear();
@@ -1305,12 +1310,9 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     shownBoxes_.clear();
     depthReach_.known = true;
     auto reachTo = [&](const Bounds& box) {
-        const float centre = Vector3::Dot(cameraForward_, box.center - camera_.position);
-        const float half = std::abs(cameraForward_.x) * box.extents.x +
-                           std::abs(cameraForward_.y) * box.extents.y +
-                           std::abs(cameraForward_.z) * box.extents.z;
-        depthReach_.nearest = std::min(depthReach_.nearest, centre - half);
-        depthReach_.farthest = std::max(depthReach_.farthest, centre + half);
+        const auto [nearest, farthest] = AlongView(box);
+        depthReach_.nearest = std::min(depthReach_.nearest, nearest);
+        depthReach_.farthest = std::max(depthReach_.farthest, farthest);
     };
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         if (records[i].backdrop >= 0 || !inView(records[i])) continue;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Color.h"
@@ -161,6 +162,8 @@ private:
                 const Vector3& scale) const;
     /// Whether anything inside `behind` could be hidden by something inside `front` (world boxes).
     bool MayHide(const Bounds& front, const Bounds& behind) const;
+    /// How far a world box reaches along the view from the camera: nearest and farthest.
+    std::pair<float, float> AlongView(const Bounds& box) const;
     /// Notes the rows of the screen the backdrop mesh of `record`, lit this frame, with world box
     /// `box`, is sure to cover.
     void CoverSky(std::uint32_t record, const Bounds& box);
