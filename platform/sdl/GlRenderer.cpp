@@ -959,7 +959,8 @@ void GlRenderer::End() {
     // The backdrop painted back to front without the depth test, then the opaque meshes in one draw
     // call, then the see-through ones blended over them in the order added. The backdrop's triangles,
     // filled with neither depth test nor blending, take the rasteriser's quickest path, as the
-    // background's does, and the tiles they cover whole drop what was drawn under them.
+    // background's does; what they paint over was shaded all the same, hence the rows of background
+    // left out above.
     meshDrawCalls_ = 0;
     const float aspect = static_cast<float>(width_) / height_;
     const Matrix vp = ViewProjection(camera_, aspect, depthScale, depthOffset);
