@@ -904,15 +904,17 @@ void GlRenderer::End() {
     // The background covers every pixel, so only depth needs clearing. It is drawn first and without a
     // depth test: shading a pixel the meshes then cover again costs less than testing each one.
     const float nearPlane = camera_.nearClip, farPlane = std::max(camera_.farClip, nearPlane + 1e-4f);
-    float depthScale = 1.0f / (farPlane - nearPlane), depthOffset = -nearPlane * depthScale;
+    const float depthScale = 1.0f / (farPlane - nearPlane), wholeOffset = -nearPlane * depthScale;
+    float depthOffset = wholeOffset;
     const DepthReach& reach = depthReach_;
     if (keepDepth_ && reach.known && reach.nearest > reach.farthest) {
         // Nothing is depth tested: what the buffer holds stays as it is, and whose it is.
     } else if (keepDepth_ && reach.known && reach.nearest >= nearPlane && reach.farthest <= farPlane) {
         // This frame's depths go just in front of everything the buffer holds, at the same precision
         // as a whole-range frame's; a gap of 256 steps of the 24-bit buffer keeps the rounding of the
-        // two frames' depths apart. Nothing drawn reaches beyond the camera's clipping planes, so none
-        // of it is clipped by the moved range either.
+        // two frames' depths apart. Nothing depth tested reaches beyond the camera's clipping planes,
+        // so none of it is clipped by the moved range either; the backdrop drawn without the test keeps
+        // the whole range's depths (below).
         constexpr float gap = 1.0f / 65536;
         const float height = (reach.farthest - reach.nearest) * depthScale + gap;
         if (depthOwner != this || width_ != depthWidth_ || height_ != depthHeight_ || depthFloor_ < height) {
@@ -966,8 +968,7 @@ void GlRenderer::End() {
     const Matrix vp = ViewProjection(camera_, aspect, depthScale, depthOffset);
     // The backdrop drawn without the depth test writes no depth, so it took no part of a slice: its
     // depths stay those of the whole range, which clips it only at the camera's own planes.
-    const float wholeScale = 1.0f / (farPlane - nearPlane);
-    const Matrix untestedVp = ViewProjection(camera_, aspect, wholeScale, -nearPlane * wholeScale);
+    const Matrix untestedVp = ViewProjection(camera_, aspect, depthScale, wholeOffset);
     glUseProgram(g.mesh);
     glUniformMatrix4fv(g.meshViewProjection, 1, GL_FALSE, vp.data());
     glUseProgram(g.opaqueMesh);
@@ -983,7 +984,7 @@ void GlRenderer::End() {
         } else {
             glEnable(GL_DEPTH_TEST);
         }
-        if (k == 0 && untestedVp != vp)
+        if (k == 0 && depthOffset != wholeOffset)
             glUniformMatrix4fv(g.opaqueMeshViewProjection, 1, GL_FALSE, vp.data());
         if (k == 1) {  // see-through: blended, leaving depth to the opaque ones
             glUseProgram(g.mesh);
