@@ -42,6 +42,8 @@ struct WebLoop {
     /// Something in the file system was written, renamed or removed since the folder was last looked at.
     bool changed = false;
     bool storing = false;
+    /// The page's pixel ratio at the last frame; 0 before the first.
+    double pixelRatio = 0;
 };
 
 WebLoop* loop = nullptr;  // from Run to the end of the program
@@ -115,8 +117,20 @@ bool Step() {
     return true;
 }
 
+/// A change of the pixel ratio alone (the window moved to a screen of another density, a zoom that keeps
+/// the page's CSS size) comes with no resize event, and the canvas would stay at the old ratio's size,
+/// blurred or cut: the window backend is told as if a resize had come, and sizes it anew.
+void FollowPixelRatio() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (ratio == loop->pixelRatio) return;
+    const bool first = loop->pixelRatio == 0;
+    loop->pixelRatio = ratio;
+    if (!first) EM_ASM({ window.dispatchEvent(new Event('resize')); });
+}
+
 void Frame() {
     if (loop->page) {
+        FollowPixelRatio();
         if (!Step()) return;
         if (loop->frames == 1)
             EM_ASM({

@@ -312,6 +312,41 @@ test("a page measures its display in CSS pixels, 160 to the inch at the device's
   }
 });
 
+test("a page whose pixel ratio alone changes draws at the new ratio", async ({ context, base }) => {
+  // Moving the window to another screen, or zooming, changes the ratio; the CSS size may stay, so no
+  // resize event comes.
+  const page = await context.newPage();
+  await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 2 });
+  const log = listen(page);
+  await page.goto(`${base}/?mute`);
+  await firstFrame(page, log);
+  const size = () => page.$eval("#canvas", (c) => [c.width, c.height, window.devicePixelRatio]);
+  check(String(await size()) === "540,960,2", `at a ratio of 2: ${await size()}`);
+  const before = await grabCanvas(page);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setDeviceMetricsOverride", { width: 270, height: 480, deviceScaleFactor: 3, mobile: false });
+  try {
+    await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      return window.devicePixelRatio === 3 && c.width === 810 && c.height === 1440;
+    }, { timeout: 10000 });
+  } catch (e) {
+    throw new Error(`the canvas stayed ${await size()} (width, height, ratio)`);
+  }
+  // The frame drawn at that size is the same picture, filling the canvas: compared on a grid of
+  // points across it, corners included.
+  const after = await grabCanvas(page);
+  let differ = 0;
+  for (let gy = 0.02; gy < 1; gy += 0.08) {
+    for (let gx = 0.02; gx < 1; gx += 0.08) {
+      const a = pixel(before, gx * 539, gy * 959), b = pixel(after, gx * 809, gy * 1439);
+      if (Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b) > 0.15) ++differ;
+    }
+  }
+  check(after.width === 810 && differ <= 8, `${differ} of 169 points differ from the picture at a ratio of 2`);
+  await page.close();
+});
+
 test("a bad value in the query string shows its one-line error on the page", async ({ context, base }) => {
   const page = await context.newPage();
   await page.goto(`${base}/?seed=seven`);
