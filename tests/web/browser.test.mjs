@@ -274,6 +274,56 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
   await context.close();
 });
 
+test("a damaged stored preference file is kept aside and play starts from defaults, as on the desktop", async ({ context, base }) => {
+  const folder = "/home/web_user/.local/share/tall-order";
+  const page = await context.newPage();
+  let log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the first game");
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  await new Promise((r) => setTimeout(r, 500));
+  // The stored file cut short, as a write torn by a crash leaves it.
+  const damaged = '{"values": {"HighScoreSaveDataKey": {"int": 9';
+  // IndexedDB as the page's file system keeps it: one record a path, in the database named after the
+  // folder mounted on it.
+  const idb = (what, file, text) => page.evaluate((what, folder, file, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction("FILE_DATA", what === "get" ? "readonly" : "readwrite").objectStore("FILE_DATA");
+      const key = `${folder}/${file}`;
+      const get = store.get(key);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (what === "get") return resolve(entry ? new TextDecoder().decode(entry.contents) : null);
+        entry.contents = new TextEncoder().encode(text);
+        entry.timestamp = new Date();
+        const put = store.put(entry, key);
+        put.onerror = () => reject(put.error);
+        put.onsuccess = () => resolve(true);
+      };
+    };
+  }), what, folder, file, text);
+  check(await idb("put", "prefs.json", damaged), "no preference file to damage");
+
+  log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=2&mute`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game after the damage");
+  const text = log.lines.join("\n");
+  check(/Preference file .*prefs\.json is damaged \(.*\); it was kept aside as prefs\.json\.damaged-1 and defaults are used/.test(text),
+        "no warning of the damaged file:\n  " + log.lines.filter((l) => /prefer/i.test(l)).join("\n  "));
+  // Seed 2's game scores 8: the best of 9 read from the damaged file would show instead.
+  check(JSON.stringify(gameLines(text)) === JSON.stringify(["game 1 score 8 best 8"]), "after the damage: " + gameLines(text));
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  await new Promise((r) => setTimeout(r, 500));
+  // Nothing lost: the damaged file is kept, and the new one stored beside it.
+  check(await idb("get", "prefs.json.damaged-1") === damaged, "the damaged file was not kept aside in the browser's storage");
+  const stored = await idb("get", "prefs.json");
+  check(stored && JSON.parse(stored).values.HighScoreSaveDataKey.int === 8, "the new preference file: " + stored);
+  await page.close();
+});
+
 test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
   const page = await context.newPage();
   // The page keeps the focus throughout, so only its visibility changes.
