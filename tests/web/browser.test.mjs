@@ -324,6 +324,37 @@ test("a damaged stored preference file is kept aside and play starts from defaul
   await page.close();
 });
 
+test("once visited, the page plays with its host gone, from its service worker's copy", async ({ context }) => {
+  // A host of its own, to take away.
+  const host = await startServer(site);
+  const here = `http://127.0.0.1:${host.address().port}`;
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${here}/?mute`);
+  await firstFrame(page, log);
+  // The worker has stored every file and controls the page.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  await new Promise((resolve) => host.close(resolve) && host.closeAllConnections());
+  const gone = await page.evaluate((url) => fetch(url + "/no-such-file", { cache: "no-store" }).then(() => false, () => true), here);
+  check(gone, "the host still answers");
+  const again = listen(page);
+  await page.goto(`${here}/?mute&seed=3`);
+  await firstFrame(page, again);
+  const img = await grabCanvas(page);
+  check(isSky(pixel(img, 20, 20)) && isSky(pixel(img, img.width - 20, 20)), "the page loaded with its host gone draws no sky");
+  check(!again.lines.some((l) => /pageerror|could not start|stopped/i.test(l)), "errors offline:\n  " + again.lines.join("\n  "));
+  // And what a phone needs to put it on the home screen comes with it.
+  const manifest = await page.evaluate(() => fetch(document.querySelector('link[rel="manifest"]').href).then((r) => r.json()));
+  check(manifest.display === "fullscreen" && manifest.orientation === "portrait" && manifest.icons.length >= 2,
+        "manifest: " + JSON.stringify(manifest));
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate((src) => fetch(src).then((r) => r.blob()).then(createImageBitmap).then((b) => `${b.width}x${b.height}`), icon.src);
+    check(size === icon.sizes, `icon ${icon.src} is ${size}, not ${icon.sizes}`);
+  }
+  await page.close();
+});
+
 test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
   const page = await context.newPage();
   // The page keeps the focus throughout, so only its visibility changes.
