@@ -121,6 +121,45 @@ function pixel(img, x, y) {
 }
 const isSky = (c) => c.b > c.r + 0.15;
 
+/// Loads `query` and waits for its one seeded game to end and the page to store what it saved.
+async function playOneGame(page, base, query, what) {
+  const log = listen(page);
+  await page.goto(`${base}/${query}`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, what);
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  // The page writes back to IndexedDB soon after the save; the next load reads what is there.
+  await new Promise((r) => setTimeout(r, 500));
+  return log;
+}
+
+const preferenceFolder = "/home/web_user/.local/share/tall-order";
+
+/// A file of the preference folder as the page keeps it in IndexedDB (one record a path, in the
+/// database named after the folder mounted on it): its text, or null. With `text`, the record's
+/// contents are replaced by it instead, and true returned when there was one.
+function storedPreferenceFile(page, file, text) {
+  return page.evaluate((folder, file, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction("FILE_DATA", text === null ? "readonly" : "readwrite").objectStore("FILE_DATA");
+      const key = `${folder}/${file}`;
+      const get = store.get(key);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (text === null) return resolve(entry ? new TextDecoder().decode(entry.contents) : null);
+        if (!entry) return resolve(false);
+        entry.contents = new TextEncoder().encode(text);
+        entry.timestamp = new Date();
+        const put = store.put(entry, key);
+        put.onerror = () => reject(put.error);
+        put.onsuccess = () => resolve(true);
+      };
+    };
+  }), preferenceFolder, file, text === undefined ? null : text);
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 test("the page draws the tap-to-start screen as the desktop build does, and the bun once started", async ({ context, base }) => {
@@ -243,30 +282,15 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  let log = listen(page);
-  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the first game");
-  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
-  // Stored in IndexedDB by then? The page has written back by the time the next one reads.
-  await new Promise((r) => setTimeout(r, 500));
-  log = listen(page);
-  await page.goto(`${base}/?autoplay&games=1&seed=2&mute&trace`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game after the reload");
+  await playOneGame(page, base, "?autoplay&games=1&seed=7&mute", "the first game");
+  const log = await playOneGame(page, base, "?autoplay&games=1&seed=2&mute&trace", "the game after the reload");
   const text = log.lines.join("\n");
   check(JSON.stringify(gameLines(text)) === JSON.stringify(gameLines(expected)),
         `after the reload: ${gameLines(text)}; the desktop: ${gameLines(expected)}`);
   const trace = log.lines.filter((l) => l.startsWith('{"frame"'));
   check(JSON.stringify(trace) === JSON.stringify(expectedTrace), "the game after the reload is not the desktop's (tutorial flag or best score lost)");
   // And the stored file itself holds both.
-  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open("/home/web_user/.local/share/tall-order");
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/home/web_user/.local/share/tall-order/prefs.json");
-      get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
+  const stored = await storedPreferenceFile(page, "prefs.json");
   check(stored, "no preference file in IndexedDB");
   const values = JSON.parse(stored).values;
   check(values.CompletedTutorialSaveDataKey && values.CompletedTutorialSaveDataKey.int === 1, "tutorial flag not stored: " + stored);
@@ -275,51 +299,20 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
 });
 
 test("a damaged stored preference file is kept aside and play starts from defaults, as on the desktop", async ({ context, base }) => {
-  const folder = "/home/web_user/.local/share/tall-order";
   const page = await context.newPage();
-  let log = listen(page);
-  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the first game");
-  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
-  await new Promise((r) => setTimeout(r, 500));
+  await playOneGame(page, base, "?autoplay&games=1&seed=7&mute", "the first game");
   // The stored file cut short, as a write torn by a crash leaves it.
   const damaged = '{"values": {"HighScoreSaveDataKey": {"int": 9';
-  // IndexedDB as the page's file system keeps it: one record a path, in the database named after the
-  // folder mounted on it.
-  const idb = (what, file, text) => page.evaluate((what, folder, file, text) => new Promise((resolve, reject) => {
-    const open = indexedDB.open(folder);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const store = open.result.transaction("FILE_DATA", what === "get" ? "readonly" : "readwrite").objectStore("FILE_DATA");
-      const key = `${folder}/${file}`;
-      const get = store.get(key);
-      get.onerror = () => reject(get.error);
-      get.onsuccess = () => {
-        const entry = get.result;
-        if (what === "get") return resolve(entry ? new TextDecoder().decode(entry.contents) : null);
-        entry.contents = new TextEncoder().encode(text);
-        entry.timestamp = new Date();
-        const put = store.put(entry, key);
-        put.onerror = () => reject(put.error);
-        put.onsuccess = () => resolve(true);
-      };
-    };
-  }), what, folder, file, text);
-  check(await idb("put", "prefs.json", damaged), "no preference file to damage");
-
-  log = listen(page);
-  await page.goto(`${base}/?autoplay&games=1&seed=2&mute`);
-  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game after the damage");
+  check(await storedPreferenceFile(page, "prefs.json", damaged), "no preference file to damage");
+  const log = await playOneGame(page, base, "?autoplay&games=1&seed=2&mute", "the game after the damage");
   const text = log.lines.join("\n");
   check(/Preference file .*prefs\.json is damaged \(.*\); it was kept aside as prefs\.json\.damaged-1 and defaults are used/.test(text),
         "no warning of the damaged file:\n  " + log.lines.filter((l) => /prefer/i.test(l)).join("\n  "));
   // Seed 2's game scores 8: the best of 9 read from the damaged file would show instead.
   check(JSON.stringify(gameLines(text)) === JSON.stringify(["game 1 score 8 best 8"]), "after the damage: " + gameLines(text));
-  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
-  await new Promise((r) => setTimeout(r, 500));
   // Nothing lost: the damaged file is kept, and the new one stored beside it.
-  check(await idb("get", "prefs.json.damaged-1") === damaged, "the damaged file was not kept aside in the browser's storage");
-  const stored = await idb("get", "prefs.json");
+  check(await storedPreferenceFile(page, "prefs.json.damaged-1") === damaged, "the damaged file was not kept aside in the browser's storage");
+  const stored = await storedPreferenceFile(page, "prefs.json");
   check(stored && JSON.parse(stored).values.HighScoreSaveDataKey.int === 8, "the new preference file: " + stored);
   await page.close();
 });
