@@ -224,26 +224,37 @@ test("the page draws the tap-to-start screen as the desktop build does, and the 
   check(isSky(pixel(started, 270, bun - 250)), "something is drawn high above the bun");
 });
 
-test("a real tap starts the game, a second drops the carried piece, and sound starts with the first", async ({ context, base }) => {
-  const page = await context.newPage();
-  const log = listen(page);
-  await page.goto(`${base}/?trace`);
-  await firstFrame(page, log);
-  await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
-  await page.mouse.click(135, 260);
-  await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
-  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  check(audio === "running", `the sound is not running after the first tap (${audio})`);
-  check(!log.lines.some((x) => x.includes('"event":"drop"')), "a piece dropped before the second tap");
-  await log.until((l) => l.some((x) => x.includes('"event":"spawn"')), 10000, "a piece on the mover");
-  // The first game's tutorial takes its tap once the piece is held in the middle: tap until it drops.
-  const dropped = () => log.lines.some((x) => x.includes('"event":"drop"'));
-  for (let i = 0; i < 20 && !dropped(); ++i) {
-    await new Promise((r) => setTimeout(r, 500));
-    await page.mouse.click(135, 260);
-  }
-  await log.until(dropped, 5000, "the drop");
-});
+// A phone's finger as well as a desktop's mouse.
+for (const pointer of ["mouse", "touch"]) {
+  test(`a real ${pointer} tap starts the game, a second drops the carried piece, and sound starts with the first`, async ({ context, base }) => {
+    const page = await context.newPage();
+    if (pointer === "touch") await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const tap = () => (pointer === "touch" ? page.touchscreen.tap(135, 260) : page.mouse.click(135, 260));
+    const log = listen(page);
+    await page.goto(`${base}/?trace`);
+    await firstFrame(page, log);
+    // A browser follows a touch nobody took with mouse events of its own: a tap would then count twice.
+    await page.evaluate(() => {
+      window.mouseDowns = 0;
+      addEventListener("mousedown", () => ++window.mouseDowns, true);
+    });
+    await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
+    await tap();
+    await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(audio === "running", `the sound is not running after the first tap (${audio})`);
+    check(!log.lines.some((x) => x.includes('"event":"drop"')), "a piece dropped before the second tap");
+    await log.until((l) => l.some((x) => x.includes('"event":"spawn"')), 10000, "a piece on the mover");
+    // The first game's tutorial takes its tap once the piece is held in the middle: tap until it drops.
+    const dropped = () => log.lines.some((x) => x.includes('"event":"drop"'));
+    for (let i = 0; i < 20 && !dropped(); ++i) {
+      await new Promise((r) => setTimeout(r, 500));
+      await tap();
+    }
+    await log.until(dropped, 5000, "the drop");
+    if (pointer === "touch") check(await page.evaluate(() => window.mouseDowns) === 0, "touches came as mouse presses too");
+  });
+}
 
 test("a seeded autoplay page plays the desktop's games, the same on every load", async ({ browser, base }) => {
   const dir = tempDir();
