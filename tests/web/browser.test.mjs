@@ -252,7 +252,10 @@ for (const pointer of ["mouse", "touch"]) {
       await tap();
     }
     await log.until(dropped, 5000, "the drop");
-    if (pointer === "touch") check(await page.evaluate(() => window.mouseDowns) === 0, "touches came as mouse presses too");
+    // The mouse's own presses show that the count sees them.
+    const presses = await page.evaluate(() => window.mouseDowns);
+    if (pointer === "touch") check(presses === 0, `touches came as ${presses} mouse presses too`);
+    else check(presses >= 2, `${presses} mouse presses counted for the clicks`);
   });
 }
 
@@ -339,7 +342,9 @@ test("once visited, the page plays with its host gone, from its service worker's
   // The worker has stored every file and controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
-  await new Promise((resolve) => host.close(resolve) && host.closeAllConnections());
+  const closed = new Promise((resolve) => host.close(resolve));
+  host.closeAllConnections();  // the browser's kept-alive connections too
+  await closed;
   const gone = await page.evaluate((url) => fetch(url + "/no-such-file", { cache: "no-store" }).then(() => false, () => true), here);
   check(gone, "the host still answers");
   const again = listen(page);
