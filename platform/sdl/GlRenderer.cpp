@@ -1051,7 +1051,10 @@ std::pair<int, int> GlRenderer::SkyRowsToLeaveOut() {
     float bestLow = 0, bestHigh = 0;
     float low = skyCovered_.front().first, high = skyCovered_.front().second;
     auto keep = [&] {
-        if (high - low > bestHigh - bestLow) bestLow = low, bestHigh = high;
+        if (high - low > bestHigh - bestLow) {
+            bestLow = low;
+            bestHigh = high;
+        }
     };
     for (const auto& [nextLow, nextHigh] : skyCovered_) {
         if (nextLow <= high - 2 * pixel) {
