@@ -1,5 +1,6 @@
-// Browser benchmarks: the game's site against the clear-and-swap page of bench/reference/web, both
-// built with the same toolchain and measured in the same headless chromium run (software WebGL 2).
+// Browser benchmarks: the game's site against the reference page of bench/reference/web, both built
+// with the same toolchain and measured in the same headless chromium run (software WebGL 2). Frames are
+// compared with the page's clear and swap, and with its full-screen pass (`?pass`).
 //
 //   node bench/WebBench.mjs SITE REFERENCE_SITE [BASELINE_SITE]
 //                                                   (scripts/web bench builds the first two and runs this)
@@ -123,6 +124,20 @@ async function measureSizes(page, sizes = views) {
 }
 const spread = (f) => `${f.spread[0].toFixed(2)} to ${f.spread[1].toFixed(2)}`;
 
+/// The frames of the reference page at `address` at each size, in one page.
+async function referencePageFrames(browser, address) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await page.waitForFunction(() => window.tallOrderFirstFrame !== undefined, { timeout: 60000 });
+    await new Promise((r) => setTimeout(r, 1000));
+    return await measureSizes(page);
+  } finally {
+    await context.close();
+  }
+}
+
 /// The frames at each size of the seeded game of the site at `base` once its stack is 17 tall. Each size
 /// has a page of its own, loaded at that size, so that every size is measured on the same frames of the
 /// game: in one page the frames soon after 17 took 3 to 6 ms and those some 600 frames later about 1.1 ms
@@ -171,19 +186,16 @@ try {
               `${first.reference.toFixed(0)} ms, ratio ${(first.game / first.reference).toFixed(2)} (target within 3)`);
 
   const gameFrames = await tallStackFrames(browser, gameBase);
-  const refContext = await browser.createBrowserContext();
-  const refPage = await refContext.newPage();
-  await refPage.goto(`${referenceBase}/`);
-  await refPage.waitForFunction(() => window.tallOrderFirstFrame !== undefined, { timeout: 60000 });
-  await new Promise((r) => setTimeout(r, 1000));
-  const referenceFrames = await measureSizes(refPage);
-  await refContext.close();
+  const referenceFrames = await referencePageFrames(browser, `${referenceBase}/`);
+  const passFrames = await referencePageFrames(browser, `${referenceBase}/?pass`);
   for (let i = 0; i < views.length; ++i) {
-    const g = gameFrames[i], r = referenceFrames[i];
+    const g = gameFrames[i], r = referenceFrames[i], p = passFrames[i];
     console.log(`frame with a stack of 17+ (median of ${windows} windows of ${Math.round(300 / windows)} frames) on a ${views[i].text} page: ` +
                 `game work ${g.work.toFixed(2)} ms, interval ${g.interval.toFixed(2)} ms (${spread(g)}); reference work ` +
                 `${r.work.toFixed(2)} ms, interval ${r.interval.toFixed(2)} ms (${spread(r)}); canvas ${g.size} and ` +
                 `${r.size}; interval ratio ${(g.interval / r.interval).toFixed(2)} (target within 3)`);
+    console.log(`  against the full-screen pass page: interval ${p.interval.toFixed(2)} ms (${spread(p)}), canvas ` +
+                `${p.size}; interval ratio ${(g.interval / p.interval).toFixed(2)}`);
   }
 
   if (baseline) {

@@ -1,0 +1,63 @@
+// The yardsticks of the browser benchmarks, SDL2 + WebGL 2 built with the game's toolchain and driven by
+// the browser's animation frames as the game is. By default the least a page does each frame: clear and
+// swap. With `?pass` in its address, the full-screen pass of the native reference program instead: every
+// pixel shaded once, the floor of a frame whose background covers the canvas. A software WebGL clears
+// far faster than it shades, so the first says what a frame costs beyond the browser's own work and the
+// second what a drawn frame could cost at the least.
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "bench/reference/FullScreenPass.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+std::unique_ptr<FullScreenPass> pass;
+long frames = 0;
+
+void Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    if (pass) {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        pass->Draw(width, height);
+    } else {
+        glClearColor(0.55f, 0.75f, 0.84f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    SDL_GL_SwapWindow(window);
+    if (++frames == 1)
+        EM_ASM({
+            if (Module['onFirstFrame']) Module['onFirstFrame']();
+        });
+}
+
+}  // namespace
+
+int main() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "reference page: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("reference page", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!window || !SDL_GL_CreateContext(window)) {
+        std::fprintf(stderr, "reference page: %s\n", SDL_GetError());
+        return 1;
+    }
+    const bool drawsPass = EM_ASM_INT({ return new URLSearchParams(location.search).has('pass') ? 1 : 0; });
+    if (drawsPass) pass = std::make_unique<FullScreenPass>();
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
