@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,17 +53,18 @@ std::shared_ptr<const Mesh> DrawnAs(const std::shared_ptr<const Mesh>& drawn,
 
 /// A lathed solid without the cap round its top pole, for a solid whose top another part covers: the
 /// cap's triangles face the camera and would be set up every frame only to be hidden. Measured as
-/// the whole solid.
+/// the whole solid. A solid with no corner on its axis has no cap to leave out and comes back whole.
 std::shared_ptr<const Mesh> WithoutTopCap(const std::shared_ptr<const Mesh>& solid) {
     const std::vector<Vector3>& v = solid->Vertices();
-    std::uint32_t pole = 0;
+    std::optional<std::uint32_t> pole;
     for (std::uint32_t i = 0; i < v.size(); ++i) {
-        if (v[i].x == 0 && v[i].z == 0 && v[i].y >= v[pole].y) pole = i;
+        if (v[i].x == 0 && v[i].z == 0 && (!pole || v[i].y >= v[*pole].y)) pole = i;
     }
+    if (!pole) return solid;
     std::vector<std::uint32_t> indices;
     const std::vector<std::uint32_t>& all = solid->Indices();
     for (std::size_t t = 0; t + 2 < all.size(); t += 3) {
-        if (all[t] == pole || all[t + 1] == pole || all[t + 2] == pole) continue;
+        if (all[t] == *pole || all[t + 1] == *pole || all[t + 2] == *pole) continue;
         indices.insert(indices.end(), {all[t], all[t + 1], all[t + 2]});
     }
     const Mesh open(v, solid->Normals(), std::move(indices), solid->Colors());
