@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/reference/ReferenceWindow.h"
+
 namespace {
 
 bool WritePpm(const char* file, int w, int h) {
@@ -56,21 +58,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "full screen pass: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("full screen pass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "full screen pass: %s\n", SDL_GetError());
-        return 1;
-    }
+    const ReferenceWindow opened = OpenReferenceWindow("full screen pass", width, height);
+    if (!opened) return 1;
+    SDL_Window* window = opened.window;
     SDL_GL_SetSwapInterval(0);
     int w = width, h = height;
     SDL_GL_GetDrawableSize(window, &w, &h);
@@ -90,7 +80,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         ok = false;
     }
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DeleteContext(opened.context);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return ok ? 0 : 1;

@@ -9,10 +9,10 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "bench/reference/FullScreenPass.h"
+#include "bench/reference/ReferenceWindow.h"
 
 namespace {
 
@@ -42,20 +42,9 @@ void Frame() {
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "reference page: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("reference page", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    if (!window || !SDL_GL_CreateContext(window)) {
-        std::fprintf(stderr, "reference page: %s\n", SDL_GetError());
-        return 1;
-    }
+    const ReferenceWindow opened = OpenReferenceWindow("reference page", 540, 960, SDL_WINDOW_RESIZABLE);
+    if (!opened) return 1;
+    window = opened.window;
     const bool drawsPass = EM_ASM_INT({ return new URLSearchParams(location.search).has('pass') ? 1 : 0; });
     if (drawsPass) pass = std::make_unique<FullScreenPass>();
     emscripten_set_main_loop(Frame, 0, 0);
