@@ -1164,13 +1164,19 @@ void GlRenderer::CoverSky(std::uint32_t record, const Bounds& box) {
     // Its corners that show, on the screen (-1 to 1 across and up). The faces that show of a closed
     // convex shape cover the outline of their own corners.
     screenCorners_.clear();
+    float left = std::numeric_limits<float>::infinity(), right = -left;
     for (const MeshVertex& v : lit.vertices) {
         const Vector3 d = Vector3(v.x, v.y, v.z) - camera_.position;
-        screenCorners_.push_back(
-            {Vector3::Dot(d, cameraRight_) / viewHalfWidth_, Vector3::Dot(d, cameraUp_) / viewHalfHeight_});
+        const Vector2 corner{Vector3::Dot(d, cameraRight_) / viewHalfWidth_,
+                             Vector3::Dot(d, cameraUp_) / viewHalfHeight_};
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        screenCorners_.push_back(corner);
     }
     // Where it covers both upright lines a pixel beyond the screen's sides, it covers the rows between.
+    // Most of a room's parts reach neither, and are done with before the crossings are looked for.
     const float beyond = 1.0f + 2.0f / static_cast<float>(width_);
+    if (left > -beyond || right < beyond) return;
     const auto [leftLow, leftHigh] = CrossingAt(screenCorners_, -beyond);
     const auto [rightLow, rightHigh] = CrossingAt(screenCorners_, beyond);
     const float low = std::max(leftLow, rightLow), high = std::min(leftHigh, rightHigh);
