@@ -1032,11 +1032,9 @@ void GlRenderer::End() {
     glBindVertexArray(0);
     // Submit the frame now. A window's swap would, but an offscreen surface's swap does nothing at all:
     // without this the driver would record frame after frame over the last and never draw or free them.
-    // The software renderer keeps one submitted frame at a time: the next frame's first drawing call
-    // (or one after a flush in mid-frame) waits until its threads have finished this one. So the work
-    // from there to here (the driver shading, clipping and binning every triangle on this thread) is
-    // never overlapped by rasterisation, while the scene walk before it is; splitting a frame into more
-    // submissions only adds waits.
+    // The window then waits only for the frame before this one (see SdlBackend::Present), so on a
+    // software renderer the next frame's scene walk and the driver's work on its triangles (shading,
+    // clipping and binning, on this thread) overlap this frame's rasterisation in the driver's threads.
     if constexpr (FlushesFrames) glFlush();
 }
 
