@@ -113,6 +113,12 @@ int main(int argc, char** argv) {
         }
         if (window && screenshot) window->ScheduleScreenshot(options.screenshot, *options.frames);
     }
+    // Without a window only the bot can press anything: games nobody plays never end (the first one
+    // waits for its tap), so with no frame limit either the run would never stop.
+    if (!backend && options.games && !options.autoplay && !options.frames) {
+        Engine::Host::ReportError("option --games needs --autoplay when there is no window to play in");
+        return 2;
+    }
     Engine::HeadlessBackend* headless = nullptr;
     if (!backend) {
         auto headlessBackend = std::make_unique<Engine::HeadlessBackend>();

@@ -135,3 +135,25 @@ TEST(AutoplayEndToEndTest, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(Games(run.out).size(), 2u);  // the games themselves go on
 }
+
+TEST(AutoplayEndToEndTest, GamesThatNobodyCanPlayAreRefusedInsteadOfWaitedForForever) {
+    // Without a window only the bot presses anything: the first game would wait for its tap for ever.
+    // The timeout only keeps a hang from stalling the suite (it exits 124 when it cuts a run short).
+    // Asked for, and where no display makes a windowed run fall back to headless.
+    for (const char* args : {"--headless --games 1", "--games 1"}) {
+        TestSupport::TempDirectory dir;
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" +
+                                    std::string(TALL_ORDER_EXECUTABLE) + "' " + args + " --data-dir '" +
+                                    dir.Path().string() + "' 2>&1";
+        std::string out;
+        EXPECT_EQ(TestSupport::Shell(command, &out), 2) << args << ": " << out;
+        EXPECT_NE(out.find("--games needs --autoplay"), std::string::npos) << args << ": " << out;
+        EXPECT_TRUE(Games(out).empty()) << args;
+    }
+    // A frame limit ends such a run by itself, so it is left to run.
+    TestSupport::TempDirectory dir;
+    EXPECT_EQ(TestSupport::Shell("timeout 20 '" + std::string(TALL_ORDER_EXECUTABLE) +
+                                 "' --headless --games 1 --frames 30 --data-dir '" + dir.Path().string() +
+                                 "' 2>/dev/null"),
+              0);
+}
