@@ -15,13 +15,26 @@
 
 namespace Keld::Save {
 
-/// The JSON package's per-type mapping with these changes: numbers read into an arithmetic field are
-/// range checked (nlohmann converts out-of-range numbers with a plain cast, which is undefined for floats),
-/// a float is judged after rounding (so FLT_MAX's text, a little above it, fits); a number field takes only
-/// a JSON number (the package reads a flag as 0 or 1); the character types (char, wchar_t, char8_t,
-/// char16_t, char32_t) are one-character texts, not numbers. Everything else is the package's own mapping,
-/// including a type's `to_json`/`from_json` found by argument-dependent lookup. An unfit number raises
-/// std::out_of_range, a value of the wrong kind std::invalid_argument.
+namespace CheckedJsonDetail {
+
+// Whether argument-dependent lookup finds a `from_json` of the enumeration's own (the package's own
+// reading of enumerations lies in no namespace that the lookup searches).
+template <class BasicJson, class E, class = void>
+struct HasOwnFromJson : std::false_type {};
+template <class BasicJson, class E>
+struct HasOwnFromJson<BasicJson, E,
+                      std::void_t<decltype(from_json(std::declval<const BasicJson&>(), std::declval<E&>()))>>
+    : std::true_type {};
+
+}  // namespace CheckedJsonDetail
+
+/// The JSON package's per-type mapping with these changes: numbers read into an arithmetic or an
+/// enumeration field are range checked (nlohmann converts out-of-range numbers with a plain cast, which
+/// is undefined for floats), a float is judged after rounding (so FLT_MAX's text, a little above it,
+/// fits); a number field takes only a JSON number (the package reads a flag as 0 or 1); the character types
+/// (char, wchar_t, char8_t, char16_t, char32_t) are one-character texts, not numbers. Everything else is the
+/// package's own mapping, including a type's `to_json`/`from_json` found by argument-dependent lookup. An
+/// unfit number raises std::out_of_range, a value of the wrong kind std::invalid_argument.
 template <class T, class = void>
 struct CheckedJsonSerializer {
     template <class BasicJson, class U>
@@ -46,6 +59,12 @@ struct CheckedJsonSerializer {
             const auto c = CharacterText::FromText<T>(j.template get_ref<const std::string&>());
             if (!c) throw std::invalid_argument("JSON text is not one character of the requested type.");
             value = *c;
+            return;
+        } else if constexpr (std::is_enum_v<T> &&
+                             !CheckedJsonDetail::HasOwnFromJson<std::decay_t<BasicJson>, T>::value) {
+            // The package writes an enumeration as its underlying integer but reads it with a plain cast of
+            // the number, unchecked; read that integer through the checks below instead.
+            value = static_cast<T>(j.template get<typename EnumNumber<std::underlying_type_t<T>>::type>());
             return;
         } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
             using Tree = std::decay_t<BasicJson>;
@@ -85,6 +104,21 @@ struct CheckedJsonSerializer {
     }
 
 private:
+    // The integer type that holds an enumeration's number: its underlying type, or for a character or
+    // flag type (which this mapping reads as text or as a flag) the integer of the same size.
+    template <class U, class = void>
+    struct EnumNumber {
+        using type = U;
+    };
+    template <class U>
+    struct EnumNumber<U, std::enable_if_t<CharacterText::IsCharacter<U>>> {
+        using type = std::conditional_t<std::is_signed_v<U>, std::make_signed_t<U>, std::make_unsigned_t<U>>;
+    };
+    template <class U>
+    struct EnumNumber<U, std::enable_if_t<std::is_same_v<U, bool>>> {
+        using type = unsigned char;
+    };
+
     [[noreturn]] static void Refuse() {
         throw std::out_of_range("JSON number does not fit the requested type.");
     }

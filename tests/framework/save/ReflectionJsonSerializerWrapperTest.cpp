@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "framework/save/CopyHelper.h"
+#include "framework/save/ImportSaveDataComparisonResult.h"
 #include "framework/save/ReflectionJsonSerializerWrapper.h"
 #include "framework/save/Serializer.h"
 #include "platform/engine/reflection/TypeRegistry.h"
@@ -88,6 +89,9 @@ const auto shapeRegistration = Engine::TypeRegistration<Shape>("tests_framework_
 const auto circleRegistration = Engine::TypeRegistration<Circle>("tests_framework_save")
                                     .Extends<Shape>()
                                     .With(Keld::Save::ReflectionJsonFacet::Of<Circle>());
+
+enum class Flavour { Sweet, Sour };
+NLOHMANN_JSON_SERIALIZE_ENUM(Flavour, {{Flavour::Sweet, "sweet"}, {Flavour::Sour, "sour"}})
 
 Circle MakeCircle() {
     Circle c;
@@ -231,6 +235,36 @@ TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
         EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument)
             << text;
     }
+}
+
+// An enumeration is stored as its underlying integer, and read back under the same checks as one.
+TEST(ReflectionJsonSerializerWrapperTest, AnEnumerationTakesOnlyANumberItsUnderlyingTypeHolds) {
+    using Result = Keld::Save::ImportSaveDataComparisonResult;
+    EXPECT_EQ(Serializer::Serialize(Result::GameStateHasChanged), "1");
+    EXPECT_EQ(Serializer::Deserialize<Result>("1"), Result::GameStateHasChanged);
+    EXPECT_EQ(Serializer::Deserialize<Result>("0.0"), Result::NoActionRequired);
+    struct Case {
+        const char* json;
+        bool rangeError;  // otherwise an invalid argument
+    };
+    for (const Case& c :
+         {Case{"1e300", true}, Case{"-1e300", true}, Case{"1.5", true}, Case{"4294967296", true},
+          Case{"-2147483649", true}, Case{"true", false}, Case{R"("1")", false}, Case{"null", false}}) {
+        SCOPED_TRACE(c.json);
+        if (c.rangeError) {
+            EXPECT_THROW(Serializer::Deserialize<Result>(c.json), std::out_of_range);
+        } else {
+            EXPECT_THROW(Serializer::Deserialize<Result>(c.json), std::invalid_argument);
+        }
+    }
+    // On a character type too it is a number, as it is written.
+    enum class Grade : char { Top = 'A' };
+    EXPECT_EQ(Serializer::Serialize(Grade::Top), "65");
+    EXPECT_EQ(Serializer::Deserialize<Grade>("65"), Grade::Top);
+    EXPECT_THROW(Serializer::Deserialize<Grade>("300"), std::out_of_range);
+    // An enumeration with a mapping of its own keeps it.
+    EXPECT_EQ(Serializer::Serialize(Flavour::Sweet), R"("sweet")");
+    EXPECT_EQ(Serializer::Deserialize<Flavour>(R"("sour")"), Flavour::Sour);
 }
 
 TEST(ReflectionJsonSerializerWrapperTest, TheRunTimeTypeIsWrittenNotTheStaticOne) {
