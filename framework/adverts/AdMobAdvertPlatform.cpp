@@ -110,6 +110,13 @@ private:
 
 }  // namespace
 
+// A load started on a banner view, until its request has had its outcome (its handlers are gone then).
+struct AdMobAdvertPlatform::LoadUnderWay {
+    const AdObject* object;
+    std::weak_ptr<void> handlers;
+    std::function<void()> abandon;
+};
+
 // One rewarded-video display. The flags are touched on the library's thread only.
 struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
@@ -206,6 +213,22 @@ std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialForL
 bool AdMobAdvertPlatform::Contains(const std::set<AdType>& set, AdType adType) const {
     std::lock_guard lock(mutex_);
     return set.count(adType) != 0;
+}
+
+void AdMobAdvertPlatform::TrackLoad(const AdObject* object, std::weak_ptr<void> handlers,
+                                    std::function<void()> abandon) {
+    std::erase_if(loadsUnderWay_, [](const LoadUnderWay& load) { return load.handlers.expired(); });
+    loadsUnderWay_.push_back(LoadUnderWay{object, std::move(handlers), std::move(abandon)});
+}
+
+void AdMobAdvertPlatform::AbandonLoadsOn(const AdObject* object) {
+    std::vector<LoadUnderWay> abandoned;
+    std::erase_if(loadsUnderWay_, [&](LoadUnderWay& load) {
+        if (load.object != object) return false;
+        abandoned.push_back(std::move(load));
+        return true;
+    });
+    for (const LoadUnderWay& load : abandoned) load.abandon();
 }
 
 std::optional<std::string> AdMobAdvertPlatform::GetCurrentAdProviderName(AdType adType) {
@@ -311,25 +334,35 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
                 Call(complete);
             });
         });
+    // After the library's failure report, or the adapter's own when CloseAd destroys the view first.
+    auto fail = [this, failed](const std::string& message) {
+        bool wasRequested = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
+        }
+        if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
+        CallbackOnThreadSafe([failed, message] {
+            AdvertActivity::Report(AdType::Banner, "failed");
+            Call(failed, message);
+        });
+    };
     const AdNetwork::HandlerId failedId = view->OnAdFailedToLoad.Add(
-        [this, handlers, removeBoth, failed](const AdObject* sender,
-                                             const AdNetwork::AdFailedToLoadEventArgs& args) {
+        [handlers, removeBoth, fail](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             if (!handlers->Finish()) return;
             Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
             removeBoth();
-            bool wasRequested = false;
-            {
-                std::lock_guard lock(mutex_);
-                wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
-            }
-            if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
-            CallbackOnThreadSafe([failed, message = args.Message] {
-                AdvertActivity::Report(AdType::Banner, "failed");
-                Call(failed, message);
-            });
+            fail(args.Message);
         });
     handlers->Publish(view->OnAdLoaded, view->OnAdFailedToLoad, loadedId, failedId);
+    std::weak_ptr<LoadHandlers> weakHandlers = handlers;
+    TrackLoad(view.get(), weakHandlers, [weak, weakHandlers, fail] {
+        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
+        if (!h || !h->Finish()) return;
+        if (auto v = weak.lock()) h->RemoveFrom(v->OnAdLoaded, v->OnAdFailedToLoad);
+        fail("Banner advert was closed before it finished loading");
+    });
     view->LoadAd(request);
 }
 
@@ -660,7 +693,10 @@ void AdMobAdvertPlatform::CloseAd(AdType adType) {
         throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
     if (adType != AdType::Banner)
         throw NotImplementedError("Closing not supported on ads of type: " + ToString(adType));
-    if (banner) banner->Destroy();
+    if (banner) {
+        banner->Destroy();
+        AbandonLoadsOn(banner.get());
+    }
 }
 
 void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,

@@ -413,6 +413,24 @@ TEST_F(AdMobAdvertPlatformTest, BannerHidesShowsAndClosesByTheSets) {
     EXPECT_TRUE(adapter->HidingAdOfType(AdType::Banner));
 }
 
+TEST_F(AdMobAdvertPlatformTest, ABannerLoadUnderWayWhenTheBannerClosesEndsAsFailed) {
+    Load(AdType::Banner);
+    // Banners are loaded again at every refresh of the pre-load; this one is still under way.
+    adapter->RequestAd(AdType::Banner, calls.Named("loaded again"), calls.Error("failed"), std::nullopt);
+    adapter->CloseAd(AdType::Banner);
+    ASSERT_TRUE(net.FinishLoad(AdFormat::Banner));  // the closed view reports nothing
+    Deliver();
+    // The request has its one outcome, and the kind is free to be requested again.
+    EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Banner, std::nullopt));
+    ASSERT_EQ(calls.InOrder().size(), 2u);
+    EXPECT_EQ(calls.InOrder()[1].rfind("failed:", 0), 0u) << calls.InOrder()[1];
+    EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::Banner));
+    Load(AdType::Banner);
+    EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::Banner));
+    EXPECT_EQ(calls.InOrder().back(), "loaded");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(AdMobAdvertPlatformTest, BannerPositionRoundTripsByNameAndStartsAtBottom) {
     EXPECT_EQ(adapter->GetBannerPosition(), BannerPosition::Bottom);
     for (BannerPosition p : {BannerPosition::Bottom, BannerPosition::Top, BannerPosition::BottomLeft,
