@@ -87,11 +87,10 @@ private:
     std::shared_ptr<AdNetwork::InterstitialAd> InterstitialForLoad();
     bool Contains(const std::set<AdType>& set, AdType adType) const;
     /// Keeps `abandon`, which ends one request's load as failed, until the adapter destroys `object`.
-    /// Main thread.
     void TrackLoad(const AdNetwork::AdObject* object, std::weak_ptr<void> handlers,
                    std::function<void()> abandon);
     /// `object` is being destroyed and reports nothing more: the loads still under way on it end as
-    /// failed, or their callers would wait for good. Main thread.
+    /// failed, or their callers would wait for good. Either thread.
     void AbandonLoadsOn(const AdNetwork::AdObject* object);
 
     std::atomic<bool> isInitialized_{false};
@@ -99,8 +98,6 @@ private:
     std::optional<std::string> interstitialId_;
     std::optional<std::string> rewardedId_;
     std::shared_ptr<ThreadSyncCallbacks> threadSync_;
-
-    std::vector<LoadUnderWay> loadsUnderWay_;  // main thread only
 
     mutable std::mutex mutex_;  // guards what follows, shared with the library's thread
     AdNetwork::AdPosition bannerAdPosition_;
@@ -112,6 +109,7 @@ private:
     std::shared_ptr<AdNetwork::BannerView> cachedBannerView_;
     std::shared_ptr<AdNetwork::InterstitialAd> cachedInterstitialAd_;
     std::shared_ptr<AdNetwork::InterstitialAd> shownInterstitialAd_;  // the one on screen, if any
+    std::vector<LoadUnderWay> loadsUnderWay_;
 };
 
 }  // namespace Keld::Adverts
