@@ -110,6 +110,14 @@ private:
 
 }  // namespace
 
+// A load started on a banner view or an interstitial, until its request has had its outcome (its
+// handlers are gone then).
+struct AdMobAdvertPlatform::LoadUnderWay {
+    const AdObject* object;
+    std::weak_ptr<void> handlers;
+    std::function<void()> abandon;
+};
+
 // One rewarded-video display. The flags are touched on the library's thread only.
 struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
@@ -206,6 +214,26 @@ std::shared_ptr<AdNetwork::InterstitialAd> AdMobAdvertPlatform::InterstitialForL
 bool AdMobAdvertPlatform::Contains(const std::set<AdType>& set, AdType adType) const {
     std::lock_guard lock(mutex_);
     return set.count(adType) != 0;
+}
+
+void AdMobAdvertPlatform::TrackLoad(const AdObject* object, std::weak_ptr<void> handlers,
+                                    std::function<void()> abandon) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(loadsUnderWay_, [](const LoadUnderWay& load) { return load.handlers.expired(); });
+    loadsUnderWay_.push_back(LoadUnderWay{object, std::move(handlers), std::move(abandon)});
+}
+
+void AdMobAdvertPlatform::AbandonLoadsOn(const AdObject* object) {
+    std::vector<LoadUnderWay> abandoned;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(loadsUnderWay_, [&](LoadUnderWay& load) {
+            if (load.object != object) return false;
+            abandoned.push_back(std::move(load));
+            return true;
+        });
+    }
+    for (const LoadUnderWay& load : abandoned) load.abandon();
 }
 
 std::optional<std::string> AdMobAdvertPlatform::GetCurrentAdProviderName(AdType adType) {
@@ -311,25 +339,35 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
                 Call(complete);
             });
         });
+    // After the library's failure report, or the adapter's own when CloseAd destroys the view first.
+    auto fail = [this, failed](const std::string& message) {
+        bool wasRequested = false;
+        {
+            std::lock_guard lock(mutex_);
+            wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
+        }
+        if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
+        CallbackOnThreadSafe([failed, message] {
+            AdvertActivity::Report(AdType::Banner, "failed");
+            Call(failed, message);
+        });
+    };
     const AdNetwork::HandlerId failedId = view->OnAdFailedToLoad.Add(
-        [this, handlers, removeBoth, failed](const AdObject* sender,
-                                             const AdNetwork::AdFailedToLoadEventArgs& args) {
+        [handlers, removeBoth, fail](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             if (!handlers->Finish()) return;
             Engine::Log::Info("bannerView.OnAdFailedToLoad: sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
             removeBoth();
-            bool wasRequested = false;
-            {
-                std::lock_guard lock(mutex_);
-                wasRequested = adRequestedMap_.erase(AdType::Banner) != 0;
-            }
-            if (!wasRequested) Engine::Log::Error("Unrequested banner advert failed to load");
-            CallbackOnThreadSafe([failed, message = args.Message] {
-                AdvertActivity::Report(AdType::Banner, "failed");
-                Call(failed, message);
-            });
+            fail(args.Message);
         });
     handlers->Publish(view->OnAdLoaded, view->OnAdFailedToLoad, loadedId, failedId);
+    std::weak_ptr<LoadHandlers> weakHandlers = handlers;
+    TrackLoad(view.get(), weakHandlers, [weak, weakHandlers, fail] {
+        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
+        if (!h || !h->Finish()) return;
+        if (auto v = weak.lock()) h->RemoveFrom(v->OnAdLoaded, v->OnAdFailedToLoad);
+        fail("Banner advert was closed before it finished loading");
+    });
     view->LoadAd(request);
 }
 
@@ -412,8 +450,15 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
                 Call(complete);
             });
         });
+    auto postFailed = [this, failed](const std::string& message) {
+        CallbackOnThreadSafe([failed, message] {
+            Engine::Log::Info("********************** THREAD SAFE CALLING FAIL");
+            AdvertActivity::Report(AdType::Interstitial, "failed");
+            Call(failed, message);
+        });
+    };
     const AdNetwork::HandlerId failedId =
-        ad->OnAdFailedToLoad.Add([this, handlers, removeBoth, failed](
+        ad->OnAdFailedToLoad.Add([this, handlers, removeBoth, postFailed](
                                      const AdObject*, const AdNetwork::AdFailedToLoadEventArgs& args) {
             if (!handlers->Finish()) return;
             Engine::Log::Info(
@@ -426,13 +471,17 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
                 wasRequested = adRequestedMap_.erase(AdType::Interstitial) != 0;
             }
             if (!wasRequested) Engine::Log::Error("Unrequested interstitial advert failed to load");
-            CallbackOnThreadSafe([failed, message = args.Message] {
-                Engine::Log::Info("********************** THREAD SAFE CALLING FAIL");
-                AdvertActivity::Report(AdType::Interstitial, "failed");
-                Call(failed, message);
-            });
+            postFailed(args.Message);
         });
     handlers->Publish(ad->OnAdLoaded, ad->OnAdFailedToLoad, loadedId, failedId);
+    // The sets need nothing here: the object leaves them when it is retired.
+    std::weak_ptr<LoadHandlers> weakHandlers = handlers;
+    TrackLoad(ad.get(), weakHandlers, [weak, weakHandlers, postFailed] {
+        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
+        if (!h || !h->Finish()) return;
+        if (auto a = weak.lock()) h->RemoveFrom(a->OnAdLoaded, a->OnAdFailedToLoad);
+        postFailed("Interstitial advert was destroyed before it finished loading");
+    });
     ad->LoadAd(request);
 }
 
@@ -467,8 +516,8 @@ void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed, ErrorCall
     std::shared_ptr<AdNetwork::InterstitialAd> ad = InterstitialAccessor();
     // Forgets `shown`: off screen, destroyed, and out of the cache if it is still there. The loaded and
     // requested sets speak of the cached object; when that is the one going, a load that ended on it
-    // while it was on screen, or one still under way (a destroyed object stays silent), goes with it.
-    // Either thread.
+    // while it was on screen, or one still under way (a destroyed object stays silent), goes with it,
+    // and the request of one still under way ends as failed. Either thread.
     auto retire = [this](const std::shared_ptr<AdNetwork::InterstitialAd>& shown) {
         {
             std::lock_guard lock(mutex_);
@@ -480,6 +529,7 @@ void AdMobAdvertPlatform::DisplayInterstitialAdvert(Callback adClosed, ErrorCall
             }
         }
         shown->Destroy();
+        AbandonLoadsOn(shown.get());
     };
     if (!ad->IsLoaded()) {
         // The library would ignore the show, and no close would ever come: whoever waits on this
@@ -660,7 +710,10 @@ void AdMobAdvertPlatform::CloseAd(AdType adType) {
         throw InvalidOperationError("Not currently displaying an advert of type: " + ToString(adType));
     if (adType != AdType::Banner)
         throw NotImplementedError("Closing not supported on ads of type: " + ToString(adType));
-    if (banner) banner->Destroy();
+    if (banner) {
+        banner->Destroy();
+        AbandonLoadsOn(banner.get());
+    }
 }
 
 void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWatched, Callback userCancelled,

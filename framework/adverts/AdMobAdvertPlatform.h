@@ -13,6 +13,7 @@
 #include "platform/adnet/AdRequest.h"
 
 namespace AdNetwork {
+class AdObject;
 class BannerView;
 class InterstitialAd;
 }  // namespace AdNetwork
@@ -67,6 +68,7 @@ public:
 
 private:
     struct RewardedDisplay;
+    struct LoadUnderWay;
 
     void InitializeThreadSafeTimers();
     void CallbackOnThreadSafe(std::function<void()> onThreadSafe);
@@ -84,6 +86,12 @@ private:
     /// fresh one takes its place in the cache (the close destroys the one on screen).
     std::shared_ptr<AdNetwork::InterstitialAd> InterstitialForLoad();
     bool Contains(const std::set<AdType>& set, AdType adType) const;
+    /// Keeps `abandon`, which ends one request's load as failed, until the adapter destroys `object`.
+    void TrackLoad(const AdNetwork::AdObject* object, std::weak_ptr<void> handlers,
+                   std::function<void()> abandon);
+    /// `object` is being destroyed and reports nothing more: the loads still under way on it end as
+    /// failed, or their callers would wait for good. Either thread.
+    void AbandonLoadsOn(const AdNetwork::AdObject* object);
 
     std::atomic<bool> isInitialized_{false};
     std::optional<std::string> bannerId_;
@@ -101,6 +109,7 @@ private:
     std::shared_ptr<AdNetwork::BannerView> cachedBannerView_;
     std::shared_ptr<AdNetwork::InterstitialAd> cachedInterstitialAd_;
     std::shared_ptr<AdNetwork::InterstitialAd> shownInterstitialAd_;  // the one on screen, if any
+    std::vector<LoadUnderWay> loadsUnderWay_;
 };
 
 }  // namespace Keld::Adverts

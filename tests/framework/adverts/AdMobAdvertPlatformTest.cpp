@@ -312,6 +312,26 @@ TEST_F(AdMobAdvertPlatformTest, ALoadThatEndsOnTheInterstitialOnScreenLeavesWith
               (std::vector<std::string>{"loaded", "loaded again", "closed", "loaded", "closed"}));
 }
 
+TEST_F(AdMobAdvertPlatformTest, ALoadStillUnderWayOnTheInterstitialOnScreenFailsWithItsClose) {
+    Load(AdType::Interstitial);
+    // Loading again what is loaded (as RequestAndDisplayAd does), then showing it before that load ends.
+    adapter->RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("failed"), {},
+                                 std::nullopt);
+    adapter->DisplayAd(AdType::Interstitial, calls.Named("closed"), {}, calls.Error("error"), {},
+                       std::nullopt);
+    ASSERT_TRUE(net.CloseInterstitial());
+    ASSERT_TRUE(net.FinishLoad(AdFormat::Interstitial));  // the closed object reports nothing
+    Deliver();
+    // The display and the load under way each have their one outcome, in the same frame.
+    const std::vector<std::string> seen = calls.Sorted();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "closed");
+    EXPECT_EQ(seen[1].rfind("failed:", 0), 0u) << seen[1];
+    EXPECT_EQ(seen[2], "loaded");
+    EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Interstitial, std::nullopt));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThenShows) {
     Load(AdType::Interstitial);
     adapter->RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("failed"), {},
@@ -411,6 +431,24 @@ TEST_F(AdMobAdvertPlatformTest, BannerHidesShowsAndClosesByTheSets) {
     Load(AdType::Banner);
     EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::Banner));
     EXPECT_TRUE(adapter->HidingAdOfType(AdType::Banner));
+}
+
+TEST_F(AdMobAdvertPlatformTest, ABannerLoadUnderWayWhenTheBannerClosesEndsAsFailed) {
+    Load(AdType::Banner);
+    // Banners are loaded again at every refresh of the pre-load; this one is still under way.
+    adapter->RequestAd(AdType::Banner, calls.Named("loaded again"), calls.Error("failed"), std::nullopt);
+    adapter->CloseAd(AdType::Banner);
+    ASSERT_TRUE(net.FinishLoad(AdFormat::Banner));  // the closed view reports nothing
+    Deliver();
+    // The request has its one outcome, and the kind is free to be requested again.
+    EXPECT_FALSE(adapter->IsAdOfTypeRequested(AdType::Banner, std::nullopt));
+    ASSERT_EQ(calls.InOrder().size(), 2u);
+    EXPECT_EQ(calls.InOrder()[1].rfind("failed:", 0), 0u) << calls.InOrder()[1];
+    EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::Banner));
+    Load(AdType::Banner);
+    EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::Banner));
+    EXPECT_EQ(calls.InOrder().back(), "loaded");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(AdMobAdvertPlatformTest, BannerPositionRoundTripsByNameAndStartsAtBottom) {
