@@ -197,7 +197,9 @@ void Runtime::RunFrame() {
     // change of the game's own pause; while one of the two holds, a change of the other is no news.
     const auto notify = [&s](bool paused) {
         Log::Info(paused ? "application paused" : "application resumed");
-        for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, paused);
+        // A copy: a listener that quits rebuilds the update list under this walk.
+        const std::vector<Behaviour*> list = s.UpdateList();
+        for (Behaviour* b : list) Lifecycle::RunPause(*b, paused);
         if (paused && s.prefs->IsDirty()) s.prefs->Write();
     };
     if (s.pauseHeld != s.pauseHeldNoticed) {
