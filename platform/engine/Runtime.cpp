@@ -208,7 +208,12 @@ void Runtime::RunFrame() {
     }
     if (events.pauseChanged) {
         s.backgrounded = events.paused;
-        if (!s.pauseHeld) notify(events.paused);
+        if (!s.pauseHeld) {
+            notify(events.paused);
+        } else if (events.paused && s.prefs->IsDirty()) {
+            // No news to behaviours, but the background may be the program's end all the same.
+            s.prefs->Write();
+        }
     }
 
     // 3. A pending scene load.
