@@ -197,7 +197,9 @@ void Runtime::RunFrame() {
     // change of the game's own pause; while one of the two holds, a change of the other is no news.
     const auto notify = [&s](bool paused) {
         Log::Info(paused ? "application paused" : "application resumed");
-        for (Behaviour* b : s.UpdateList()) Lifecycle::RunPause(*b, paused);
+        // A copy: a listener that quits rebuilds the update list under this walk.
+        const std::vector<Behaviour*> list = s.UpdateList();
+        for (Behaviour* b : list) Lifecycle::RunPause(*b, paused);
         if (paused && s.prefs->IsDirty()) s.prefs->Write();
     };
     if (s.pauseHeld != s.pauseHeldNoticed) {
@@ -206,7 +208,12 @@ void Runtime::RunFrame() {
     }
     if (events.pauseChanged) {
         s.backgrounded = events.paused;
-        if (!s.pauseHeld) notify(events.paused);
+        if (!s.pauseHeld) {
+            notify(events.paused);
+        } else if (events.paused && s.prefs->IsDirty()) {
+            // No news to behaviours, but the background may be the program's end all the same.
+            s.prefs->Write();
+        }
     }
 
     // 3. A pending scene load.

@@ -123,8 +123,9 @@ struct RuntimeState {
     const std::vector<Behaviour*>& UpdateList();
     /// Brings the three pass lists up to date with the update list.
     void RefreshPassLists();
-    /// Where new root objects go: the scene being built, else the active scene.
-    SceneData& TargetScene() const { return building ? *building : *active; }
+    /// Where new root objects go: the scene being built, else the active scene. None is active only while
+    /// the engine shuts down, after the active scene went: then the persistent scene, which goes last.
+    SceneData& TargetScene() const { return building ? *building : active ? *active : *persistent; }
 };
 
 }  // namespace Engine::Detail

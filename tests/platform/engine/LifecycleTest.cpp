@@ -276,4 +276,33 @@ TEST_F(LifecycleTest, PauseAndQuitNoticesReachActiveBehaviours) {
                                        "o.Update", "o.LateUpdate", "o.Quit"));
 }
 
+// A pause listener may change the scene and end the program (quitting delivers its own notice at once):
+// the rest of the pause notice still goes to the behaviours it began with, once each.
+class PauseListener : public Engine::Behaviour {
+public:
+    std::function<void()> onPause;
+    int pauses = 0;
+
+protected:
+    void OnApplicationPause(bool) override {
+        ++pauses;
+        if (onPause) onPause();
+    }
+};
+
+TEST_F(LifecycleTest, APauseListenerThatChangesTheSceneAndQuitsLeavesTheNoticeWhole) {
+    TestSupport::HeadlessEngine engine(OneScene([] {}));
+    engine.Step(1);
+    std::vector<PauseListener*> listeners;
+    for (int i = 0; i < 4; ++i) listeners.push_back(&GameObject::Create("l").AddComponent<PauseListener>());
+    engine.Step(1);
+    listeners[0]->onPause = [] {
+        for (int i = 0; i < 64; ++i) GameObject::Create("made").AddComponent<PauseListener>();
+    };
+    listeners[1]->onPause = [&engine] { engine.Runtime().Quit(); };
+    engine.Backend().SimulatePause(true);
+    engine.Step(1);
+    for (const PauseListener* l : listeners) EXPECT_EQ(l->pauses, 1);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PreferenceFile.h"
 #include "tests/support/HeadlessEngine.h"
@@ -68,13 +69,22 @@ TEST(PlayerPrefsTest, AChangeIsWrittenByItselfAfterAFewSeconds) {
 }
 
 TEST(PlayerPrefsTest, PauseWritesPendingChanges) {
-    TestSupport::TempDirectory dir;
-    HeadlessEngine engine(EmptyScene(), In(dir.Path()));
-    engine.Step(1);
-    PlayerPrefs::SetInt("k", 3);
-    engine.Backend().SimulatePause(true);
-    engine.Step(1);
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json"));
+    // Going to the background writes also while the game holds its own pause (a pause menu open), when
+    // behaviours hear no news of it: a hidden page or a phone's background may be the program's end.
+    for (const bool gamePaused : {false, true}) {
+        SCOPED_TRACE(gamePaused ? "game paused" : "game running");
+        TestSupport::TempDirectory dir;
+        HeadlessEngine engine(EmptyScene(), In(dir.Path()));
+        engine.Step(1);
+        if (gamePaused) {
+            Engine::Application::SetPaused(true);
+            engine.Step(1);
+        }
+        PlayerPrefs::SetInt("k", 3);
+        engine.Backend().SimulatePause(true);
+        engine.Step(1);
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json"));
+    }
 }
 
 // The game reads its best score as an integer; stored as anything else it reads 0 and the next point

@@ -194,4 +194,46 @@ TEST(SceneUnloadTest, ObjectsCreatedWhileTheOldSceneGoesAwayJoinTheNewOne) {
                 testing::UnorderedElementsAre("second-object", "made-while-unloading"));
 }
 
+// Shutting down unloads the active scene before the others: an object made by a hook of what goes after
+// it (a scene loaded later, the persistent scene) has no active scene to join, and still goes with the rest.
+class MakesAtShutdown : public Engine::Behaviour {
+public:
+    static inline int madeTornDown = 0;
+
+protected:
+    void OnDestroy() override {
+        Engine::GameObject::Create("made-while-shutting-down").AddComponent<Counts>();
+    }
+
+private:
+    class Counts : public Engine::Behaviour {
+    protected:
+        void OnDestroy() override { ++madeTornDown; }
+    };
+};
+
+TEST(SceneUnloadTest, ObjectsCreatedWhileTheEngineShutsDownAreTornDownWithTheRest) {
+    enum class Where { Persistent, AdditiveScene };
+    for (const Where where : {Where::Persistent, Where::AdditiveScene}) {
+        SCOPED_TRACE(where == Where::Persistent ? "persistent scene" : "scene loaded after the active one");
+        MakesAtShutdown::madeTornDown = 0;
+        {
+            TestSupport::HeadlessEngine engine(ThreeScenes());
+            engine.Step(1);
+            if (where == Where::AdditiveScene) {
+                SceneManager::LoadScene(1, LoadSceneMode::Additive);
+                engine.Step(1);
+                GameObject* later = SceneManager::GetSceneAt(1).GetRootGameObjects().front();
+                later->AddComponent<MakesAtShutdown>();
+            } else {
+                GameObject& kept = GameObject::Create("kept");
+                Engine::DontDestroyOnLoad(kept);
+                kept.AddComponent<MakesAtShutdown>();
+            }
+            engine.Step(1);
+        }
+        EXPECT_EQ(MakesAtShutdown::madeTornDown, 1);
+    }
+}
+
 }  // namespace

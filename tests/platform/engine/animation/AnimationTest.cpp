@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,8 @@ TEST(AnimationCurveTest, EvaluatesBetweenAndHoldsBeyondItsKeys) {
         {&unsorted, 0, 1}, {&unsorted, 1, 3},   {&unsorted, 2, 5},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f) << c.time;
+    // A time that is no number (a sample asked for at NaN) holds the first key.
+    EXPECT_EQ(line.Evaluate(std::numeric_limits<float>::quiet_NaN()), 10.0f);
     EXPECT_EQ(AnimationCurve().Evaluate(3), 0.0f);
     EXPECT_EQ(unsorted.EndTime(), 2.0f);
 }
