@@ -108,6 +108,20 @@ private:
     bool done_ = false;
 };
 
+// What ends a load on `ad` as failed (`fail` with `message`) when the adapter destroys the object first,
+// which then reports nothing more; nothing if the load has had its outcome already.
+template <class Ad>
+std::function<void()> AbandonLoad(std::weak_ptr<Ad> ad, const std::shared_ptr<LoadHandlers>& handlers,
+                                  std::function<void(const std::string&)> fail, std::string message) {
+    return [ad = std::move(ad), weakHandlers = std::weak_ptr<LoadHandlers>(handlers), fail = std::move(fail),
+            message = std::move(message)] {
+        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
+        if (!h || !h->Finish()) return;
+        if (auto a = ad.lock()) h->RemoveFrom(a->OnAdLoaded, a->OnAdFailedToLoad);
+        fail(message);
+    };
+}
+
 }  // namespace
 
 // A load started on a banner view or an interstitial, until its request has had its outcome (its
@@ -361,13 +375,8 @@ void AdMobAdvertPlatform::RequestBannerAdvert(const AdNetwork::AdRequest& reques
             fail(args.Message);
         });
     handlers->Publish(view->OnAdLoaded, view->OnAdFailedToLoad, loadedId, failedId);
-    std::weak_ptr<LoadHandlers> weakHandlers = handlers;
-    TrackLoad(view.get(), weakHandlers, [weak, weakHandlers, fail] {
-        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
-        if (!h || !h->Finish()) return;
-        if (auto v = weak.lock()) h->RemoveFrom(v->OnAdLoaded, v->OnAdFailedToLoad);
-        fail("Banner advert was closed before it finished loading");
-    });
+    TrackLoad(view.get(), handlers,
+              AbandonLoad(weak, handlers, fail, "Banner advert was closed before it finished loading"));
     view->LoadAd(request);
 }
 
@@ -475,13 +484,9 @@ void AdMobAdvertPlatform::RequestInterstitialAdvert(const AdNetwork::AdRequest& 
         });
     handlers->Publish(ad->OnAdLoaded, ad->OnAdFailedToLoad, loadedId, failedId);
     // The sets need nothing here: the object leaves them when it is retired.
-    std::weak_ptr<LoadHandlers> weakHandlers = handlers;
-    TrackLoad(ad.get(), weakHandlers, [weak, weakHandlers, postFailed] {
-        std::shared_ptr<LoadHandlers> h = weakHandlers.lock();
-        if (!h || !h->Finish()) return;
-        if (auto a = weak.lock()) h->RemoveFrom(a->OnAdLoaded, a->OnAdFailedToLoad);
-        postFailed("Interstitial advert was destroyed before it finished loading");
-    });
+    TrackLoad(ad.get(), handlers,
+              AbandonLoad(weak, handlers, postFailed,
+                          "Interstitial advert was destroyed before it finished loading"));
     ad->LoadAd(request);
 }
 
