@@ -114,6 +114,23 @@ struct DistanceFieldBuilder {
     }
 };
 
+/// Whether the table directory of the font at `offset`, and every table it lists, lies within `data`.
+/// stb_truetype reads tables wherever the directory says: a file cut short (a broken copy or download)
+/// would have it read past the end of what was read.
+bool TablesWithin(const std::vector<unsigned char>& data, int offset) {
+    const auto u16 = [&](std::size_t at) { return std::size_t{data[at]} << 8 | data[at + 1]; };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const auto start = static_cast<std::size_t>(offset);
+    if (offset < 0 || start + 12 > data.size()) return false;
+    const std::size_t tables = u16(start + 4);
+    if (start + 12 + 16 * tables > data.size()) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = start + 12 + 16 * i;
+        if (u32(record + 8) + u32(record + 12) > data.size()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -187,9 +204,10 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
         }
     }
     stbtt_fontinfo font;
-    // stb_truetype trusts its input: check the header before handing it over.
-    const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) {
+    // stb_truetype trusts its input: check the header before handing it over (a collection's header,
+    // the longer one, reaches 16 bytes in).
+    const int offset = data.size() < 16 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (!TablesWithin(data, offset) || !stbtt_InitFont(&font, data.data(), offset)) {
         throw std::runtime_error("not a TrueType font: " + fontFile.string());
     }
     const float scale = stbtt_ScaleForPixelHeight(&font, BakeSize);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -118,7 +119,20 @@ TEST(GlyphAtlasFileTest, AMissingOrBrokenFontIsAClearError) {
     const auto missing = dir.Path() / "NoSuchFont.ttf";
     const auto broken = dir.Path() / "Broken.ttf";
     std::ofstream(broken) << "not a font";
-    for (const auto& file : {missing, broken}) {
+    std::vector<std::filesystem::path> files{missing, broken};
+    // The installed font cut short, as a broken copy or download leaves it: in its header, in its table
+    // directory, past it, half of it.
+    const std::filesystem::path font = Engine::GlyphAtlas::FindDefaultFont();
+    ASSERT_FALSE(font.empty()) << "DejaVu Sans is not installed";
+    std::ifstream in(font, std::ios::binary);
+    const std::vector<char> whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 8000u);
+    for (const std::size_t size :
+         {std::size_t{14}, std::size_t{100}, std::size_t{400}, std::size_t{4000}, whole.size() / 2}) {
+        files.push_back(dir.Path() / ("Cut" + std::to_string(size) + ".ttf"));
+        std::ofstream(files.back(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(size));
+    }
+    for (const auto& file : files) {
         try {
             Engine::GlyphAtlas atlas(file);
             ADD_FAILURE() << "no error for " << file;
