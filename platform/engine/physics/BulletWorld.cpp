@@ -411,6 +411,8 @@ void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
     btRigidBody& body = *rec.body;
     if (!teleport && (pose.getOrigin() - body.getWorldTransform().getOrigin()).length() > TeleportDistance)
         teleport = true;
+    // What sleeps on it would stay where it is, held by nothing, once the move parts their boxes.
+    if (!(pose == body.getWorldTransform())) WakeAround(body);
     body.setWorldTransform(pose);
     if (teleport) body.setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(&body);
@@ -496,14 +498,18 @@ void BulletWorld::PlaceOwnObject(ColliderRecord& rec) {
     const Transform& t = rec.collider->GetTransform();
     rec.version = ChainVersion(t.GetGameObject());
     const Vector3 scale = t.LossyScale();
-    if (scale != rec.scale) {
+    const bool rescaled = scale != rec.scale;
+    if (rescaled) {
         rec.scale = scale;
         ScaleShape(*rec.shape, rec.collider->Shape(), scale);
     }
     const Quaternion rotation = t.Rotation().Normalized();
     const Vector3 origin = t.Position() + rotation * Vector3::Scale(rec.collider->Center(), scale);
     btCollisionObject& o = *rec.object;
-    o.setWorldTransform(btTransform(ToBt(rotation), ToBt(origin)));
+    const btTransform pose(ToBt(rotation), ToBt(origin));
+    // A trigger holds nothing up; anything else may have bodies asleep on it (see PlaceBody).
+    if (!rec.collider->IsTrigger() && (rescaled || !(pose == o.getWorldTransform()))) WakeAround(o);
+    o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (o.getBroadphaseHandle()) world_->updateSingleAabb(&o);
     o.activate(true);

@@ -395,6 +395,48 @@ TEST_F(PhysicsTest, RestingBodySleepsAndWakesWhenTheWorldChangesUnderIt) {
     }
 }
 
+// Code that moves what a sleeping body rests on, so far that their boxes part, must not leave the body
+// hanging in the air: a static collider, a kinematic body (before it has been still long enough to be
+// merged with others) and a simulated body under it.
+TEST_F(PhysicsTest, SleepingBodyFallsWhenCodeMovesItsSupportAway) {
+    struct Case {
+        const char* support;
+        Kind kind;
+        Vector3 movedTo;
+        int settleSteps;
+    };
+    const Case cases[] = {
+        {"a static floor taken sideways", Kind::Static, {30, 0, 0}, 50},
+        {"a static floor lowered a little", Kind::Static, {0, -0.2f, 0}, 50},
+        {"a kinematic floor taken sideways", Kind::Kinematic, {30, 0, 0}, 22},
+        {"a kinematic floor lowered a little", Kind::Kinematic, {0, -0.2f, 0}, 22},
+        {"a loose box taken sideways", Kind::Dynamic, {30, 0, 0}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.support);
+        GameObject& ground = Box("ground", Kind::Static, {0, -1, 0}, {4, 1, 4});
+        GameObject& support = Box("support", c.kind, {0, 0, 0}, {10, 1, 10});
+        if (c.kind == Kind::Dynamic) {
+            ground.GetTransform().SetPosition({0, -1, 0});
+            support.GetTransform().SetLocalScale({0.1f, 1, 0.1f});  // a 1-unit box on the ground
+        } else {
+            ground.GetTransform().SetPosition({0, -20, 0});  // out of the way
+        }
+        GameObject& rider = Box("rider", Kind::Dynamic, {0, 1, 0});
+        engine_.Step(c.settleSteps);
+        ASSERT_TRUE(rider.GetComponent<Rigidbody>()->IsSleeping());
+
+        support.GetTransform().SetPosition(c.movedTo);
+        engine_.Step(30);
+        EXPECT_LT(Y(rider), 0.9f);
+
+        Destroy(ground);
+        Destroy(support);
+        Destroy(rider);
+        engine_.Step();
+    }
+}
+
 // Kinematic bodies that stay still for a while are merged out of Bullet's per-body passes; to the rest
 // of the world they must stay what they were.
 TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable) {
