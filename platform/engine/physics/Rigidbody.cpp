@@ -1,7 +1,9 @@
 #include "platform/engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/BulletWorld.h"
@@ -15,6 +17,17 @@ btVector3 ToBt(const Vector3& v) {
 }
 Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
+}
+
+// A number that is not finite, once in a body, reaches every body it touches through their contacts.
+void RequireFinite(float value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string("a rigid body's ") + what + " must be finite");
+}
+void RequireFinite(const Vector3& value, const char* what) {
+    RequireFinite(value.x, what);
+    RequireFinite(value.y, what);
+    RequireFinite(value.z, what);
 }
 }  // namespace
 
@@ -62,6 +75,7 @@ void Rigidbody::SetUseGravity(bool use) {
 }
 
 void Rigidbody::SetDrag(float drag) {
+    RequireFinite(drag, "drag");
     settings_.drag = drag;
     if (record_)
         record_->body->setDamping(std::clamp(drag, 0.0f, 1.0f),
@@ -69,6 +83,7 @@ void Rigidbody::SetDrag(float drag) {
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    RequireFinite(drag, "angular drag");
     settings_.angularDrag = drag;
     if (record_)
         record_->body->setDamping(std::clamp(settings_.drag, 0.0f, 1.0f), std::clamp(drag, 0.0f, 1.0f));
@@ -84,6 +99,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
+    RequireFinite(velocity, "velocity");
     velocity_ = velocity;
     if (record_ && !settings_.isKinematic) {
         record_->body->setLinearVelocity(ToBt(velocity));
@@ -96,6 +112,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
+    RequireFinite(velocity, "angular velocity");
     angularVelocity_ = velocity;
     if (record_ && !settings_.isKinematic) {
         record_->body->setAngularVelocity(ToBt(velocity));
@@ -114,6 +131,7 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    RequireFinite(force, "force");
     if (!record_ || settings_.isKinematic) return;
     btRigidBody& body = *record_->body;
     switch (mode) {
@@ -134,6 +152,8 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius) {
+    RequireFinite(force, "explosion force");
+    RequireFinite(centre, "explosion centre");
     if (!record_ || settings_.isKinematic || !(radius > 0)) return;
     const Vector3 offset = FromBt(record_->body->getCenterOfMassPosition()) - centre;
     const float distance = offset.Magnitude();

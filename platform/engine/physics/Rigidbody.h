@@ -24,6 +24,8 @@ class BulletWorld;
 /// The body enters the world when it becomes active and enabled and leaves it when it stops being so or
 /// is destroyed. While outside the world, velocity reads what was last set and forces are dropped.
 /// One rigid body per object; further ones are ignored. Copies made by `Instantiate` carry the settings.
+/// Velocities, forces, explosion centres and drags that are not finite throw std::invalid_argument and
+/// change nothing.
 class Rigidbody final : public Component {
 public:
     struct Settings {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -604,6 +607,68 @@ TEST_F(PhysicsTest, EveryShapeRestsOnTheFloorAtItsHeight) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(objects[i]->Name());
         EXPECT_NEAR(Y(*objects[i]), expected[i], 0.03f);
+    }
+}
+
+// One body handed a number that is not finite would pass it through their contacts to every body it
+// touches: such values are refused, and the world goes on as it was.
+TEST_F(PhysicsTest, NonFiniteMotionIsRefusedAndLeavesTheWorldSound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* input;
+        std::function<void(Rigidbody&)> apply;
+    };
+    const Case cases[] = {
+        {"velocity",
+         [&](Rigidbody& b) {
+             b.SetVelocity({nan, 0, 0});
+         }},
+        {"angular velocity",
+         [&](Rigidbody& b) {
+             b.SetAngularVelocity({0, inf, 0});
+         }},
+        {"force",
+         [&](Rigidbody& b) {
+             b.AddForce({inf, 0, 0});
+         }},
+        {"impulse",
+         [&](Rigidbody& b) {
+             b.AddForce({0, nan, 0}, ForceMode::Impulse);
+         }},
+        {"explosion strength", [&](Rigidbody& b) { b.AddExplosionForce(nan, b.Position(), 2.0f); }},
+        {"explosion centre",
+         [&](Rigidbody& b) {
+             b.AddExplosionForce(10.0f, {nan, 0, 0}, 2.0f);
+         }},
+        {"drag", [&](Rigidbody& b) { b.SetDrag(nan); }},
+        {"angular drag", [&](Rigidbody& b) { b.SetAngularDrag(nan); }},
+        {"gravity",
+         [&](Rigidbody&) {
+             Physics::SetGravity({0, nan, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        GameObject& floor = Box("floor", Kind::Static, {0, -0.5f, 0}, {10, 1, 10});
+        GameObject& low = Box("low", Kind::Dynamic, {0, 0.5f, 0});
+        GameObject& high = Box("high", Kind::Dynamic, {0, 1.5f, 0});
+        engine_.Step(5);
+
+        EXPECT_THROW(c.apply(*low.GetComponent<Rigidbody>()), std::invalid_argument);
+        engine_.Step(20);
+        EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
+        for (GameObject* o : {&low, &high}) {
+            const Vector3 p = o->GetTransform().Position();
+            const Vector3 v = o->GetComponent<Rigidbody>()->Velocity();
+            EXPECT_TRUE(std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) << o->Name();
+        }
+        EXPECT_NEAR(Y(high), 1.5f, 0.05f);
+
+        Destroy(floor);
+        Destroy(low);
+        Destroy(high);
+        engine_.Step();
     }
 }
 
