@@ -672,6 +672,59 @@ TEST_F(PhysicsTest, NonFiniteMotionIsRefusedAndLeavesTheWorldSound) {
     }
 }
 
+// A collider sized by a number that is not finite would put a box of NaN or infinite bounds into the
+// broadphase's tree, where a few of them spoil the tree for everyone: other bodies stop finding what
+// they touch and fall through the floor. Such settings are refused.
+TEST_F(PhysicsTest, NonFiniteColliderSettingsAreRefusedAndLeaveTheWorldSound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {40, 1, 40});
+    struct Case {
+        const char* setting;
+        std::function<void(GameObject&)> add;
+    };
+    const Case cases[] = {
+        {"sphere radius", [&](GameObject& o) { o.AddComponent<SphereCollider>(Sphere(nan)); }},
+        {"sphere radius set later", [&](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(inf); }},
+        {"capsule radius",
+         [&](GameObject& o) {
+             CapsuleCollider::Settings c;
+             c.radius = inf;
+             o.AddComponent<CapsuleCollider>(c);
+         }},
+        {"cylinder height", [&](GameObject& o) { o.AddComponent<CylinderCollider>().SetHeight(nan); }},
+        {"box size",
+         [&](GameObject& o) {
+             BoxCollider::Settings b;
+             b.size = {1, inf, 1};
+             o.AddComponent<BoxCollider>(b);
+         }},
+        {"hull point",
+         [&](GameObject& o) {
+             ConvexHullCollider::Settings h;
+             h.points = {{0, 0, 0}, {nan, 1, 0}, {1, 0, 1}};
+             o.AddComponent<ConvexHullCollider>(h);
+         }},
+        {"centre",
+         [&](GameObject& o) {
+             o.AddComponent<BoxCollider>().SetCenter({0, nan, 0});
+         }},
+        {"friction", [&](GameObject& o) { o.AddComponent<BoxCollider>().SetFriction(nan); }},
+        {"bounciness", [&](GameObject& o) { o.AddComponent<BoxCollider>().SetBounciness(inf); }},
+    };
+    float x = -16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        GameObject& o = GameObject::Create(c.setting);
+        o.GetTransform().SetPosition({x += 3, 2, 0});
+        o.AddComponent<Rigidbody>();
+        EXPECT_THROW(c.add(o), std::invalid_argument);
+    }
+    GameObject& probe = Box("probe", Kind::Dynamic, {0, 2, 8});
+    engine_.Step(60);
+    EXPECT_NEAR(Y(probe), 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, MisuseIsRefused) {
     GameObject& o = GameObject::Create("o");
     auto& body = o.AddComponent<Rigidbody>();
