@@ -29,7 +29,18 @@ void RequireFinite(const Vector3& value, const char* what) {
     RequireFinite(value.y, what);
     RequireFinite(value.z, what);
 }
+void RequireMass(float mass) {
+    if (!(mass > 0)) throw std::invalid_argument("a rigid body's mass must be above 0");
+    // To Bullet an infinite mass is no mass at all: the body would hang where it is, like one of mass 0.
+    RequireFinite(mass, "mass");
+}
 }  // namespace
+
+Rigidbody::Rigidbody(const Settings& settings) : settings_(settings) {
+    RequireMass(settings.mass);
+    RequireFinite(settings.drag, "drag");
+    RequireFinite(settings.angularDrag, "angular drag");
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -57,7 +68,7 @@ void Rigidbody::Apply() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0)) throw std::invalid_argument("a rigid body's mass must be above 0");
+    RequireMass(mass);
     settings_.mass = mass;
     Apply();
 }

@@ -42,13 +42,15 @@ public:
     };
 
     Rigidbody() : Rigidbody(Settings{}) {}
-    explicit Rigidbody(const Settings& settings) : settings_(settings) {}
+    /// Settings outside their range (mass not finite and above 0, drags not finite) throw
+    /// std::invalid_argument.
+    explicit Rigidbody(const Settings& settings);
     /// A copy keeps the settings and the velocity last set, and stays outside the world until enabled.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     float Mass() const { return settings_.mass; }
-    /// A mass of 0 or less throws std::invalid_argument.
+    /// A mass of 0 or less, or not finite, throws std::invalid_argument.
     void SetMass(float mass);
     bool IsKinematic() const { return settings_.isKinematic; }
     /// Takes effect at once: a body made dynamic starts from rest, awake, and its contacts begin afresh:

@@ -732,4 +732,34 @@ TEST_F(PhysicsTest, MisuseIsRefused) {
     EXPECT_THROW(ConvexHullCollider(ConvexHullCollider::Settings{}), std::invalid_argument);
 }
 
+// A simulated body of mass 0 is, to Bullet, a static one: it would hang in the air, immune to forces;
+// a negative or infinite mass, or a drag that is not a number, wrecks its motion. The settings a body
+// starts with are held to the same rules as its setters.
+TEST_F(PhysicsTest, RigidbodySettingsOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* setting;
+        std::function<void(Rigidbody::Settings&)> spoil;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"mass 0", [](Rigidbody::Settings& s) { s.mass = 0.0f; }},
+        {"negative mass", [](Rigidbody::Settings& s) { s.mass = -1.0f; }},
+        {"infinite mass", [](Rigidbody::Settings& s) { s.mass = std::numeric_limits<float>::infinity(); }},
+        {"NaN drag", [&](Rigidbody::Settings& s) { s.drag = nan; }},
+        {"NaN angular drag", [&](Rigidbody::Settings& s) { s.angularDrag = nan; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Rigidbody::Settings settings;
+        c.spoil(settings);
+        GameObject& o = GameObject::Create(c.setting);
+        o.AddComponent<BoxCollider>();
+        EXPECT_THROW(o.AddComponent<Rigidbody>(settings), std::invalid_argument);
+        EXPECT_EQ(o.GetComponent<Rigidbody>(), nullptr);
+    }
+    GameObject& o = GameObject::Create("o");
+    EXPECT_THROW(o.AddComponent<Rigidbody>().SetMass(std::numeric_limits<float>::infinity()),
+                 std::invalid_argument);
+}
+
 }  // namespace
