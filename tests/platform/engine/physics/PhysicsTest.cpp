@@ -725,6 +725,26 @@ TEST_F(PhysicsTest, NonFiniteColliderSettingsAreRefusedAndLeaveTheWorldSound) {
     EXPECT_NEAR(Y(probe), 0.5f, 0.05f);
 }
 
+// A transform's scale is code's to set, NaN or infinite included; the simulation must not take it into
+// a body's shape, where it spoils the broadphase for every other body (a box elsewhere fell through the
+// floor). Such an axis keeps the shape's own size.
+TEST_F(PhysicsTest, NonFiniteScaleLeavesTheRestOfTheWorldSound) {
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {50, 1, 50});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<GameObject*> odd;
+    for (int i = 0; i < 3; ++i) odd.push_back(&Box("odd", Kind::Dynamic, {i * 3.0f, 3, 10}));
+    GameObject& probe = Box("probe", Kind::Dynamic, {0, 2, 0});
+    engine_.Step(2);
+    odd[0]->GetTransform().SetLocalScale({nan, 1, 1});
+    odd[1]->GetTransform().SetLocalScale({1, inf, 1});
+    odd[2]->GetTransform().SetLocalScale({2, 1, -inf});
+    engine_.Step(100);
+
+    EXPECT_NEAR(Y(probe), 0.5f, 0.05f);
+    for (GameObject* o : odd) EXPECT_NEAR(Y(*o), 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, MisuseIsRefused) {
     GameObject& o = GameObject::Create("o");
     auto& body = o.AddComponent<Rigidbody>();
