@@ -62,6 +62,17 @@ std::uint32_t ChainVersion(const GameObject& o) {
     return v;
 }
 
+// The scale a collider's shape takes from its transform. Code may set a scale that is NaN or infinite;
+// taken into a body's shape it spoils the broadphase for every other body, so such an axis keeps the
+// shape's own size.
+Vector3 ShapeScale(const Transform& t) {
+    Vector3 s = t.LossyScale();
+    for (float* axis : {&s.x, &s.y, &s.z}) {
+        if (!std::isfinite(*axis)) *axis = 1.0f;
+    }
+    return s;
+}
+
 btTransform PoseOf(const Transform& t) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.Position()));
 }
@@ -298,7 +309,7 @@ void BulletWorld::RebuildBody(BodyRecord& rec) {
         world_->removeRigidBody(&body);
     }
     const Transform& t = rec.rigidbody->GetTransform();
-    rec.scale = t.LossyScale();
+    rec.scale = ShapeScale(t);
     rec.compound.reset();
 
     btCollisionShape* shape = rec.placeholder.get();
@@ -396,7 +407,7 @@ void BulletWorld::ForgetContactsOf(const BodyRecord& rec) {
 void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
     const Transform& t = rec.rigidbody->GetTransform();
     rec.version = ChainVersion(t.GetGameObject());
-    if (t.LossyScale() != rec.scale) {
+    if (ShapeScale(t) != rec.scale) {
         const btVector3 v = rec.body->getLinearVelocity();
         const btVector3 w = rec.body->getAngularVelocity();
         const bool kinematic = rec.rigidbody->IsKinematic();
@@ -411,6 +422,8 @@ void BulletWorld::PlaceBody(BodyRecord& rec, bool teleport) {
     btRigidBody& body = *rec.body;
     if (!teleport && (pose.getOrigin() - body.getWorldTransform().getOrigin()).length() > TeleportDistance)
         teleport = true;
+    // What sleeps on it would stay where it is, held by nothing, once the move parts their boxes.
+    if (!(pose == body.getWorldTransform())) WakeAround(body);
     body.setWorldTransform(pose);
     if (teleport) body.setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(&body);
@@ -495,15 +508,19 @@ void BulletWorld::DestroyOwnObject(ColliderRecord& rec) {
 void BulletWorld::PlaceOwnObject(ColliderRecord& rec) {
     const Transform& t = rec.collider->GetTransform();
     rec.version = ChainVersion(t.GetGameObject());
-    const Vector3 scale = t.LossyScale();
-    if (scale != rec.scale) {
+    const Vector3 scale = ShapeScale(t);
+    const bool rescaled = scale != rec.scale;
+    if (rescaled) {
         rec.scale = scale;
         ScaleShape(*rec.shape, rec.collider->Shape(), scale);
     }
     const Quaternion rotation = t.Rotation().Normalized();
     const Vector3 origin = t.Position() + rotation * Vector3::Scale(rec.collider->Center(), scale);
     btCollisionObject& o = *rec.object;
-    o.setWorldTransform(btTransform(ToBt(rotation), ToBt(origin)));
+    const btTransform pose(ToBt(rotation), ToBt(origin));
+    // A trigger holds nothing up; anything else may have bodies asleep on it (see PlaceBody).
+    if (!rec.collider->IsTrigger() && (rescaled || !(pose == o.getWorldTransform()))) WakeAround(o);
+    o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (o.getBroadphaseHandle()) world_->updateSingleAabb(&o);
     o.activate(true);

@@ -1,6 +1,8 @@
 #include "platform/engine/physics/Collider.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/engine/physics/BulletWorld.h"
@@ -9,12 +11,35 @@
 
 namespace Engine {
 
+namespace {
+// A shape of NaN or infinite bounds spoils the broadphase for every other collider, and a surface of
+// such numbers the contacts of every body it touches.
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+ColliderShape RequireFinite(ColliderShape s) {
+    bool finite = Finite(s.size) && std::isfinite(s.radius) && std::isfinite(s.height);
+    for (const Vector3& p : s.points) finite = finite && Finite(p);
+    if (!finite) throw std::invalid_argument("a collider's shape must be finite");
+    return s;
+}
+const Vector3& RequireFinite(const Vector3& center) {
+    if (!Finite(center)) throw std::invalid_argument("a collider's centre must be finite");
+    return center;
+}
+float RequireFinite(float value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string("a collider's ") + what + " must be finite");
+    return value;
+}
+}  // namespace
+
 Collider::Collider(ColliderShape shape, const Common& common)
-    : shape_(std::move(shape)),
-      center_(common.center),
+    : shape_(RequireFinite(std::move(shape))),
+      center_(RequireFinite(common.center)),
       isTrigger_(common.isTrigger),
-      friction_(common.friction),
-      bounciness_(common.bounciness) {}
+      friction_(RequireFinite(common.friction, "friction")),
+      bounciness_(RequireFinite(common.bounciness, "bounciness")) {}
 
 Collider::Collider(const Collider& other)
     : Component(other),
@@ -54,23 +79,26 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(const Vector3& center) {
+    RequireFinite(center);
     if (center == center_) return;
     center_ = center;
     Refresh();
 }
 
 void Collider::SetFriction(float friction) {
+    RequireFinite(friction, "friction");
     friction_ = friction;
     Refresh();
 }
 
 void Collider::SetBounciness(float bounciness) {
+    RequireFinite(bounciness, "bounciness");
     bounciness_ = bounciness;
     Refresh();
 }
 
 void Collider::SetShape(ColliderShape shape) {
-    shape_ = std::move(shape);
+    shape_ = RequireFinite(std::move(shape));
     Refresh();
 }
 

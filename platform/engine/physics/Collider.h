@@ -25,6 +25,8 @@ class BulletWorld;
 /// being so or is destroyed. The object's layer is read when the collider (or its body) enters the world.
 /// Changing a setting takes the collider out of the world and back in, so contacts it had begin anew.
 /// Copies made by `Instantiate` carry the settings, never the simulation state.
+/// A size, centre, friction or bounciness that is not finite throws std::invalid_argument (a setter
+/// then changes nothing). Negative sizes count by their magnitude.
 class Collider : public Component {
 public:
     ~Collider() override;

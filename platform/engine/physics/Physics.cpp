@@ -1,5 +1,6 @@
 #include "platform/engine/physics/Physics.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/physics/BulletWorld.h"
@@ -12,6 +13,8 @@ Vector3 Physics::Gravity() {
 }
 
 void Physics::SetGravity(const Vector3& gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z))
+        throw std::invalid_argument("gravity must be finite");
     PhysicsWorld::Get().Bullet().SetGravity(gravity);
 }
 

@@ -23,7 +23,8 @@ public:
     static constexpr std::uint32_t DefaultRaycastLayers = ~(1u << 2);
     static constexpr std::uint32_t AllLayers = ~0u;
 
-    /// World gravity (unit: world units / s^2); (0, -9.81, 0) unless set.
+    /// World gravity (unit: world units / s^2); (0, -9.81, 0) unless set. Throws std::invalid_argument
+    /// for a component that is not finite.
     static Vector3 Gravity();
     static void SetGravity(const Vector3& gravity);
 

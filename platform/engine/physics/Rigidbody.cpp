@@ -1,7 +1,9 @@
 #include "platform/engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/BulletWorld.h"
@@ -16,7 +18,29 @@ btVector3 ToBt(const Vector3& v) {
 Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
+
+// A number that is not finite, once in a body, reaches every body it touches through their contacts.
+void RequireFinite(float value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string("a rigid body's ") + what + " must be finite");
+}
+void RequireFinite(const Vector3& value, const char* what) {
+    RequireFinite(value.x, what);
+    RequireFinite(value.y, what);
+    RequireFinite(value.z, what);
+}
+void RequireMass(float mass) {
+    if (!(mass > 0)) throw std::invalid_argument("a rigid body's mass must be above 0");
+    // To Bullet an infinite mass is no mass at all: the body would hang where it is, like one of mass 0.
+    RequireFinite(mass, "mass");
+}
 }  // namespace
+
+Rigidbody::Rigidbody(const Settings& settings) : settings_(settings) {
+    RequireMass(settings.mass);
+    RequireFinite(settings.drag, "drag");
+    RequireFinite(settings.angularDrag, "angular drag");
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -44,7 +68,7 @@ void Rigidbody::Apply() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0)) throw std::invalid_argument("a rigid body's mass must be above 0");
+    RequireMass(mass);
     settings_.mass = mass;
     Apply();
 }
@@ -62,6 +86,7 @@ void Rigidbody::SetUseGravity(bool use) {
 }
 
 void Rigidbody::SetDrag(float drag) {
+    RequireFinite(drag, "drag");
     settings_.drag = drag;
     if (record_)
         record_->body->setDamping(std::clamp(drag, 0.0f, 1.0f),
@@ -69,6 +94,7 @@ void Rigidbody::SetDrag(float drag) {
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    RequireFinite(drag, "angular drag");
     settings_.angularDrag = drag;
     if (record_)
         record_->body->setDamping(std::clamp(settings_.drag, 0.0f, 1.0f), std::clamp(drag, 0.0f, 1.0f));
@@ -84,6 +110,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
+    RequireFinite(velocity, "velocity");
     velocity_ = velocity;
     if (record_ && !settings_.isKinematic) {
         record_->body->setLinearVelocity(ToBt(velocity));
@@ -96,6 +123,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
+    RequireFinite(velocity, "angular velocity");
     angularVelocity_ = velocity;
     if (record_ && !settings_.isKinematic) {
         record_->body->setAngularVelocity(ToBt(velocity));
@@ -114,6 +142,7 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    RequireFinite(force, "force");
     if (!record_ || settings_.isKinematic) return;
     btRigidBody& body = *record_->body;
     switch (mode) {
@@ -134,6 +163,8 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius) {
+    RequireFinite(force, "explosion force");
+    RequireFinite(centre, "explosion centre");
     if (!record_ || settings_.isKinematic || !(radius > 0)) return;
     const Vector3 offset = FromBt(record_->body->getCenterOfMassPosition()) - centre;
     const float distance = offset.Magnitude();

@@ -24,6 +24,8 @@ class BulletWorld;
 /// The body enters the world when it becomes active and enabled and leaves it when it stops being so or
 /// is destroyed. While outside the world, velocity reads what was last set and forces are dropped.
 /// One rigid body per object; further ones are ignored. Copies made by `Instantiate` carry the settings.
+/// Velocities, forces, explosion centres and drags that are not finite throw std::invalid_argument and
+/// change nothing.
 class Rigidbody final : public Component {
 public:
     struct Settings {
@@ -40,13 +42,15 @@ public:
     };
 
     Rigidbody() : Rigidbody(Settings{}) {}
-    explicit Rigidbody(const Settings& settings) : settings_(settings) {}
+    /// Settings outside their range (mass not finite and above 0, drags not finite) throw
+    /// std::invalid_argument.
+    explicit Rigidbody(const Settings& settings);
     /// A copy keeps the settings and the velocity last set, and stays outside the world until enabled.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     float Mass() const { return settings_.mass; }
-    /// A mass of 0 or less throws std::invalid_argument.
+    /// A mass of 0 or less, or not finite, throws std::invalid_argument.
     void SetMass(float mass);
     bool IsKinematic() const { return settings_.isKinematic; }
     /// Takes effect at once: a body made dynamic starts from rest, awake, and its contacts begin afresh:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -395,6 +398,48 @@ TEST_F(PhysicsTest, RestingBodySleepsAndWakesWhenTheWorldChangesUnderIt) {
     }
 }
 
+// Code that moves what a sleeping body rests on, so far that their boxes part, must not leave the body
+// hanging in the air: a static collider, a kinematic body (before it has been still long enough to be
+// merged with others) and a simulated body under it.
+TEST_F(PhysicsTest, SleepingBodyFallsWhenCodeMovesItsSupportAway) {
+    struct Case {
+        const char* support;
+        Kind kind;
+        Vector3 movedTo;
+        int settleSteps;
+    };
+    const Case cases[] = {
+        {"a static floor taken sideways", Kind::Static, {30, 0, 0}, 50},
+        {"a static floor lowered a little", Kind::Static, {0, -0.2f, 0}, 50},
+        {"a kinematic floor taken sideways", Kind::Kinematic, {30, 0, 0}, 22},
+        {"a kinematic floor lowered a little", Kind::Kinematic, {0, -0.2f, 0}, 22},
+        {"a loose box taken sideways", Kind::Dynamic, {30, 0, 0}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.support);
+        GameObject& ground = Box("ground", Kind::Static, {0, -1, 0}, {4, 1, 4});
+        GameObject& support = Box("support", c.kind, {0, 0, 0}, {10, 1, 10});
+        if (c.kind == Kind::Dynamic) {
+            ground.GetTransform().SetPosition({0, -1, 0});
+            support.GetTransform().SetLocalScale({0.1f, 1, 0.1f});  // a 1-unit box on the ground
+        } else {
+            ground.GetTransform().SetPosition({0, -20, 0});  // out of the way
+        }
+        GameObject& rider = Box("rider", Kind::Dynamic, {0, 1, 0});
+        engine_.Step(c.settleSteps);
+        ASSERT_TRUE(rider.GetComponent<Rigidbody>()->IsSleeping());
+
+        support.GetTransform().SetPosition(c.movedTo);
+        engine_.Step(30);
+        EXPECT_LT(Y(rider), 0.9f);
+
+        Destroy(ground);
+        Destroy(support);
+        Destroy(rider);
+        engine_.Step();
+    }
+}
+
 // Kinematic bodies that stay still for a while are merged out of Bullet's per-body passes; to the rest
 // of the world they must stay what they were.
 TEST_F(PhysicsTest, LongStillKinematicBodiesStayTouchableQueryableAndChangeable) {
@@ -565,11 +610,176 @@ TEST_F(PhysicsTest, EveryShapeRestsOnTheFloorAtItsHeight) {
     }
 }
 
+// One body handed a number that is not finite would pass it through their contacts to every body it
+// touches: such values are refused, and the world goes on as it was.
+TEST_F(PhysicsTest, NonFiniteMotionIsRefusedAndLeavesTheWorldSound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* input;
+        std::function<void(Rigidbody&)> apply;
+    };
+    const Case cases[] = {
+        {"velocity",
+         [&](Rigidbody& b) {
+             b.SetVelocity({nan, 0, 0});
+         }},
+        {"angular velocity",
+         [&](Rigidbody& b) {
+             b.SetAngularVelocity({0, inf, 0});
+         }},
+        {"force",
+         [&](Rigidbody& b) {
+             b.AddForce({inf, 0, 0});
+         }},
+        {"impulse",
+         [&](Rigidbody& b) {
+             b.AddForce({0, nan, 0}, ForceMode::Impulse);
+         }},
+        {"explosion strength", [&](Rigidbody& b) { b.AddExplosionForce(nan, b.Position(), 2.0f); }},
+        {"explosion centre",
+         [&](Rigidbody& b) {
+             b.AddExplosionForce(10.0f, {nan, 0, 0}, 2.0f);
+         }},
+        {"drag", [&](Rigidbody& b) { b.SetDrag(nan); }},
+        {"angular drag", [&](Rigidbody& b) { b.SetAngularDrag(nan); }},
+        {"gravity",
+         [&](Rigidbody&) {
+             Physics::SetGravity({0, nan, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        GameObject& floor = Box("floor", Kind::Static, {0, -0.5f, 0}, {10, 1, 10});
+        GameObject& low = Box("low", Kind::Dynamic, {0, 0.5f, 0});
+        GameObject& high = Box("high", Kind::Dynamic, {0, 1.5f, 0});
+        engine_.Step(5);
+
+        EXPECT_THROW(c.apply(*low.GetComponent<Rigidbody>()), std::invalid_argument);
+        engine_.Step(20);
+        EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
+        for (GameObject* o : {&low, &high}) {
+            const Vector3 p = o->GetTransform().Position();
+            const Vector3 v = o->GetComponent<Rigidbody>()->Velocity();
+            EXPECT_TRUE(std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) << o->Name();
+        }
+        EXPECT_NEAR(Y(high), 1.5f, 0.05f);
+
+        Destroy(floor);
+        Destroy(low);
+        Destroy(high);
+        engine_.Step();
+    }
+}
+
+// A collider sized by a number that is not finite would put a box of NaN or infinite bounds into the
+// broadphase's tree, where a few of them spoil the tree for everyone: other bodies stop finding what
+// they touch and fall through the floor. Such settings are refused.
+TEST_F(PhysicsTest, NonFiniteColliderSettingsAreRefusedAndLeaveTheWorldSound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {40, 1, 40});
+    struct Case {
+        const char* setting;
+        std::function<void(GameObject&)> add;
+    };
+    const Case cases[] = {
+        {"sphere radius", [&](GameObject& o) { o.AddComponent<SphereCollider>(Sphere(nan)); }},
+        {"sphere radius set later", [&](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(inf); }},
+        {"capsule radius",
+         [&](GameObject& o) {
+             CapsuleCollider::Settings c;
+             c.radius = inf;
+             o.AddComponent<CapsuleCollider>(c);
+         }},
+        {"cylinder height", [&](GameObject& o) { o.AddComponent<CylinderCollider>().SetHeight(nan); }},
+        {"box size",
+         [&](GameObject& o) {
+             BoxCollider::Settings b;
+             b.size = {1, inf, 1};
+             o.AddComponent<BoxCollider>(b);
+         }},
+        {"hull point",
+         [&](GameObject& o) {
+             ConvexHullCollider::Settings h;
+             h.points = {{0, 0, 0}, {nan, 1, 0}, {1, 0, 1}};
+             o.AddComponent<ConvexHullCollider>(h);
+         }},
+        {"centre",
+         [&](GameObject& o) {
+             o.AddComponent<BoxCollider>().SetCenter({0, nan, 0});
+         }},
+        {"friction", [&](GameObject& o) { o.AddComponent<BoxCollider>().SetFriction(nan); }},
+        {"bounciness", [&](GameObject& o) { o.AddComponent<BoxCollider>().SetBounciness(inf); }},
+    };
+    float x = -16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        GameObject& o = GameObject::Create(c.setting);
+        o.GetTransform().SetPosition({x += 3, 2, 0});
+        o.AddComponent<Rigidbody>();
+        EXPECT_THROW(c.add(o), std::invalid_argument);
+    }
+    GameObject& probe = Box("probe", Kind::Dynamic, {0, 2, 8});
+    engine_.Step(60);
+    EXPECT_NEAR(Y(probe), 0.5f, 0.05f);
+}
+
+// A transform's scale is code's to set, NaN or infinite included; the simulation must not take it into
+// a body's shape, where it spoils the broadphase for every other body (a box elsewhere fell through the
+// floor). Such an axis keeps the shape's own size.
+TEST_F(PhysicsTest, NonFiniteScaleLeavesTheRestOfTheWorldSound) {
+    Box("floor", Kind::Static, {0, -0.5f, 0}, {50, 1, 50});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<GameObject*> odd;
+    for (int i = 0; i < 3; ++i) odd.push_back(&Box("odd", Kind::Dynamic, {i * 3.0f, 3, 10}));
+    GameObject& probe = Box("probe", Kind::Dynamic, {0, 2, 0});
+    engine_.Step(2);
+    odd[0]->GetTransform().SetLocalScale({nan, 1, 1});
+    odd[1]->GetTransform().SetLocalScale({1, inf, 1});
+    odd[2]->GetTransform().SetLocalScale({2, 1, -inf});
+    engine_.Step(100);
+
+    EXPECT_NEAR(Y(probe), 0.5f, 0.05f);
+    for (GameObject* o : odd) EXPECT_NEAR(Y(*o), 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, MisuseIsRefused) {
     GameObject& o = GameObject::Create("o");
     auto& body = o.AddComponent<Rigidbody>();
     EXPECT_THROW(body.SetMass(0.0f), std::invalid_argument);
     EXPECT_THROW(ConvexHullCollider(ConvexHullCollider::Settings{}), std::invalid_argument);
+}
+
+// A simulated body of mass 0 is, to Bullet, a static one: it would hang in the air, immune to forces;
+// a negative or infinite mass, or a drag that is not a number, wrecks its motion. The settings a body
+// starts with are held to the same rules as its setters.
+TEST_F(PhysicsTest, RigidbodySettingsOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* setting;
+        std::function<void(Rigidbody::Settings&)> spoil;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"mass 0", [](Rigidbody::Settings& s) { s.mass = 0.0f; }},
+        {"negative mass", [](Rigidbody::Settings& s) { s.mass = -1.0f; }},
+        {"infinite mass", [](Rigidbody::Settings& s) { s.mass = std::numeric_limits<float>::infinity(); }},
+        {"NaN drag", [&](Rigidbody::Settings& s) { s.drag = nan; }},
+        {"NaN angular drag", [&](Rigidbody::Settings& s) { s.angularDrag = nan; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Rigidbody::Settings settings;
+        c.spoil(settings);
+        GameObject& o = GameObject::Create(c.setting);
+        o.AddComponent<BoxCollider>();
+        EXPECT_THROW(o.AddComponent<Rigidbody>(settings), std::invalid_argument);
+        EXPECT_EQ(o.GetComponent<Rigidbody>(), nullptr);
+    }
+    GameObject& o = GameObject::Create("o");
+    EXPECT_THROW(o.AddComponent<Rigidbody>().SetMass(std::numeric_limits<float>::infinity()),
+                 std::invalid_argument);
 }
 
 }  // namespace
