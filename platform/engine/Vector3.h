@@ -31,6 +31,8 @@ struct Vector3 {
 
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
+    /// No component is NaN or infinite.
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     Vector3 Normalized() const {
         const float m = Magnitude();
         return m > 1e-5f ? *this / m : Zero();

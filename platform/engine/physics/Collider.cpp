@@ -14,17 +14,14 @@ namespace Engine {
 namespace {
 // A shape of NaN or infinite bounds spoils the broadphase for every other collider, and a surface of
 // such numbers the contacts of every body it touches.
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 ColliderShape RequireFinite(ColliderShape s) {
-    bool finite = Finite(s.size) && std::isfinite(s.radius) && std::isfinite(s.height);
-    for (const Vector3& p : s.points) finite = finite && Finite(p);
+    bool finite = s.size.IsFinite() && std::isfinite(s.radius) && std::isfinite(s.height);
+    for (const Vector3& p : s.points) finite = finite && p.IsFinite();
     if (!finite) throw std::invalid_argument("a collider's shape must be finite");
     return s;
 }
 const Vector3& RequireFinite(const Vector3& center) {
-    if (!Finite(center)) throw std::invalid_argument("a collider's centre must be finite");
+    if (!center.IsFinite()) throw std::invalid_argument("a collider's centre must be finite");
     return center;
 }
 float RequireFinite(float value, const char* what) {

@@ -1,6 +1,5 @@
 #include "platform/engine/physics/Physics.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/physics/BulletWorld.h"
@@ -13,8 +12,7 @@ Vector3 Physics::Gravity() {
 }
 
 void Physics::SetGravity(const Vector3& gravity) {
-    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z))
-        throw std::invalid_argument("gravity must be finite");
+    if (!gravity.IsFinite()) throw std::invalid_argument("gravity must be finite");
     PhysicsWorld::Get().Bullet().SetGravity(gravity);
 }
 

@@ -25,9 +25,8 @@ void RequireFinite(float value, const char* what) {
         throw std::invalid_argument(std::string("a rigid body's ") + what + " must be finite");
 }
 void RequireFinite(const Vector3& value, const char* what) {
-    RequireFinite(value.x, what);
-    RequireFinite(value.y, what);
-    RequireFinite(value.z, what);
+    if (!value.IsFinite())
+        throw std::invalid_argument(std::string("a rigid body's ") + what + " must be finite");
 }
 void RequireMass(float mass) {
     if (!(mass > 0)) throw std::invalid_argument("a rigid body's mass must be above 0");
