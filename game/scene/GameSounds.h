@@ -30,8 +30,9 @@ public:
     void OnGameEnded();
     /// A piece of `kind` struck something at `speed` (along the contact's normal; unit: world units per
     /// second). Once the game has ended, an impact of at least `knockThreshold` knocks, louder and
-    /// brighter the harder it struck, pitched by the kind; at most `knocksPerWindow` knocks start within
-    /// `knockWindow`, so a collapsing pile does not rattle. Landings in play have their own sound.
+    /// brighter the harder it struck, pitched by the kind's row of `IngredientKinds`; at most
+    /// `knocksPerWindow` knocks start within `knockWindow`, so a collapsing pile does not rattle.
+    /// Landings in play have their own sound.
     void OnImpact(IngredientType kind, float speed);
     /// Whether an impact now could knock at all: after the game's end, with the sound on. Lets whoever
     /// reports impacts skip working one out in play, where every landing is a contact.

@@ -10,6 +10,7 @@
 #include "game/scene/GameSounds.h"
 #include "game/scene/ImpactReporter.h"
 #include "game/stack/IngredientDropper.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/IngredientSpawner.h"
 #include "platform/engine/GameObject.h"
@@ -44,7 +45,7 @@ protected:
         piece.GetTransform().SetPosition({x, y, 0.0f});
         piece.AddComponent<Engine::Rigidbody>();
         Engine::BoxCollider::Settings box;
-        box.size = {1.7f, 0.3f, 1.7f};
+        box.size = IngredientKinds::ColliderSize;
         piece.AddComponent<Engine::BoxCollider>(box);
         piece.AddComponent<IngredientPhysical>();
         piece.AddComponent<ImpactReporter>(Engine::Ref<GameSounds>(*sounds_));

@@ -28,8 +28,6 @@ protected:
         s.camera = Engine::Ref<Engine::Camera>(*camera_);
         s.base = Engine::Ref<IngredientPhysical>(*base_);
         s.perfectText = Engine::Ref<Engine::Text>(*text_);
-        s.kindRadii.fill(1.0f);
-        s.kindColors.fill(Engine::Color(0.5f, 0.4f, 0.3f));
         s.lowSky = camera_->BackgroundColor();
         StackEffects::CreateEffectObjects(s);
         effects_ = &GameObject::Create("Effects").AddComponent<StackEffects>(s);
