@@ -394,12 +394,8 @@ void GameScene::Build(Engine::Scene&) {
     // stack falls.
     ingredient.AddComponent<ImpactReporter>(soundsRef);
     controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
-    score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
-        if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);
-    });
-    score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
-        if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
-    });
+    score.scoreValueUpdatedEvent.AddListener(sounds, &GameSounds::OnScore);
+    score.highscoreValueUpdatedEvent.AddListener(sounds, &GameSounds::OnBestScore);
 
     // Feedback: contact shadows, crumbs, the perfect flash, the topple's shake, the sky's drift.
     StackEffects::Settings effects;
@@ -425,13 +421,8 @@ void GameScene::Build(Engine::Scene&) {
     GameOverPanel& panel = GameObject::Create("GameOver")
                                .AddComponent<GameOverPanel>(GameOverPanel::Settings{
                                    Ref<GameObject>(gameOverPanel), Ref<GameObject>(newBest)});
-    const Ref<GameOverPanel> panelRef(panel);
     controller.gameplayPreStartEvent.AddListener(panel, &GameOverPanel::OnGamePrepared);
     controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);
-    score.scoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
-        if (GameOverPanel* p = panelRef.Get()) p->OnScoreText(text);
-    });
-    score.highscoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
-        if (GameOverPanel* p = panelRef.Get()) p->OnBestScoreText(text);
-    });
+    score.scoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnScore);
+    score.highscoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnBestScore);
 }

@@ -1,7 +1,6 @@
 #include "game/scene/GameSounds.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "game/scene/SoundSynth.h"
 #include "game/stack/IngredientKinds.h"
@@ -53,18 +52,15 @@ void GameSounds::OnIngredientDropped() {
     Play(SharedClips().drop, volume);
 }
 
-void GameSounds::OnScoreText(const std::string& score) {
-    int points = 0;
-    const auto r = std::from_chars(score.data(), score.data() + score.size(), points);
-    if (r.ec != std::errc() || points <= 0) return;
-    Play(SharedClips().landing, volume, LandingPitch(points));
+void GameSounds::OnScore(std::int32_t score) {
+    if (score <= 0) return;
+    Play(SharedClips().landing, volume, LandingPitch(score));
 }
 
-void GameSounds::OnBestScoreText(const std::string& best) {
+void GameSounds::OnBestScore(std::int32_t best) {
     if (!bestShown_) {
         bestShown_ = true;
-        const auto r = std::from_chars(best.data(), best.data() + best.size(), bestAtWake_);
-        if (r.ec != std::errc()) bestAtWake_ = 0;
+        bestAtWake_ = best;
         return;
     }
     // With no best yet, the very first point would already be "a new best": nothing to celebrate.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "game/stack/IngredientType.h"
@@ -21,11 +21,11 @@ public:
 
     /// The ingredient was released.
     void OnIngredientDropped();
-    /// The score text changed: a point was scored (plays the landing) or a game was prepared ("0", silent).
-    void OnScoreText(const std::string& score);
-    /// The best-score text was raised: silent the first time (the scene shows the stored best), then the
+    /// The score changed: a point was scored (plays the landing) or a game was prepared (0, silent).
+    void OnScore(std::int32_t score);
+    /// The best score was raised: silent the first time (the scene shows the stored best), then the
     /// fanfare once per game, when there was a best to beat.
-    void OnBestScoreText(const std::string& best);
+    void OnBestScore(std::int32_t best);
     /// The game ended: the stack's fall; from now on the pieces' impacts knock (see `OnImpact`).
     void OnGameEnded();
     /// A piece of `kind` struck something at `speed` (along the contact's normal; unit: world units per

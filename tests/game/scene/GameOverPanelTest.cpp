@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "game/scene/GameOverPanel.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
@@ -15,10 +12,10 @@ TEST(GameOverPanelTest, ThePanelShowsAfterTheGameAndTheBannerOnlyForABeatenBest)
     TestSupport::HeadlessEngine engine;
     engine.Step();
     struct Case {
-        const char* storedBest;
+        int storedBest;
         int score;
         bool newBest;
-    } cases[] = {{"5", 6, true}, {"5", 5, false}, {"5", 2, false}, {"0", 3, true}, {"0", 0, false}};
+    } cases[] = {{5, 6, true}, {5, 5, false}, {5, 2, false}, {0, 3, true}, {0, 0, false}};
     for (const Case& c : cases) {
         GameObject& panel = GameObject::Create("Panel");
         GameObject& banner = GameObject::Create("Banner", panel.GetTransform());
@@ -26,12 +23,12 @@ TEST(GameOverPanelTest, ThePanelShowsAfterTheGameAndTheBannerOnlyForABeatenBest)
                          .AddComponent<GameOverPanel>(GameOverPanel::Settings{
                              Engine::Ref<GameObject>(panel), Engine::Ref<GameObject>(banner)});
         EXPECT_FALSE(panel.ActiveSelf());
-        over.OnBestScoreText(c.storedBest);  // the scene wakes showing the stored best
+        over.OnBestScore(c.storedBest);  // the scene wakes showing the stored best
         over.OnGamePrepared();
-        over.OnScoreText("0");
+        over.OnScore(0);
         for (int point = 1; point <= c.score; ++point) {
-            over.OnScoreText(std::to_string(point));
-            if (point > std::atoi(c.storedBest)) over.OnBestScoreText(std::to_string(point));
+            if (point > c.storedBest) over.OnBestScore(point);  // the best comes before the score
+            over.OnScore(point);
         }
         over.OnGameEnded();
         EXPECT_FALSE(panel.ActiveSelf()) << c.storedBest << " " << c.score;

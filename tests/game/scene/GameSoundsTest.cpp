@@ -28,32 +28,31 @@ protected:
 
 TEST_F(GameSoundsTest, LandingsRiseInPitchAndThePreStartIsSilent) {
     auto& backend = engine_.Backend();
-    sounds_->OnScoreText("0");
+    sounds_->OnScore(0);
     EXPECT_EQ(backend.PlayedSoundCount(), 0);
     float previous = 0;
-    for (const char* score : {"1", "2", "10"}) {
-        sounds_->OnScoreText(score);
+    for (int score : {1, 2, 10}) {
+        sounds_->OnScore(score);
         EXPECT_EQ(backend.LastSoundName(), "landing");
         EXPECT_GT(backend.LastSoundPitch(), previous) << score;
         previous = backend.LastSoundPitch();
     }
     EXPECT_FLOAT_EQ(sounds_->LandingPitch(1), 1.0f);
     EXPECT_FLOAT_EQ(sounds_->LandingPitch(1000), sounds_->maximumPitch);
-    sounds_->OnScoreText("x");
     EXPECT_EQ(backend.PlayedSoundCount(), 3);
 }
 
 TEST_F(GameSoundsTest, TheFanfarePlaysOncePerGameWhenABestWasBeaten) {
     struct Case {
-        const char* bestAtWake;
+        int bestAtWake;
         int fanfares;
-    } cases[] = {{"5", 1}, {"0", 0}};
+    } cases[] = {{5, 1}, {0, 0}};
     for (const Case& c : cases) {
         auto& sounds = Engine::GameObject::Create("Sounds").AddComponent<GameSounds>();
         const int before = engine_.Backend().PlayedSoundCount();
-        sounds.OnBestScoreText(c.bestAtWake);  // the scene wakes showing the stored best
-        sounds.OnBestScoreText("6");
-        sounds.OnBestScoreText("7");
+        sounds.OnBestScore(c.bestAtWake);  // the scene wakes showing the stored best
+        sounds.OnBestScore(6);
+        sounds.OnBestScore(7);
         EXPECT_EQ(engine_.Backend().PlayedSoundCount() - before, c.fanfares) << c.bestAtWake;
     }
 }
@@ -123,7 +122,7 @@ TEST_F(GameSoundsTest, TheMusicLoopsQuieterThanTheEffectsAndTheSwitchSilencesEve
     GameSounds::SetSoundOn(false);
     const int off = backend.PlayedSoundCount();
     sounds_->OnIngredientDropped();
-    next.OnScoreText("3");
+    next.OnScore(3);
     next.OnGameEnded();
     engine_.StepSeconds(length + 1.5f);
     EXPECT_EQ(backend.PlayedSoundCount(), off);
