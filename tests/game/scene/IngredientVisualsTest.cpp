@@ -36,7 +36,9 @@ TEST(IngredientVisualsTest, EveryKindIsDrawnFillingTheBoxItIsMeasuredBy) {
     for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
         auto& visual = Engine::GameObject::Create("Visual");
         IngredientVisuals::Dress(visual, kind.type, kind.radius, kind.height, kind.color);
-        const Engine::Mesh& mesh = *visual.GetComponent<Engine::MeshRenderer>()->GetMesh();
+        const auto* renderer = visual.GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << kind.name;
+        const Engine::Mesh& mesh = *renderer->GetMesh();
         const Engine::Bounds& measured = mesh.LocalBounds();
         Engine::Bounds drawn(mesh.Vertices().front(), Engine::Vector3::Zero());
         for (const Engine::Vector3& v : mesh.Vertices()) drawn.Encapsulate(v);
