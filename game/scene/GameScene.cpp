@@ -3,7 +3,7 @@
 // Tuning, and what each value does to play:
 // - Ingredient collider (`IngredientKinds::ColliderSize`, a 1.7 x 0.3 x 1.7 slab, friction 0.8): how
 //   far a piece may overhang the one below and still stay; a wider slab forgives more. Every kind
-//   shares it; the kinds differ in their visuals, their rows of `IngredientKinds`.
+//   shares it; the kinds differ only in their visuals, each sized by its row of `IngredientKinds`.
 // - Path: markers at x -2.2 and +2.2, 0.3 above the plate; `spawnHeightAddition` 0.6 keeps each new
 //   piece about 0.6 above the top of the stack, a short fall that still gives a moment to see the drop.
 // - Speed ramp: 1.8 units/s, +0.3 every 4 spawns, up to 5.0: the first pieces cross the path in about
