@@ -20,6 +20,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
 #include "game/GameBuildList.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
@@ -94,13 +95,14 @@ void BM_FrameWithFrozenStack(benchmark::State& state) {
         return;
     }
     constexpr int loose = 9;
-    constexpr float height = 0.3f;  // every ingredient's box
+    constexpr float height = IngredientKinds::ColliderSize.y;  // every ingredient's box
     std::vector<Engine::Rigidbody*> top;
     for (int i = 0; i < frozen + loose; ++i) {
         Engine::GameObject& copy = Engine::Instantiate(original->GetGameObject());
         copy.GetTransform().SetPosition({0.0f, 0.5f * height + height * static_cast<float>(i + 1), 0.0f});
         auto* ingredient = copy.GetComponent<IngredientPhysical>();
-        ingredient->EnableIngredient(static_cast<IngredientType>(i % 7));
+        ingredient->EnableIngredient(
+            static_cast<IngredientType>(i % static_cast<int>(IngredientKinds::Count)));
         ingredient->EnablePhysics(i >= frozen);
         if (i >= frozen) top.push_back(ingredient->Rigidbody());
     }

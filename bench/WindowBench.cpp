@@ -42,6 +42,7 @@
 
 #include "bench/reference/FullScreenPass.h"
 #include "game/GameBuildList.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/adnet/AdService.h"
 #include "platform/engine/GameObject.h"
@@ -206,12 +207,13 @@ void StackFrame(benchmark::State& state) {
         state.SkipWithError("no template ingredient or camera in the game scene");
         return;
     }
-    constexpr float height = 0.3f;  // every ingredient's box
+    constexpr float height = IngredientKinds::ColliderSize.y;  // every ingredient's box
     for (int i = 0; i < pieces; ++i) {
         Engine::GameObject& copy = Engine::Instantiate(original->GetGameObject());
         copy.GetTransform().SetPosition({0.0f, 0.5f * height + height * static_cast<float>(i + 1), 0.0f});
         auto* ingredient = copy.GetComponent<IngredientPhysical>();
-        ingredient->EnableIngredient(static_cast<IngredientType>(i % 7));
+        ingredient->EnableIngredient(
+            static_cast<IngredientType>(i % static_cast<int>(IngredientKinds::Count)));
         ingredient->EnablePhysics(false);
     }
     // The camera stays where it is put: the game's camera control would take it back to the plate.

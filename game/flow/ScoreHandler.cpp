@@ -16,6 +16,7 @@ void ScoreHandler::OnPreStartGameplay(bool fromRestart) {
     GameplayBehaviour::OnPreStartGameplay(fromRestart);
     score_ = 0;
     scoreReadableUpdatedEvent.Invoke("0");
+    scoreValueUpdatedEvent.Invoke(0);
 }
 
 void ScoreHandler::OnIngredientSpawned(IngredientPhysical& ingredientPhysical) {
@@ -36,9 +37,12 @@ void ScoreHandler::IncrementScore() {
         OnHighscoreDetected();
     }
     scoreReadableUpdatedEvent.Invoke(std::to_string(score_));
+    scoreValueUpdatedEvent.Invoke(score_);
     scoreUpdatedEvent.Invoke();
 }
 
 void ScoreHandler::OnHighscoreDetected() {
-    highscoreReadableUpdatedEvent.Invoke(std::to_string(HighScore()));
+    const std::int32_t best = HighScore();
+    highscoreReadableUpdatedEvent.Invoke(std::to_string(best));
+    highscoreValueUpdatedEvent.Invoke(best);
 }

@@ -10,11 +10,12 @@ class IngredientPhysical;
 
 /// Counts one point for every spawned ingredient that lands while a game is played and keeps the best
 /// score in preference storage (never in memory: every read goes to storage), handing both to the scene
-/// as text.
+/// as text for its text fields and as numbers for whatever reacts to them (sounds, the end-game panel).
 class ScoreHandler final : public GameplayBehaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;
     using StringEvent = Engine::InspectorEvent<std::string>;
+    using IntEvent = Engine::InspectorEvent<std::int32_t>;
 
     /// The preference key of the best score.
     static constexpr const char* HighScoreSaveDataKey = "HighScoreSaveDataKey";
@@ -25,6 +26,10 @@ public:
     StringEvent scoreReadableUpdatedEvent;
     /// The best score as text, at scene wake and whenever it is raised.
     StringEvent highscoreReadableUpdatedEvent;
+    /// The score as a number, right after each `scoreReadableUpdatedEvent`.
+    IntEvent scoreValueUpdatedEvent;
+    /// The best score as a number, right after each `highscoreReadableUpdatedEvent`.
+    IntEvent highscoreValueUpdatedEvent;
 
     /// Listener of the spawner's ingredient announcement: watches the ingredient's landing.
     void OnIngredientSpawned(IngredientPhysical& ingredientPhysical);

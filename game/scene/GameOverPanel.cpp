@@ -1,19 +1,7 @@
 #include "game/scene/GameOverPanel.h"
 
-#include <charconv>
-
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Time.h"
-
-namespace {
-
-int Parse(const std::string& text) {
-    int value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() ? value : 0;
-}
-
-}  // namespace
 
 void GameOverPanel::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(settings_.panel);
@@ -34,12 +22,12 @@ void GameOverPanel::OnGameEnded() {
     showAt_ = Engine::Time::UnscaledTime() + settings_.showDelay;
 }
 
-void GameOverPanel::OnScoreText(const std::string& score) {
-    score_ = Parse(score);
+void GameOverPanel::OnScore(std::int32_t score) {
+    score_ = score;
 }
 
-void GameOverPanel::OnBestScoreText(const std::string& best) {
-    best_ = Parse(best);
+void GameOverPanel::OnBestScore(std::int32_t best) {
+    best_ = best;
 }
 
 void GameOverPanel::Update() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -30,10 +30,10 @@ public:
     void OnGamePrepared();
     /// The game ended: show the panel after the delay.
     void OnGameEnded();
-    /// The score's text changed.
-    void OnScoreText(const std::string& score);
-    /// The best score's text changed.
-    void OnBestScoreText(const std::string& best);
+    /// The score changed.
+    void OnScore(std::int32_t score);
+    /// The best score changed.
+    void OnBestScore(std::int32_t best);
 
     /// Whether the game just ended (or running) beat the best held at its pre-start.
     bool BeatBest() const { return score_ > 0 && score_ > bestAtStart_; }
@@ -46,8 +46,8 @@ private:
     void Show(bool show);
 
     Settings settings_;
-    int score_ = 0;
-    int best_ = 0;
-    int bestAtStart_ = 0;
+    std::int32_t score_ = 0;
+    std::int32_t best_ = 0;
+    std::int32_t bestAtStart_ = 0;
     float showAt_ = -1.0f;  // real time the panel is due, or below 0
 };

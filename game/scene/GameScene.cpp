@@ -1,11 +1,9 @@
 // The game scene, written out as its objects, their settings and their wiring, top to bottom.
 //
 // Tuning, and what each value does to play:
-// - Ingredient collider (a 1.7 x 0.3 x 1.7 slab, friction 0.8): how far a piece may overhang the one
-//   below and still stay; a wider slab forgives more. A box rather than a cylinder because flat boxes
-//   stack without the jitter that lets round colliders walk off a loose stack. Every kind shares it;
-//   the kinds differ in their visuals (radius 0.7 to 1.1, height 0.24 to 0.36, averaging the
-//   collider's 0.3 so the path keeps its clearance over a tall stack).
+// - Ingredient collider (`IngredientKinds::ColliderSize`, a 1.7 x 0.3 x 1.7 slab, friction 0.8): how
+//   far a piece may overhang the one below and still stay; a wider slab forgives more. Every kind
+//   shares it; the kinds differ only in their visuals, each sized by its row of `IngredientKinds`.
 // - Path: markers at x -2.2 and +2.2, 0.3 above the plate; `spawnHeightAddition` 0.6 keeps each new
 //   piece about 0.6 above the top of the stack, a short fall that still gives a moment to see the drop.
 // - Speed ramp: 1.8 units/s, +0.3 every 4 spawns, up to 5.0: the first pieces cross the path in about
@@ -22,7 +20,6 @@
 
 #include "game/scene/GameScene.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +45,7 @@
 #include "game/stack/CameraControl.h"
 #include "game/stack/FallDetectionController.h"
 #include "game/stack/IngredientDropper.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/IngredientSpawner.h"
 #include "game/stack/IngredientSpeedController.h"
@@ -86,24 +84,6 @@ using Engine::Vector3;
 /// Objects on this layer end a game when one of the top pieces touches them.
 constexpr int fallDetectionLayer = 8;
 
-struct KindLook {
-    IngredientType type;
-    float radius;
-    float height;
-    Color color;
-};
-
-// Seven distinct sizes; heights average 0.3, the shared collider's height.
-constexpr std::array<KindLook, 7> kindLooks{{
-    {IngredientType::Bun, 1.0f, 0.34f, Color::FromBytes(214, 150, 72)},
-    {IngredientType::Lettuce, 1.1f, 0.26f, Color::FromBytes(98, 178, 64)},
-    {IngredientType::Patty, 0.95f, 0.36f, Color::FromBytes(110, 62, 38)},
-    {IngredientType::Egg, 0.8f, 0.28f, Color::FromBytes(246, 236, 210)},
-    {IngredientType::Tomato, 0.85f, 0.30f, Color::FromBytes(214, 48, 40)},
-    {IngredientType::Cheese, 1.05f, 0.24f, Color::FromBytes(250, 196, 40)},
-    {IngredientType::Gherkin, 0.7f, 0.32f, Color::FromBytes(70, 120, 40)},
-}};
-
 Engine::BoxCollider::Settings BoxCollider(Vector3 size, bool isTrigger = false, float friction = 0.6f) {
     Engine::BoxCollider::Settings s;
     s.size = size;
@@ -124,9 +104,9 @@ void SetAnchoredY(GameObject& target, float y) {
 /// A short squash-and-settle of the shown kind, played each time a kind is enabled.
 std::shared_ptr<const Engine::AnimationClip> PopClip() {
     auto clip = std::make_shared<Engine::AnimationClip>("Pop");
-    for (const KindLook& look : kindLooks) {
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
         clip->SetCurve(
-            std::string(IngredientTypeName(look.type)), Engine::AnimatedProperties::LocalScaleY(),
+            std::string(kind.name), Engine::AnimatedProperties::LocalScaleY(),
             Engine::AnimationCurve({{0.0f, 0.4f, 0, 0}, {0.12f, 1.15f, 0, 0}, {0.22f, 1.0f, 0, 0}}));
     }
     return clip;
@@ -221,14 +201,13 @@ void GameScene::Build(Engine::Scene&) {
     body.isKinematic = true;  // each clone hangs on the mover until it is released
     body.angularDrag = 0.5f;
     Engine::Rigidbody& rigidbody = ingredient.AddComponent<Engine::Rigidbody>(body);
-    ingredient.AddComponent<Engine::BoxCollider>(BoxCollider({1.7f, 0.3f, 1.7f}, false, 0.8f));
+    ingredient.AddComponent<Engine::BoxCollider>(BoxCollider(IngredientKinds::ColliderSize, false, 0.8f));
     IngredientPhysical::Settings ingredientSettings;
-    for (const KindLook& look : kindLooks) {
-        GameObject& visual =
-            GameObject::Create(std::string(IngredientTypeName(look.type)), ingredient.GetTransform());
-        IngredientVisuals::Dress(visual, look.type, look.radius, look.height, look.color);
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
+        GameObject& visual = GameObject::Create(std::string(kind.name), ingredient.GetTransform());
+        IngredientVisuals::Dress(visual, kind.type, kind.radius, kind.height, kind.color);
         visual.SetActive(false);
-        ingredientSettings.ingredientObjectLinkers.emplace_back(look.type, visual);
+        ingredientSettings.ingredientObjectLinkers.emplace_back(kind.type, visual);
     }
     // Under each landed piece a soft shadow on the piece below, shown by StackEffects at the landing.
     GameObject& contactShadow = GameObject::Create("ContactShadow", ingredient.GetTransform());
@@ -415,12 +394,8 @@ void GameScene::Build(Engine::Scene&) {
     // stack falls.
     ingredient.AddComponent<ImpactReporter>(soundsRef);
     controller.gameplayEndEvent.AddListener(sounds, &GameSounds::OnGameEnded);
-    score.scoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
-        if (GameSounds* s = soundsRef.Get()) s->OnScoreText(text);
-    });
-    score.highscoreReadableUpdatedEvent.AddListener([soundsRef](std::string text) {
-        if (GameSounds* s = soundsRef.Get()) s->OnBestScoreText(text);
-    });
+    score.scoreValueUpdatedEvent.AddListener(sounds, &GameSounds::OnScore);
+    score.highscoreValueUpdatedEvent.AddListener(sounds, &GameSounds::OnBestScore);
 
     // Feedback: contact shadows, crumbs, the perfect flash, the topple's shake, the sky's drift.
     StackEffects::Settings effects;
@@ -428,10 +403,6 @@ void GameScene::Build(Engine::Scene&) {
     effects.base = Ref<IngredientPhysical>(original);
     effects.sounds = soundsRef;
     effects.perfectText = Ref<Engine::Text>(perfectText);
-    for (const KindLook& look : kindLooks) {
-        effects.kindColors[static_cast<std::size_t>(look.type)] = look.color;
-        effects.kindRadii[static_cast<std::size_t>(look.type)] = look.radius;
-    }
     effects.lowSky = camera.BackgroundColor();
     StackEffects::CreateEffectObjects(effects);
     StackEffects& stackEffects =
@@ -450,13 +421,8 @@ void GameScene::Build(Engine::Scene&) {
     GameOverPanel& panel = GameObject::Create("GameOver")
                                .AddComponent<GameOverPanel>(GameOverPanel::Settings{
                                    Ref<GameObject>(gameOverPanel), Ref<GameObject>(newBest)});
-    const Ref<GameOverPanel> panelRef(panel);
     controller.gameplayPreStartEvent.AddListener(panel, &GameOverPanel::OnGamePrepared);
     controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);
-    score.scoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
-        if (GameOverPanel* p = panelRef.Get()) p->OnScoreText(text);
-    });
-    score.highscoreReadableUpdatedEvent.AddListener([panelRef](std::string text) {
-        if (GameOverPanel* p = panelRef.Get()) p->OnBestScoreText(text);
-    });
+    score.scoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnScore);
+    score.highscoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnBestScore);
 }

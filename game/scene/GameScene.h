@@ -4,7 +4,7 @@ namespace Engine {
 class Scene;
 }
 
-/// The game scene (build index 0): the plate, the template ingredient with its seven kind visuals, the
+/// The game scene (build index 0): the plate, the template ingredient with a visual for each kind, the
 /// mover's path, the fall detector, the camera, the gameplay components with their wiring, and the UI.
 class GameScene {
 public:

@@ -1,10 +1,9 @@
 #include "game/scene/GameSounds.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "game/scene/SoundSynth.h"
+#include "game/stack/IngredientKinds.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Time.h"
 
@@ -53,18 +52,15 @@ void GameSounds::OnIngredientDropped() {
     Play(SharedClips().drop, volume);
 }
 
-void GameSounds::OnScoreText(const std::string& score) {
-    int points = 0;
-    const auto r = std::from_chars(score.data(), score.data() + score.size(), points);
-    if (r.ec != std::errc() || points <= 0) return;
-    Play(SharedClips().landing, volume, LandingPitch(points));
+void GameSounds::OnScore(std::int32_t score) {
+    if (score <= 0) return;
+    Play(SharedClips().landing, volume, LandingPitch(score));
 }
 
-void GameSounds::OnBestScoreText(const std::string& best) {
+void GameSounds::OnBestScore(std::int32_t best) {
     if (!bestShown_) {
         bestShown_ = true;
-        const auto r = std::from_chars(best.data(), best.data() + best.size(), bestAtWake_);
-        if (r.ec != std::errc()) bestAtWake_ = 0;
+        bestAtWake_ = best;
         return;
     }
     // With no best yet, the very first point would already be "a new best": nothing to celebrate.
@@ -84,11 +80,9 @@ void GameSounds::OnImpact(IngredientType kind, float speed) {
     std::erase_if(recentKnocks_, [&](float at) { return at <= now - knockWindow; });
     if (static_cast<int>(recentKnocks_.size()) >= knocksPerWindow) return;
     recentKnocks_.push_back(now);
-    // Soft things knock low and dull, thin crisp ones higher; a harder strike is louder and a little
-    // brighter.
-    constexpr std::array<float, 7> kindPitch{0.9f, 1.15f, 0.8f, 1.05f, 1.0f, 1.2f, 1.1f};
-    const auto index = static_cast<std::size_t>(kind);
-    const float pitch = index < kindPitch.size() ? kindPitch[index] : 1.0f;
+    // Each kind knocks at its own pitch; a harder strike is louder and a little brighter.
+    const IngredientKinds::Kind* row = IngredientKinds::Find(kind);
+    const float pitch = row ? row->knockPitch : 1.0f;
     const float span = std::max(loudestKnockSpeed - knockThreshold, 1e-3f);
     const float strength = std::clamp((speed - knockThreshold) / span, 0.0f, 1.0f);
     Play(SharedClips().impact, volume * (0.25f + 0.75f * strength), pitch * (0.9f + 0.2f * strength));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "game/stack/IngredientType.h"
@@ -21,17 +21,18 @@ public:
 
     /// The ingredient was released.
     void OnIngredientDropped();
-    /// The score text changed: a point was scored (plays the landing) or a game was prepared ("0", silent).
-    void OnScoreText(const std::string& score);
-    /// The best-score text was raised: silent the first time (the scene shows the stored best), then the
+    /// The score changed: a point was scored (plays the landing) or a game was prepared (0, silent).
+    void OnScore(std::int32_t score);
+    /// The best score was raised: silent the first time (the scene shows the stored best), then the
     /// fanfare once per game, when there was a best to beat.
-    void OnBestScoreText(const std::string& best);
+    void OnBestScore(std::int32_t best);
     /// The game ended: the stack's fall; from now on the pieces' impacts knock (see `OnImpact`).
     void OnGameEnded();
     /// A piece of `kind` struck something at `speed` (along the contact's normal; unit: world units per
     /// second). Once the game has ended, an impact of at least `knockThreshold` knocks, louder and
-    /// brighter the harder it struck, pitched by the kind; at most `knocksPerWindow` knocks start within
-    /// `knockWindow`, so a collapsing pile does not rattle. Landings in play have their own sound.
+    /// brighter the harder it struck, pitched by the kind's row of `IngredientKinds`; at most
+    /// `knocksPerWindow` knocks start within `knockWindow`, so a collapsing pile does not rattle.
+    /// Landings in play have their own sound.
     void OnImpact(IngredientType kind, float speed);
     /// Whether an impact now could knock at all: after the game's end, with the sound on. Lets whoever
     /// reports impacts skip working one out in play, where every landing is a contact.

@@ -326,6 +326,8 @@ void DressBun(GameObject& visual, float r, float h, const Color& color) {
 }  // namespace
 
 void IngredientVisuals::Dress(GameObject& visual, IngredientType type, float r, float h, const Color& color) {
+    // One case a kind, and no default: a kind left without its drawing is a warning here (an error in a
+    // build with warnings as errors), and the tests that walk the table of kinds find it drawn as nothing.
     switch (type) {
         case IngredientType::Bun:
             DressBun(visual, r, h, color);

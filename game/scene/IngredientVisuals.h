@@ -10,7 +10,8 @@ namespace Engine {
 class GameObject;
 }
 
-/// What each ingredient kind looks like, built from procedural meshes. The kind's main body sits on the
+/// How each ingredient kind is drawn, built from procedural meshes; its size and colour come from its
+/// row of `IngredientKinds`. The kind's main body sits on the
 /// visual object itself, exactly `height` tall and centred on it (a composed mesh is fitted to it), so
 /// the renderer bounds the game measures give the kind's height whatever the shape: a drooping cheese
 /// slice, a heap of gherkin slices, a ruffled leaf, an egg with its yolk are each one mesh coloured per

@@ -5,6 +5,7 @@
 
 #include "game/scene/GameSounds.h"
 #include "game/scene/MotionPreference.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/GameObject.h"
@@ -117,13 +118,13 @@ float StackEffects::Random() {
 }
 
 void StackEffects::OnLanded(IngredientPhysical& ingredient) {
-    if (!playing_) return;
-    const int kind = std::clamp(static_cast<int>(ingredient.CurrentIngredientType()), 0, 6);
-    const float radius = settings_.kindRadii[kind];
+    const IngredientKinds::Kind* kind = IngredientKinds::Find(ingredient.CurrentIngredientType());
+    if (!playing_ || !kind) return;
+    const float radius = kind->radius;
     const Vector3 at = ingredient.GetTransform().Position();
     const float half = 0.5f * ingredient.CurrentVerticalSize();
     ShowContactShadow(ingredient);
-    Puff(at - Vector3(0, half, 0), radius, settings_.kindColors[kind]);
+    Puff(at - Vector3(0, half, 0), radius, kind->color);
 
     const IngredientPhysical* below = below_.Get();
     below_ = Engine::Ref<IngredientPhysical>(ingredient);
@@ -143,9 +144,9 @@ void StackEffects::OnLanded(IngredientPhysical& ingredient) {
 
 void StackEffects::ShowContactShadow(IngredientPhysical& ingredient) {
     GameObject* shadow = ContactShadowOf(ingredient);
-    if (!shadow) return;
-    const int kind = std::clamp(static_cast<int>(ingredient.CurrentIngredientType()), 0, 6);
-    const float r = settings_.kindRadii[kind];
+    const IngredientKinds::Kind* kind = IngredientKinds::Find(ingredient.CurrentIngredientType());
+    if (!shadow || !kind) return;
+    const float r = kind->radius;
     shadow->GetTransform().SetLocalPosition({0, -0.5f * ingredient.CurrentVerticalSize() + 0.004f, 0});
     shadow->GetTransform().SetLocalScale({r, 1, r});
     shadow->SetActive(true);

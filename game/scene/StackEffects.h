@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,7 +23,8 @@ class IngredientPhysical;
 /// a puff of crumbs in the piece's colour at each landing, a flash and a brighter chime for a landing
 /// centred on the piece below, a short camera shake when the stack topples, and a sky whose colours
 /// drift as the camera climbs. Its operations are wired to the spawner's and the controller's inspector
-/// events in the scene. Uses no shared random generator, so a seeded game plays the same with it.
+/// events in the scene. Each kind's crumbs and shadow come from its row of `IngredientKinds`. Uses no
+/// shared random generator, so a seeded game plays the same with it.
 class StackEffects final : public Engine::Behaviour {
 public:
     struct Settings {
@@ -34,10 +34,6 @@ public:
         Engine::Ref<GameSounds> sounds;
         /// "Perfect!", shown for a moment over a centred landing.
         Engine::Ref<Engine::Text> perfectText;
-        /// Each kind's colour, for its crumbs, by kind number.
-        std::array<Engine::Color, 7> kindColors{};
-        /// Each kind's radius, for its contact shadow, by kind number (unit: world units).
-        std::array<float, 7> kindRadii{};
         /// A landing this close to the middle of the piece below, across, is perfect (unit: world units).
         float perfectMargin = 0.08f;
         /// The sky at the bottom of the stack and where the camera is `skyHeight` higher.

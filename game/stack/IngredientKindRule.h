@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientType.h"
 #include "platform/engine/Random.h"
 
@@ -19,7 +20,7 @@ public:
     template <class KindAt>
     static IngredientType Choose(int spawnedCount, KindAt&& kindAt, IngredientType baseKind,
                                  const std::vector<IngredientType>& blacklist) {
-        const int kindsCount = static_cast<int>(IngredientTypeNames.size());
+        const int kindsCount = static_cast<int>(IngredientKinds::Count);
         for (;;) {
             const auto k = static_cast<IngredientType>(Engine::Random::Range(0, kindsCount));
             if (IsAccepted(k, spawnedCount, kindAt, baseKind, blacklist)) return k;

@@ -6,6 +6,7 @@
 
 #include "framework/general/SetTimer.h"
 #include "game/stack/IngredientKindRule.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/TransformMover.h"
 #include "platform/engine/GameObject.h"
@@ -30,9 +31,8 @@ IngredientSpawner::IngredientSpawner(Settings settings)
     // The kind rule draws until it finds a kind unlike the two below; with fewer than three kinds left it
     // could draw for ever and freeze the game.
     int allowed = 0;
-    for (std::size_t k = 0; k < IngredientTypeNames.size(); ++k) {
-        const auto kind = static_cast<IngredientType>(k);
-        if (std::find(blacklistedIngredients_.begin(), blacklistedIngredients_.end(), kind) ==
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
+        if (std::find(blacklistedIngredients_.begin(), blacklistedIngredients_.end(), kind.type) ==
             blacklistedIngredients_.end()) {
             ++allowed;
         }

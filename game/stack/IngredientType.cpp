@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "game/stack/IngredientKinds.h"
+
 std::string_view IngredientTypeName(IngredientType type) {
-    const auto index = static_cast<std::int32_t>(type);
-    if (index >= 0 && index < static_cast<std::int32_t>(IngredientTypeNames.size())) {
-        return IngredientTypeNames[static_cast<std::size_t>(index)];
-    }
+    if (const IngredientKinds::Kind* kind = IngredientKinds::Find(type)) return kind->name;
     // Out-of-range values are rare (a bad cast); keep their text alive for the caller.
     thread_local std::string text;
-    text = std::to_string(index);
+    text = std::to_string(static_cast<std::int32_t>(type));
     return text;
 }

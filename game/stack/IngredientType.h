@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
-/// The kinds of ingredient, stored as a 32-bit signed integer.
+/// The kinds of ingredient, stored as a 32-bit signed integer. Each has a row in `IngredientKinds`, which
+/// says everything else about it (its name, size, colours and sound) and how many kinds there are.
 enum class IngredientType : std::int32_t {
     Bun = 0,
     Lettuce = 1,
@@ -15,10 +15,10 @@ enum class IngredientType : std::int32_t {
     Gherkin = 6,
 };
 
-/// The names of the enumeration, in value order. The number of kinds is the number of names here, so a
-/// kind added to the enumeration and named here takes part in every random draw.
-inline constexpr std::array<std::string_view, 7> IngredientTypeNames{"Bun",    "Lettuce", "Patty",  "Egg",
-                                                                     "Tomato", "Cheese",  "Gherkin"};
+/// The last value of the enumeration: the table of kinds must have a row for each value up to it (checked
+/// where the table is compiled). A new kind moves it.
+inline constexpr IngredientType LastIngredientType = IngredientType::Gherkin;
 
-/// The name of a kind ("Bun"), or its number as text for a value outside the enumeration.
+/// The name of a kind ("Bun"), from its row of `IngredientKinds`, or its number as text for a value
+/// outside the enumeration.
 std::string_view IngredientTypeName(IngredientType type);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ScoreScene {
               s.scoreReadableUpdatedEvent.AddListener([this](std::string t) { log.push_back("score " + t); });
               s.highscoreReadableUpdatedEvent.AddListener(
                   [this](std::string t) { log.push_back("best " + t); });
+              // The numbers come with the texts, each right after its own.
+              s.scoreValueUpdatedEvent.AddListener(
+                  [this](std::int32_t n) { log.push_back("score = " + std::to_string(n)); });
+              s.highscoreValueUpdatedEvent.AddListener(
+                  [this](std::int32_t n) { log.push_back("best = " + std::to_string(n)); });
               score = Engine::Ref<ScoreHandler>(s);
           }) {
         scene.Step();
@@ -43,7 +49,7 @@ using Log = std::vector<std::string>;
 
 TEST(ScoreHandlerTest, WakeShowsTheStoredBestAndThePreStartShowsZeroWithoutAnUpdate) {
     ScoreScene s;
-    EXPECT_EQ(s.Take(), (Log{"best 0", "score 0"}));
+    EXPECT_EQ(s.Take(), (Log{"best 0", "best = 0", "score 0", "score = 0"}));
 }
 
 TEST(ScoreHandlerTest, OnlyLandingsDuringPlayScore) {
@@ -72,10 +78,11 @@ TEST(ScoreHandlerTest, TheBestIsWrittenOnlyWhenPassedAndAnnouncedBeforeTheScore)
     s.scene.GetDriver().StartGame();
     s.Land();
     s.Land();  // equal to the best: no new best
-    EXPECT_EQ(s.Take(), (Log{"score 1", "updated", "score 2", "updated"}));
+    EXPECT_EQ(s.Take(), (Log{"score 1", "score = 1", "updated", "score 2", "score = 2", "updated"}));
     s.Land();
     s.Land();  // passing it: every point writes it, before the score text
-    EXPECT_EQ(s.Take(), (Log{"best 3", "score 3", "updated", "best 4", "score 4", "updated"}));
+    EXPECT_EQ(s.Take(), (Log{"best 3", "best = 3", "score 3", "score = 3", "updated", "best 4", "best = 4",
+                             "score 4", "score = 4", "updated"}));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("HighScoreSaveDataKey"), 4);
 }
 
@@ -85,5 +92,5 @@ TEST(ScoreHandlerTest, AStoredNegativeBestIsUsedAsItIs) {
     s.scene.GetDriver().StartGame();
     s.Take();
     s.Land();
-    EXPECT_EQ(s.Take(), (Log{"best 1", "score 1", "updated"}));
+    EXPECT_EQ(s.Take(), (Log{"best 1", "best = 1", "score 1", "score = 1", "updated"}));
 }

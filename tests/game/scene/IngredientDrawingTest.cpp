@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/scene/IngredientVisuals.h"
+#include "game/stack/IngredientKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Runtime.h"
@@ -19,28 +20,12 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vector3;
 
-constexpr int KindCount = static_cast<int>(IngredientType::Gherkin) + 1;
+constexpr int KindCount = static_cast<int>(IngredientKinds::Count);
 constexpr float Spacing = 2.4f;
-constexpr int Width = 7 * 240, Height = 240;
+constexpr int Width = KindCount * 240, Height = 240;
 
-struct KindSample {
-    IngredientType type;
-    float radius, height;
-    Color color;
-};
-
-// The kinds at the sizes and colours the game scene gives them.
-constexpr KindSample samples[KindCount] = {
-    {IngredientType::Bun, 1.0f, 0.34f, Color(0.84f, 0.59f, 0.28f)},
-    {IngredientType::Lettuce, 1.1f, 0.26f, Color(0.38f, 0.70f, 0.25f)},
-    {IngredientType::Patty, 0.95f, 0.36f, Color(0.43f, 0.24f, 0.15f)},
-    {IngredientType::Egg, 0.8f, 0.28f, Color(0.96f, 0.93f, 0.82f)},
-    {IngredientType::Tomato, 0.85f, 0.30f, Color(0.84f, 0.19f, 0.16f)},
-    {IngredientType::Cheese, 1.05f, 0.24f, Color(0.98f, 0.77f, 0.16f)},
-    {IngredientType::Gherkin, 0.7f, 0.32f, Color(0.27f, 0.47f, 0.16f)},
-};
-
-// The seven kinds in a row, seen from the game's camera angle, drawn offscreen.
+// Every kind in a row, at its size and in its colour, seen from the game's camera angle, drawn
+// offscreen.
 class IngredientDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,15 +48,14 @@ protected:
             cs.nearClipPlane = -20;
             cs.farClipPlane = 20;
             GameObject& camera = GameObject::Create("Camera");
-            camera.GetTransform().SetPosition({Spacing * 3, 0.15f, 0});
+            camera.GetTransform().SetPosition({Spacing * 0.5f * static_cast<float>(KindCount - 1), 0.15f, 0});
             camera.GetTransform().SetRotation(Engine::Quaternion::Euler(12.0f, 0.0f, 0.0f));
             camera.AddComponent<Engine::Camera>(cs);
-            for (int k = 0; k < KindCount; ++k) {
+            for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
                 GameObject& ingredient = GameObject::Create("Ingredient");
-                ingredient.GetTransform().SetPosition({Spacing * static_cast<float>(k), 0, 0});
+                ingredient.GetTransform().SetPosition(Centre(kind.type));
                 GameObject& visual = GameObject::Create("Visual", ingredient.GetTransform());
-                const KindSample& sample = samples[k];
-                IngredientVisuals::Dress(visual, sample.type, sample.radius, sample.height, sample.color);
+                IngredientVisuals::Dress(visual, kind.type, kind.radius, kind.height, kind.color);
             }
         });
         rs.dataDirectory = data_.Path();
@@ -96,9 +80,9 @@ protected:
 };
 
 TEST_F(IngredientDrawingTest, EveryKindIsDrawn) {
-    for (int k = 0; k < KindCount; ++k) {
-        const Color c = PixelAt(Centre(static_cast<IngredientType>(k)));
-        EXPECT_FALSE(c.b > c.r + 0.3f) << k;
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
+        const Color c = PixelAt(Centre(kind.type));
+        EXPECT_FALSE(c.b > c.r + 0.3f) << kind.name;
     }
 }
 

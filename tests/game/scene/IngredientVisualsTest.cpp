@@ -2,6 +2,7 @@
 
 #include "game/scene/BunShape.h"
 #include "game/scene/IngredientVisuals.h"
+#include "game/stack/IngredientKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "tests/support/HeadlessEngine.h"
@@ -12,18 +13,17 @@ namespace {
 TEST(IngredientVisualsTest, EveryKindMeasuresItsGivenHeight) {
     TestSupport::HeadlessEngine engine;
     engine.Step();
-    for (int k = 0; k <= static_cast<int>(IngredientType::Gherkin); ++k) {
-        const auto type = static_cast<IngredientType>(k);
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
         auto& ingredient = Engine::GameObject::Create("Ingredient");
         ingredient.GetTransform().SetPosition({1, 2, 0});
         auto& visual = Engine::GameObject::Create("Visual", ingredient.GetTransform());
-        IngredientVisuals::Dress(visual, type, 0.9f, 0.3f, Engine::Color(0.5f, 0.5f, 0.5f));
+        IngredientVisuals::Dress(visual, kind.type, kind.radius, kind.height, kind.color);
         const auto* renderer = visual.GetComponentInChildren<Engine::MeshRenderer>();
-        ASSERT_NE(renderer, nullptr) << k;
-        EXPECT_EQ(&renderer->GetGameObject(), &visual) << k;
-        EXPECT_NEAR(renderer->Bounds().Size().y, 0.3f, 0.01f) << k;
-        EXPECT_NEAR(renderer->Bounds().center.y, 2.0f, 0.01f) << k;
-        EXPECT_GT(renderer->Bounds().Size().x, 0.5f) << k;
+        ASSERT_NE(renderer, nullptr) << kind.name;
+        EXPECT_EQ(&renderer->GetGameObject(), &visual) << kind.name;
+        EXPECT_NEAR(renderer->Bounds().Size().y, kind.height, 0.01f) << kind.name;
+        EXPECT_NEAR(renderer->Bounds().center.y, 2.0f, 0.01f) << kind.name;
+        EXPECT_GT(renderer->Bounds().Size().x, kind.radius) << kind.name;
     }
 }
 
@@ -33,23 +33,24 @@ TEST(IngredientVisualsTest, EveryKindMeasuresItsGivenHeight) {
 TEST(IngredientVisualsTest, EveryKindIsDrawnFillingTheBoxItIsMeasuredBy) {
     TestSupport::HeadlessEngine engine;
     engine.Step();
-    for (int k = 0; k <= static_cast<int>(IngredientType::Gherkin); ++k) {
+    for (const IngredientKinds::Kind& kind : IngredientKinds::Rows) {
         auto& visual = Engine::GameObject::Create("Visual");
-        IngredientVisuals::Dress(visual, static_cast<IngredientType>(k), 0.9f, 0.3f,
-                                 Engine::Color(0.5f, 0.5f, 0.5f));
-        const Engine::Mesh& mesh = *visual.GetComponent<Engine::MeshRenderer>()->GetMesh();
+        IngredientVisuals::Dress(visual, kind.type, kind.radius, kind.height, kind.color);
+        const auto* renderer = visual.GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << kind.name;
+        const Engine::Mesh& mesh = *renderer->GetMesh();
         const Engine::Bounds& measured = mesh.LocalBounds();
         Engine::Bounds drawn(mesh.Vertices().front(), Engine::Vector3::Zero());
         for (const Engine::Vector3& v : mesh.Vertices()) drawn.Encapsulate(v);
         for (const Engine::Vector3& corner : {drawn.Min(), drawn.Max()}) {
             EXPECT_TRUE(Engine::Bounds(measured.center, measured.Size() + Engine::Vector3::One() * 1e-4f)
                             .Contains(corner))
-                << k;
+                << kind.name;
         }
-        EXPECT_NEAR(drawn.Min().y, measured.Min().y, 1e-4f) << k;
-        EXPECT_NEAR(drawn.Max().y, measured.Max().y, 1e-4f) << k;
-        EXPECT_GT(drawn.Size().x, 0.95f * measured.Size().x) << k;
-        EXPECT_GT(drawn.Size().z, 0.95f * measured.Size().z) << k;
+        EXPECT_NEAR(drawn.Min().y, measured.Min().y, 1e-4f) << kind.name;
+        EXPECT_NEAR(drawn.Max().y, measured.Max().y, 1e-4f) << kind.name;
+        EXPECT_GT(drawn.Size().x, 0.95f * measured.Size().x) << kind.name;
+        EXPECT_GT(drawn.Size().z, 0.95f * measured.Size().z) << kind.name;
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/scene/GameOverPanel.h"
 #include "game/scene/MotionPreference.h"
 #include "game/scene/StackEffects.h"
 #include "game/stack/IngredientPhysical.h"
@@ -29,8 +28,6 @@ protected:
         s.camera = Engine::Ref<Engine::Camera>(*camera_);
         s.base = Engine::Ref<IngredientPhysical>(*base_);
         s.perfectText = Engine::Ref<Engine::Text>(*text_);
-        s.kindRadii.fill(1.0f);
-        s.kindColors.fill(Engine::Color(0.5f, 0.4f, 0.3f));
         s.lowSky = camera_->BackgroundColor();
         StackEffects::CreateEffectObjects(s);
         effects_ = &GameObject::Create("Effects").AddComponent<StackEffects>(s);
@@ -93,38 +90,6 @@ TEST_F(StackEffectsTest, TheToppleShakesTheCameraAndTheSkyDriftsUnlessMotionIsRe
         EXPECT_EQ(high.g < sky.g - 0.1f, !reduced) << reduced;  // deeper towards the high sky
         camera_->GetTransform().SetPosition({0, 1.5f, 0});
         engine_.StepSeconds(6.0f);  // back down: the sky comes back
-    }
-}
-
-TEST(GameOverPanelTest, ThePanelShowsAfterTheGameAndTheBannerOnlyForABeatenBest) {
-    TestSupport::HeadlessEngine engine;
-    engine.Step();
-    struct Case {
-        const char* storedBest;
-        int score;
-        bool newBest;
-    } cases[] = {{"5", 6, true}, {"5", 5, false}, {"5", 2, false}, {"0", 3, true}, {"0", 0, false}};
-    for (const Case& c : cases) {
-        GameObject& panel = GameObject::Create("Panel");
-        GameObject& banner = GameObject::Create("Banner", panel.GetTransform());
-        auto& over = GameObject::Create("GameOver")
-                         .AddComponent<GameOverPanel>(GameOverPanel::Settings{
-                             Engine::Ref<GameObject>(panel), Engine::Ref<GameObject>(banner)});
-        EXPECT_FALSE(panel.ActiveSelf());
-        over.OnBestScoreText(c.storedBest);  // the scene wakes showing the stored best
-        over.OnGamePrepared();
-        over.OnScoreText("0");
-        for (int point = 1; point <= c.score; ++point) {
-            over.OnScoreText(std::to_string(point));
-            if (point > std::atoi(c.storedBest)) over.OnBestScoreText(std::to_string(point));
-        }
-        over.OnGameEnded();
-        EXPECT_FALSE(panel.ActiveSelf()) << c.storedBest << " " << c.score;
-        engine.StepSeconds(0.5f);
-        EXPECT_TRUE(panel.ActiveSelf()) << c.storedBest << " " << c.score;
-        EXPECT_EQ(banner.ActiveSelf(), c.newBest) << c.storedBest << " " << c.score;
-        over.OnGamePrepared();
-        EXPECT_FALSE(panel.ActiveSelf());
     }
 }
 

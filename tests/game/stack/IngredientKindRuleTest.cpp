@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "game/stack/IngredientKindRule.h"
+#include "game/stack/IngredientKinds.h"
 #include "platform/engine/Random.h"
 
 namespace {
 
 using Kinds = std::vector<IngredientType>;
+/// How often each kind came up, by kind number.
+using Seen = std::array<int, IngredientKinds::Count>;
 
 IngredientType Choose(const Kinds& spawned, IngredientType base, const Kinds& blacklist = {}) {
     return IngredientKindRule::Choose(
@@ -37,7 +41,7 @@ TEST(IngredientKindRuleTest, NeverMatchesEitherOfTheTwoBelow) {
          {T::Cheese, T::Tomato}},
     };
     for (const Case& c : cases) {
-        std::array<int, 7> seen{};
+        Seen seen{};
         for (int draw = 0; draw < 2000; ++draw) {
             const T k = Choose(c.spawned, c.base);
             for (T f : c.forbidden) ASSERT_NE(k, f) << c.name;
@@ -60,14 +64,17 @@ TEST(IngredientKindRuleTest, NeverMatchesEitherOfTheTwoBelow) {
     EXPECT_TRUE(bunAfterTwo);
 }
 
-TEST(IngredientKindRuleTest, FirstSpawnOverABunIsUniformOverTheOtherSix) {
+TEST(IngredientKindRuleTest, FirstSpawnOverABunIsUniformOverTheOtherKinds) {
     Engine::Random::InitState(3);
-    constexpr int draws = 60000;
-    std::array<int, 7> seen{};
+    constexpr int others = static_cast<int>(IngredientKinds::Count) - 1;
+    constexpr int draws = 10000 * others;
+    Seen seen{};
     for (int i = 0; i < draws; ++i) ++seen[static_cast<std::size_t>(Choose({}, IngredientType::Bun))];
     EXPECT_EQ(seen[0], 0);
-    // 10000 expected each; five standard deviations is about +-460.
-    for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_NEAR(seen[k], draws / 6, 460) << "kind " << k;
+    // 10000 expected each, within five standard deviations.
+    const double p = 1.0 / others, tolerance = 5.0 * std::sqrt(draws * p * (1.0 - p));
+    for (std::size_t k = 1; k < seen.size(); ++k)
+        EXPECT_NEAR(seen[k], draws / others, tolerance) << "kind " << k;
 }
 
 TEST(IngredientKindRuleTest, BlacklistedKindsAreNeverChosen) {
@@ -83,11 +90,4 @@ TEST(IngredientKindRuleTest, BlacklistedKindsAreNeverChosen) {
             ASSERT_NE(k, T::Gherkin);
         }
     }
-}
-
-TEST(IngredientKindRuleTest, KindNamesFollowTheEnumeration) {
-    EXPECT_EQ(IngredientTypeNames.size(), 7u);
-    EXPECT_EQ(IngredientTypeName(IngredientType::Bun), "Bun");
-    EXPECT_EQ(IngredientTypeName(IngredientType::Gherkin), "Gherkin");
-    EXPECT_EQ(IngredientTypeName(static_cast<IngredientType>(9)), "9");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/general/SetTimer.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/IngredientSpawner.h"
 #include "game/stack/TransformMover.h"
@@ -142,10 +143,11 @@ TEST(IngredientSpawnerTest, TheEndReleasesTheHeldIngredientAndThePreStartClearsT
 }
 
 TEST(IngredientSpawnerTest, ABlacklistThatLeavesFewerThanThreeKindsIsRefused) {
-    using T = IngredientType;
     IngredientSpawner::Settings settings;
-    settings.blacklistedIngredients = {T::Bun, T::Lettuce, T::Patty, T::Egg};  // three left: allowed
-    EXPECT_NO_THROW(IngredientSpawner{settings});
-    settings.blacklistedIngredients.push_back(T::Tomato);  // two left: the rule could draw for ever
-    EXPECT_THROW(IngredientSpawner{settings}, std::invalid_argument);
+    for (std::size_t k = 0; k + 3 < IngredientKinds::Count; ++k)
+        settings.blacklistedIngredients.push_back(IngredientKinds::Rows[k].type);
+    settings.blacklistedIngredients.push_back(IngredientKinds::Rows.front().type);  // twice: still one kind
+    EXPECT_NO_THROW(IngredientSpawner{settings});                                   // three left: allowed
+    settings.blacklistedIngredients.push_back(IngredientKinds::Rows[IngredientKinds::Count - 3].type);
+    EXPECT_THROW(IngredientSpawner{settings}, std::invalid_argument);  // two: the rule could draw for ever
 }

@@ -11,6 +11,7 @@
 #include "game/GameBuildList.h"
 #include "game/flow/GameplayController.h"
 #include "game/stack/IngredientDropper.h"
+#include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "game/stack/IngredientSpawner.h"
 #include "game/stack/TransformMover.h"
@@ -25,9 +26,9 @@ namespace {
 using Engine::Vector3;
 
 constexpr float FrameTime = 1.0f / 60.0f;
-// A piece's collider is a 1.7 x 0.3 x 1.7 slab.
-constexpr float PieceHalfWidth = 0.85f;
-constexpr float PieceHeight = 0.3f;
+// A piece's collider, the slab every kind shares.
+constexpr float PieceHalfWidth = 0.5f * IngredientKinds::ColliderSize.x;
+constexpr float PieceHeight = IngredientKinds::ColliderSize.y;
 
 template <class T>
 T* Find() {
