@@ -184,7 +184,7 @@ Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size
 
 }  // namespace
 
-void GameScene::Build(Engine::Scene&) {
+void GameScene::Build(Engine::Scene&, const Settings& settings) {
     // --- Camera -------------------------------------------------------------------------------------
     GameObject& cameraObject = GameObject::Create("Main Camera");
     // Looking 12 degrees down shows the tops of the pieces; standing in the stack's own plane (and
@@ -433,6 +433,7 @@ void GameScene::Build(Engine::Scene&) {
         effects.kindRadii[static_cast<std::size_t>(look.type)] = look.radius;
     }
     effects.lowSky = camera.BackgroundColor();
+    effects.motion = settings.motion;
     StackEffects::CreateEffectObjects(effects);
     StackEffects& stackEffects =
         GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));
