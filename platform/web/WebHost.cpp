@@ -181,6 +181,14 @@ std::vector<std::string> Arguments(int argc, char** argv, const std::vector<Quer
     if (!parsed.ignored.empty()) {
         std::string names;
         for (const std::string& name : parsed.ignored) names += (names.empty() ? "" : ", ") + name;
+        // The names come from whoever made the link: one short line, whatever the address holds.
+        std::replace_if(
+            names.begin(), names.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
+        constexpr std::size_t Longest = 200;
+        if (names.size() > Longest) {
+            names.resize(Longest);
+            names += "...";
+        }
         Log::Warning("the page's address holds parameters that are no option, ignored: " + names);
     }
     return std::move(parsed.words);
