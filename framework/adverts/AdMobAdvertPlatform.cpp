@@ -132,6 +132,62 @@ struct AdMobAdvertPlatform::LoadUnderWay {
     std::function<void()> abandon;
 };
 
+// Which failed-to-load reports of the shared rewarded video belong to a load. The video raises that one
+// event both for a load that fails and for a video on screen that fails; a report that comes while a
+// load of the video is under way is that load's, and must not end the video on screen. The gate counts
+// the loads started and the load reports raised. Its two handlers are subscribed when the adapter starts,
+// before any of the adapter's others, so each raise is judged before they run.
+class AdMobAdvertPlatform::RewardedLoadGate {
+public:
+    // Main thread.
+    void Subscribe() {
+        AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
+        std::weak_ptr<RewardedLoadGate> weak = self_;
+        loadedId_ = video.OnAdLoaded.Add([weak](const AdObject*, const AdNetwork::EventArgs&) {
+            if (auto gate = weak.lock()) gate->Reported(false);
+        });
+        failedId_ =
+            video.OnAdFailedToLoad.Add([weak](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs&) {
+                if (auto gate = weak.lock()) gate->Reported(true);
+            });
+    }
+    void Unsubscribe() {
+        AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
+        video.OnAdLoaded.Remove(loadedId_);
+        video.OnAdFailedToLoad.Remove(failedId_);
+    }
+    static std::shared_ptr<RewardedLoadGate> Create() {
+        auto gate = std::make_shared<RewardedLoadGate>();
+        gate->self_ = gate;
+        return gate;
+    }
+    // Main thread, before the load starts.
+    void LoadStarted() {
+        std::lock_guard lock(mutex_);
+        ++loadsUnderWay_;
+    }
+    // Library thread, inside a failed-to-load raise: whether that report is a load's.
+    bool FailureIsALoads() const {
+        std::lock_guard lock(mutex_);
+        return failureIsALoads_;
+    }
+
+private:
+    void Reported(bool failed) {
+        std::lock_guard lock(mutex_);
+        const bool loadsUnderWay = loadsUnderWay_ > 0;
+        if (loadsUnderWay) --loadsUnderWay_;
+        if (failed) failureIsALoads_ = loadsUnderWay;
+    }
+
+    mutable std::mutex mutex_;
+    int loadsUnderWay_ = 0;
+    bool failureIsALoads_ = false;
+    std::weak_ptr<RewardedLoadGate> self_;
+    AdNetwork::HandlerId loadedId_ = 0;
+    AdNetwork::HandlerId failedId_ = 0;
+};
+
 // One rewarded-video display. The flags are touched on the library's thread only.
 struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
@@ -158,6 +214,8 @@ struct AdMobAdvertPlatform::RewardedDisplay {
 
 AdMobAdvertPlatform::AdMobAdvertPlatform() : bannerAdPosition_(AdNetwork::AdPosition::Bottom) {}
 
+// The gate's handlers stay with the shared video, which may already be gone at the end of the process;
+// they hold the gate weakly and do nothing once it has gone with the adapter.
 AdMobAdvertPlatform::~AdMobAdvertPlatform() = default;
 
 void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::string>,
@@ -176,6 +234,9 @@ void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::str
     interstitialId_ = std::move(interstitialId);
     rewardedId_ = std::move(rewardedId);
     threadSync_ = ThreadSyncCallbacks::Create();
+    if (rewardedLoadGate_) rewardedLoadGate_->Unsubscribe();
+    rewardedLoadGate_ = RewardedLoadGate::Create();
+    rewardedLoadGate_->Subscribe();
 
     if (SceneLoader::HasLoadedValidScene()) {
         InitializeThreadSafeTimers();
@@ -427,6 +488,7 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
             });
         });
     handlers->Publish(video.OnAdLoaded, video.OnAdFailedToLoad, loadedId, failedId);
+    rewardedLoadGate_->LoadStarted();
     video.LoadAd(request, rewardedId_.value_or(""));
 }
 
@@ -650,8 +712,12 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                 });
         });
     display->failedHandler = video.OnAdFailedToLoad.Add(
-        [this, display](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+        [this, display, leaveDisplayed, gate = rewardedLoadGate_](
+            const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
+            if (gate->FailureIsALoads()) return;
+            // The display is over: the video is off the screen, so the next one may show.
+            leaveDisplayed();
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
             CallbackOnThreadSafe([d] {

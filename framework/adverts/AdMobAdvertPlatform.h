@@ -69,6 +69,7 @@ public:
 private:
     struct RewardedDisplay;
     struct LoadUnderWay;
+    class RewardedLoadGate;
 
     void InitializeThreadSafeTimers();
     void CallbackOnThreadSafe(std::function<void()> onThreadSafe);
@@ -98,6 +99,7 @@ private:
     std::optional<std::string> interstitialId_;
     std::optional<std::string> rewardedId_;
     std::shared_ptr<ThreadSyncCallbacks> threadSync_;
+    std::shared_ptr<RewardedLoadGate> rewardedLoadGate_;
 
     mutable std::mutex mutex_;  // guards what follows, shared with the library's thread
     AdNetwork::AdPosition bannerAdPosition_;

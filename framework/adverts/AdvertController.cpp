@@ -114,10 +114,13 @@ bool AdvertController::IsAutoCaching(AdType adType) {
     return false;
 }
 
+// A kind on screen waits for its display to end (which refreshes again): a load beside a video on screen
+// shares the network's one rewarded video with it, and a banner load would only replace the banner shown.
 void AdvertController::RefreshAutoCache() {
     const auto lookup = autoCacheAdTypesLookup_;
     for (const auto& [kind, value] : lookup) {
-        if (value && !HasAdOfType(kind) && !IsAdOfTypeRequested(kind)) AutoCacheRequestAd(kind);
+        if (value && !HasAdOfType(kind) && !IsAdOfTypeRequested(kind) && !DisplayingAdOfType(kind))
+            AutoCacheRequestAd(kind);
     }
 }
 

@@ -214,7 +214,7 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
         {"completed, closed, rewarded", {'c', 'x', 'r'}, {}, {"reward:coins:5", "watched"}, true},
         {"rewarded, closed", {'r', 'x'}, {}, {"cancelled", "reward:coins:5"}, true},
         {"closed", {'x'}, {}, {"cancelled"}, true},
-        {"failed to load", {'f'}, {}, {"error:rewardedBasedVideoAd failed to load"}, false},
+        {"failed to load", {'f'}, {}, {"error:rewardedBasedVideoAd failed to load"}, true},
     };
     for (const RewardRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -256,19 +256,54 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(AdMobAdvertPlatformTest, AfterAFailedRewardedDisplayTheNextDisplayFindsOneOnScreen) {
+// A failed display is over: the next rewarded video shows, rather than being refused as "already being
+// displayed" for the rest of the session.
+TEST_F(AdMobAdvertPlatformTest, AFailedRewardedDisplayLeavesTheDisplayedSet) {
     Load(AdType::VideoReward);
     adapter->DisplayAd(AdType::VideoReward, {}, {}, calls.Error("error"), {}, std::nullopt);
     net.FailVideo("No fill");
+    EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
     Deliver();
     Load(AdType::VideoReward);
-    try {
-        adapter->DisplayAd(AdType::VideoReward, {}, {}, {}, {}, std::nullopt);
-        FAIL() << "no error";
-    } catch (const Keld::InvalidOperationError& e) {
-        EXPECT_STREQ(e.what(), "Ad of type: VideoReward: is already being displayed");
+    adapter->DisplayAd(AdType::VideoReward, {}, calls.Named("cancelled"), {}, {}, std::nullopt);
+    EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::VideoReward));
+    net.CloseVideo();
+    Deliver();
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"loaded", "error:rewardedBasedVideoAd failed to load", "loaded",
+                                        "cancelled"}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The shared video raises one failed-to-load event for every load. A load of the next video that fails
+// while one is on screen is that load's failure, not the display's, whichever subscribed first.
+TEST_F(AdMobAdvertPlatformTest, ALoadFailureOfTheNextVideoLeavesTheOneOnScreenAlone) {
+    for (const bool requestedFirst : {true, false}) {
+        SCOPED_TRACE(requestedFirst ? "requested before the display" : "requested during the display");
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(AdType::VideoReward);
+        Calls seen;
+        auto request = [&] {
+            adapter->RequestAd(AdType::VideoReward, seen.Named("next loaded"), seen.Error("next failed"),
+                               std::nullopt);
+        };
+        if (requestedFirst) request();
+        adapter->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"),
+                           seen.Error("error"), seen.Reward("reward"), std::nullopt);
+        if (!requestedFirst) request();
+        ASSERT_TRUE(net.FinishLoad(AdFormat::RewardedVideo, std::string("No fill")));
+        Deliver();
+        EXPECT_EQ(seen.InOrder(), std::vector<std::string>{"next failed:No fill"});
+        EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::VideoReward));
+        net.RewardVideo("coins", 5);
+        net.CompleteVideo();
+        net.CloseVideo();
+        Deliver();
+        EXPECT_EQ(seen.Sorted(),
+                  (std::vector<std::string>{"next failed:No fill", "reward:coins:5", "watched"}));
+        EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
     }
-    EXPECT_FALSE(adapter->HasAdOfType(AdType::VideoReward, std::nullopt));
 }
 
 TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestMakesANewOne) {

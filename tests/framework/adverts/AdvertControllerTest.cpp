@@ -218,13 +218,17 @@ TEST(AdvertControllerTest, WithoutSettingsStartUpStopsWithAWarning) {
     EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Advert system has no advert platform"});
 }
 
-TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainAtEveryRefresh) {
+// A banner never counts as loaded, so it is requested again at every refresh, except while one is on
+// screen: a second load into the banner view on screen would only replace it.
+TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainWhenNoneIsOnScreen) {
     Resources resources(R"({"autoCacheTypes": ["Banner", "Interstitial"]})");
     Started s(AdvertTest::GameScene(), resources.Options());
     s.Ready();
     EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);
-    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner, std::string("No fill")));
     ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.engine.StepSeconds(10.2f);  // the banner's retry
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner));
     s.Deliver();
     EXPECT_TRUE(AdvertController::DisplayingAdOfType(AdType::Banner));
     Calls calls;
@@ -233,8 +237,44 @@ TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainAtEveryRefresh
     AdvertController::DisplayAd(AdType::Interstitial);
     ASSERT_TRUE(Net().CloseInterstitial());
     s.Deliver();
-    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);  // the banner never counts as loaded
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 0u);  // the one on screen stays
     EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    AdvertController::CloseAd(AdType::Banner);
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+    s.engine.StepSeconds(10.2f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);
+}
+
+// While a rewarded video shows, the pre-load asks for no other: a failure of that load would be taken for
+// the display's, and the video watched and its reward lost.
+TEST(AdvertControllerTest, APreloadWaitsWhileAnAdvertOfItsKindIsOnScreen) {
+    Resources resources(R"({"autoCacheTypes": ["Interstitial", "VideoReward"]})");
+    Started s(AdvertTest::GameScene(), resources.Options());
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+    s.Deliver();
+    Calls calls;
+    int failedLists = 0;
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++failedLists; });
+    AdvertController::DisplayAd(AdType::VideoReward, calls.Named("watched"), calls.Named("cancelled"),
+                                calls.Error("error"), calls.Reward("reward"));
+    s.engine.StepSeconds(10.2f);  // the interstitial's retry refreshes the pre-load
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::RewardedVideo), 0u);
+    if (Net().PendingLoads(AdFormat::RewardedVideo) > 0) {
+        ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo, std::string("No fill")));
+        s.Deliver();
+    }
+    EXPECT_TRUE(AdvertController::DisplayingAdOfType(AdType::VideoReward));
+    Net().RewardVideo("coins", 5);
+    Net().CompleteVideo();
+    Net().CloseVideo();
+    s.Deliver();
+    EXPECT_EQ(calls.Sorted(), (std::vector<std::string>{"reward:coins:5", "watched"}));
+    EXPECT_EQ(failedLists, 0);
+    EXPECT_FALSE(AdvertController::DisplayingAdOfType(AdType::VideoReward));
+    EXPECT_EQ(Net().PendingLoads(AdFormat::RewardedVideo), 1u);  // the next one, after the display
 }
 
 // Placeholder mode: inside the editor the controller serves with DummyAd copies.
