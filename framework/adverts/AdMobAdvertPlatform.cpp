@@ -193,6 +193,9 @@ struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
     bool hasClosedAd = false;
     bool adRewarded = false;
+    // The display's one outcome (watched, cancelled or failed) has been posted; the handlers stay
+    // subscribed until the end step on the main thread, so later reports must be ignored.
+    bool hasEnded = false;
     Callback adFullyWatched;
     Callback userCancelled;
     ErrorCallback onFail;
@@ -703,6 +706,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                     Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (after fully watched): sender: " +
                                       TextOf(closeSender) + ": Arguments: " + args.ToString());
                     d->hasClosedAd = true;
+                    if (d->hasEnded) return;
+                    d->hasEnded = true;
                     leaveDisplayed();
                     CallbackOnThreadSafe([d] {
                         AdvertActivity::Report(AdType::VideoReward, "closed");
@@ -715,7 +720,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
         [this, display, leaveDisplayed, gate = rewardedLoadGate_](
             const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
-            if (gate->FailureIsALoads()) return;
+            if (gate->FailureIsALoads() || d->hasEnded) return;
+            d->hasEnded = true;
             // The display is over: the video is off the screen, so the next one may show.
             leaveDisplayed();
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
@@ -729,7 +735,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
     display->closedHandler = video.OnAdClosed.Add(
         [this, display, leaveDisplayed](const AdObject* sender, const AdNetwork::EventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
-            if (d->hasCompletedAd) return;
+            if (d->hasCompletedAd || d->hasEnded) return;
+            d->hasEnded = true;
             Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (before reward): sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
             leaveDisplayed();

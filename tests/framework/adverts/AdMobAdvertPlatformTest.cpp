@@ -256,6 +256,34 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// Reports that come within one hand-over (0.02 s) of each other: the first that ends the display is its
+// one outcome.
+TEST_F(AdMobAdvertPlatformTest, ARewardedDisplayEndsOnceWhateverFollows) {
+    const RewardRow rows[] = {
+        {"closed twice", {'x', 'x'}, {}, {"cancelled"}, true},
+        {"failed, then closed", {'f', 'x'}, {}, {"error:rewardedBasedVideoAd failed to load"}, true},
+        {"closed, then failed", {'x', 'f'}, {}, {"cancelled"}, true},
+        {"completed, closed, failed", {'c', 'x', 'f'}, {}, {"watched"}, true},
+    };
+    for (const RewardRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(AdType::VideoReward);
+        Calls seen;
+        adapter->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"),
+                           seen.Error("error"), seen.Reward("reward"), std::nullopt);
+        for (char report : row.reports) {
+            if (report == 'x') net.CloseVideo();
+            if (report == 'f') net.FailVideo("No fill");
+            if (report == 'c') net.CompleteVideo();
+        }
+        Deliver();
+        EXPECT_EQ(seen.Sorted(), row.atEnd);
+        EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
+    }
+}
+
 // A failed display is over: the next rewarded video shows, rather than being refused as "already being
 // displayed" for the rest of the session.
 TEST_F(AdMobAdvertPlatformTest, AFailedRewardedDisplayLeavesTheDisplayedSet) {

@@ -277,6 +277,27 @@ TEST(AdvertControllerTest, APreloadWaitsWhileAnAdvertOfItsKindIsOnScreen) {
     EXPECT_EQ(Net().PendingLoads(AdFormat::RewardedVideo), 1u);  // the next one, after the display
 }
 
+// One display, one outcome: reports that come close together raise one list, the first.
+TEST(AdvertControllerTest, ARewardedDisplayFailedAndClosedAtOnceRaisesOneList) {
+    Resources resources(R"({"autoCacheTypes": ["VideoReward"]})");
+    Started s(AdvertTest::GameScene(), resources.Options());
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo));
+    s.Deliver();
+    Calls calls;
+    AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { calls.Named("list:complete")(); });
+    AdvertController::AdDisplayCancelledByUserAction.Add(
+        [&](const auto&) { calls.Named("list:cancelled")(); });
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
+    AdvertController::DisplayAd(AdType::VideoReward, calls.Named("watched"), calls.Named("cancelled"),
+                                calls.Error("error"));
+    Net().FailVideo("No fill");
+    Net().CloseVideo();  // within the hand-over of the failure
+    s.Deliver();
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"error:rewardedBasedVideoAd failed to load", "list:failed"}));
+}
+
 // Placeholder mode: inside the editor the controller serves with DummyAd copies.
 Engine::GameObject* FindPlaceholder() {
     for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
@@ -331,6 +352,33 @@ TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) 
         EXPECT_EQ(FindPlaceholder(), nullptr);
         EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Banner));  // the refresh requested a new one
     }
+}
+
+TEST(AdvertControllerTest, PlaceholderButtonsPressedInOneFrameEndTheDisplayOnce) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    s.Ready();
+    s.engine.StepSeconds(0.2f);
+    Calls calls;
+    int lists = 0;
+    AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { ++lists; });
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++lists; });
+    AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("error"));
+    Engine::GameObject* copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    copy->GetComponent<DummyAd>()->OnFailedPressed();  // the overlay goes only at the end of the frame
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"watched"});
+    EXPECT_EQ(lists, 1);
+    // Through RequestAndDisplayAd, which hands the caller's own callbacks to the placeholder, likewise.
+    AdvertController::RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched again"),
+                                          calls.Named("cancelled"), calls.Error("error"));
+    copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCloseEarlyPressed();
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"watched", "cancelled"}));
 }
 
 TEST(AdvertControllerTest, PlaceholderButtonWithoutSubscribersLeavesTheOverlay) {
