@@ -48,6 +48,10 @@ AdNetwork::AdPosition ToLibrary(BannerPosition position) {
     return AdNetwork::AdPosition::Bottom;
 }
 
+std::string AlreadyDisplayedMessage(AdType adType) {
+    return "Ad of type: " + ToString(adType) + ": is already being displayed";
+}
+
 std::string TextOf(const AdObject* sender) {
     return sender ? sender->ToString() : std::string();
 }
@@ -566,8 +570,7 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
         if (wasLoaded) wasDisplayed = !adDisplayedMap_.insert(adType).second;
     }
     if (!wasLoaded) throw InvalidOperationError("Ad type of: " + ToString(adType) + ": has not been loaded");
-    if (wasDisplayed)
-        throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
+    if (wasDisplayed) throw InvalidOperationError(AlreadyDisplayedMessage(adType));
     switch (adType) {
         case AdType::Interstitial:
             DisplayInterstitialAdvert(std::move(adFullyWatched), std::move(completionError));
@@ -801,10 +804,21 @@ void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWat
             "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show "
             "them.");
     }
+    // The display's refusals become the caller's failure: thrown here, inside the hand-over to the main
+    // thread, they would only be logged, and the caller would wait for an outcome that never comes. An
+    // advert of the kind still on screen leaves the one just loaded loaded, for a later display.
     RequestAd(
         adType,
         [this, adType, adFullyWatched, userCancelled, failed, rewardGiven] {
-            DisplayAd(adType, adFullyWatched, userCancelled, failed, rewardGiven, std::nullopt);
+            if (DisplayingAdOfType(adType)) {
+                Call(failed, AlreadyDisplayedMessage(adType));
+                return;
+            }
+            try {
+                DisplayAd(adType, adFullyWatched, userCancelled, failed, rewardGiven, std::nullopt);
+            } catch (const std::logic_error& e) {
+                Call(failed, e.what());
+            }
         },
         failed, std::nullopt);
 }

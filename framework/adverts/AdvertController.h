@@ -85,7 +85,8 @@ public:
     static void CloseAd(Keld::Adverts::AdType adType);
     static Keld::Adverts::BannerPosition GetBannerPosition();
     static void SetBannerPosition(Keld::Adverts::BannerPosition position);
-    /// Loads and then shows; raises none of the display lists.
+    /// Loads and then shows; raises none of the display lists. One outcome always follows: `failed` when
+    /// the load fails or the display is refused (an advert of the kind is already on screen).
     static void RequestAndDisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched,
                                     Callback userCancelled, ErrorCallback failed,
                                     RewardCallback rewardGiven = {}, const Tag& placementTag = std::nullopt);

@@ -409,6 +409,26 @@ TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThen
     EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "watched"}));
 }
 
+// The load of RequestAndDisplayAd lands while an advert of its kind is on screen: the caller hears a
+// failure, and the advert just loaded stays loaded for a later display.
+TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayWhileOneOfTheKindShowsFails) {
+    for (AdType kind : {AdType::Interstitial, AdType::VideoReward}) {
+        SCOPED_TRACE(ToString(kind));
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(kind);
+        adapter->DisplayAd(kind, {}, {}, {}, {}, std::nullopt);
+        Calls seen;
+        adapter->RequestAndDisplayAd(kind, seen.Named("watched"), seen.Named("cancelled"),
+                                     seen.Error("failed"), {}, std::nullopt);
+        ASSERT_TRUE(net.FinishLoad(FormatOf(kind)));
+        Deliver();
+        EXPECT_EQ(seen.InOrder(), std::vector<std::string>{"failed:Ad of type: " + ToString(kind) +
+                                                           ": is already being displayed"});
+        EXPECT_TRUE(adapter->HasAdOfType(kind, std::nullopt));
+    }
+}
+
 struct ErrorCase {
     const char* name;
     std::function<void(AdMobAdvertPlatformTest&)> setUp;
