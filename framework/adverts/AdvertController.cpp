@@ -309,6 +309,11 @@ void AdvertController::DisplayDummyAd(Callback onComplete, Callback onUserCancel
             Call(onFail, "Dummy Ad Failed");
             close();
         });
+        // Gone with its scene before any button: without an outcome the caller (who may hold the game's
+        // clock) would wait for good, and no refresh would ask for the next placeholder.
+        dummy->destroyedAction.Add([onFail, end] {
+            if (end()) Call(onFail, "Dummy Ad was destroyed before it ended");
+        });
     }
     hasDummyAd_ = false;
 }

@@ -10,6 +10,7 @@
 #include "platform/adnet/MediationAdapter.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/framework/adverts/AdvertTestSupport.h"
 
@@ -379,6 +380,47 @@ TEST(AdvertControllerTest, PlaceholderButtonsPressedInOneFrameEndTheDisplayOnce)
     copy->GetComponent<DummyAd>()->OnCloseEarlyPressed();
     copy->GetComponent<DummyAd>()->OnCompletePressed();
     EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"watched", "cancelled"}));
+}
+
+// The placeholder lives in the scene it was shown in. A scene load that takes it away ends the display
+// as failed, so whoever held the clock for it lets it run again, and the pre-load asks for the next one.
+TEST(AdvertControllerTest, ASceneLoadDuringAPlaceholderDisplayEndsItAsFailed) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    s.Ready();
+    s.engine.StepSeconds(0.2f);
+    Calls calls;
+    int lists = 0;
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++lists; });
+    // As the game's cadence does: the clock stands still until the display's outcome.
+    auto display = [&] {
+        Engine::Time::SetTimeScale(0.0f);
+        auto resume = [&calls](std::string outcome) {
+            Engine::Time::SetTimeScale(1.0f);
+            calls.Named(std::move(outcome))();
+        };
+        AdvertController::DisplayAd(
+            AdType::Interstitial, [resume] { resume("watched"); }, [resume] { resume("cancelled"); },
+            [resume](const std::string& message) { resume("failed:" + message); });
+    };
+    display();
+    ASSERT_NE(FindPlaceholder(), nullptr);
+    Engine::SceneManager::LoadScene(0);
+    s.engine.Step(2);
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Dummy Ad was destroyed before it ended"});
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    // The next placeholder shows, and its outcome is its own.
+    EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Interstitial));
+    display();
+    Engine::GameObject* copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    s.engine.Step(1);
+    EXPECT_EQ(calls.InOrder().back(), "watched");
+    EXPECT_EQ(calls.InOrder().size(), 2u);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
 TEST(AdvertControllerTest, PlaceholderButtonWithoutSubscribersLeavesTheOverlay) {
