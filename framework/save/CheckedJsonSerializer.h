@@ -12,6 +12,7 @@
 
 #include "framework/save/CharacterText.h"
 #include "platform/engine/NumberText.h"
+#include "platform/engine/json/IndexedOrderedMap.h"
 
 namespace Keld::Save {
 
@@ -133,8 +134,9 @@ private:
 template <class T>
 struct CheckedJsonSerializer<std::shared_ptr<T>, void>;
 
-/// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+/// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order and
+/// find them through an index.
+using Json = nlohmann::basic_json<Engine::IndexedOrderedMap, std::vector, std::string, bool, std::int64_t,
                                   std::uint64_t, double, std::allocator, CheckedJsonSerializer>;
 
 }  // namespace Keld::Save

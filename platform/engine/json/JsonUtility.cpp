@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "platform/engine/NumberText.h"
+#include "platform/engine/json/IndexedOrderedMap.h"
 #include "platform/engine/json/JsonText.h"
 
 namespace Engine {
 
 namespace {
 
-// Ordered, so members appear in the order the fields are declared.
-using Json = nlohmann::ordered_json;
+// Ordered, so members appear in the order the fields are declared; indexed, so reading stays linear.
+using Json = nlohmann::basic_json<IndexedOrderedMap>;
 
 // Writes fields into a tree. The stack holds the object or list being filled; inside a list each
 // value is appended, elsewhere it becomes the member `name`.
