@@ -237,6 +237,27 @@ TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
     }
 }
 
+// A char or char8_t holds a byte. Bytes of 0x80 and above are no UTF-8 text on their own, so they are
+// written as the character of the same number (0xE9 as "\u00e9"), and read back to the same byte.
+TEST(ReflectionJsonSerializerWrapperTest, EveryByteHeldInACharIsWrittenAndReadBack) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(static_cast<char>(0xE9)), "\"\u00e9\"");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char>("\"\u00e9\""), static_cast<char>(0xE9));
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char8_t>("\"\u00ff\""), char8_t{0xFF});
+    std::vector<char> bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(bytes), bytes);
+    std::vector<char8_t> units;
+    for (int b = 0; b < 256; ++b) units.push_back(static_cast<char8_t>(b));
+    EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(units), units);
+    // What no byte is: a character beyond U+00FF, or more than one.
+    for (const char* text : {"\"\u0100\"", "\"\u20ac\"", R"("ab")", R"("")"}) {
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char>(text), std::invalid_argument) << text;
+    }
+    // The wider types stay characters: the same text is U+00E9 there.
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char16_t>("\"\u00e9\""), u'\u00e9');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(U'\u00e9'), "\"\u00e9\"");
+}
+
 // An enumeration is stored as its underlying integer, and read back under the same checks as one.
 TEST(ReflectionJsonSerializerWrapperTest, AnEnumerationTakesOnlyANumberItsUnderlyingTypeHolds) {
     using Result = Keld::Save::ImportSaveDataComparisonResult;
