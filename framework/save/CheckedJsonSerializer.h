@@ -73,7 +73,11 @@ struct CheckedJsonSerializer {
         } else if constexpr (CharacterText::IsCharacter<V>) {
             nlohmann::adl_serializer<std::string>::to_json(j, CharacterText::ToText(value));
         } else {
-            nlohmann::adl_serializer<T>::to_json(j, std::forward<U>(value));
+            // Into a tree of its own, moved into `j` once whole: `j` may be a value still under
+            // construction, which nothing frees if a nested conversion throws after part of it was built.
+            BasicJson tree;
+            nlohmann::adl_serializer<T>::to_json(tree, std::forward<U>(value));
+            j = std::move(tree);
         }
     }
 
