@@ -495,7 +495,7 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
             });
         });
     handlers->Publish(video.OnAdLoaded, video.OnAdFailedToLoad, loadedId, failedId);
-    rewardedLoadGate_->LoadStarted();
+    if (rewardedLoadGate_) rewardedLoadGate_->LoadStarted();
     video.LoadAd(request, rewardedId_.value_or(""));
 }
 
@@ -723,12 +723,12 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
         [this, display, leaveDisplayed, gate = rewardedLoadGate_](
             const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
-            if (gate->FailureIsALoads() || d->hasEnded) return;
+            if ((gate && gate->FailureIsALoads()) || d->hasEnded) return;
             d->hasEnded = true;
-            // The display is over: the video is off the screen, so the next one may show.
-            leaveDisplayed();
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
+            // The display is over: the video is off the screen, so the next one may show.
+            leaveDisplayed();
             CallbackOnThreadSafe([d] {
                 AdvertActivity::Report(AdType::VideoReward, "failed");
                 Call(d->onFail, "rewardedBasedVideoAd failed to load");

@@ -423,6 +423,24 @@ TEST(AdvertControllerTest, ASceneLoadDuringAPlaceholderDisplayEndsItAsFailed) {
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
+// The engine shutting down with a placeholder on screen ends its display too (its list and the refresh
+// it starts do no harm then).
+TEST(AdvertControllerTest, ShuttingDownDuringAPlaceholderDisplayEndsIt) {
+    Calls calls;
+    {
+        TestSupport::HeadlessEngine::Options editor;
+        editor.editor = true;
+        Started s(AdvertTest::GameScene(), editor);
+        s.Ready();
+        s.engine.StepSeconds(0.2f);
+        AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
+        AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("failed"));
+        ASSERT_NE(FindPlaceholder(), nullptr);
+    }
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"failed:Dummy Ad was destroyed before it ended", "list:failed"}));
+}
+
 TEST(AdvertControllerTest, PlaceholderButtonWithoutSubscribersLeavesTheOverlay) {
     TestSupport::HeadlessEngine::Options editor;
     editor.editor = true;
