@@ -2,6 +2,7 @@
 
 #include "framework/adverts/AdvertActivity.h"
 #include "framework/adverts/NotImplementedError.h"
+#include "framework/adverts/RewardedLoadGate.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "framework/core/InvalidOperationError.h"
 #include "framework/core/SceneLoader.h"
@@ -136,62 +137,6 @@ struct AdMobAdvertPlatform::LoadUnderWay {
     std::function<void()> abandon;
 };
 
-// Which failed-to-load reports of the shared rewarded video belong to a load. The video raises that one
-// event both for a load that fails and for a video on screen that fails; a report that comes while a
-// load of the video is under way is that load's, and must not end the video on screen. The gate counts
-// the loads started and the load reports raised. Its two handlers are subscribed when the adapter starts,
-// before any of the adapter's others, so each raise is judged before they run.
-class AdMobAdvertPlatform::RewardedLoadGate {
-public:
-    // Main thread.
-    void Subscribe() {
-        AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
-        std::weak_ptr<RewardedLoadGate> weak = self_;
-        loadedId_ = video.OnAdLoaded.Add([weak](const AdObject*, const AdNetwork::EventArgs&) {
-            if (auto gate = weak.lock()) gate->Reported(false);
-        });
-        failedId_ =
-            video.OnAdFailedToLoad.Add([weak](const AdObject*, const AdNetwork::AdFailedToLoadEventArgs&) {
-                if (auto gate = weak.lock()) gate->Reported(true);
-            });
-    }
-    void Unsubscribe() {
-        AdNetwork::RewardBasedVideoAd& video = AdNetwork::RewardBasedVideoAd::Instance();
-        video.OnAdLoaded.Remove(loadedId_);
-        video.OnAdFailedToLoad.Remove(failedId_);
-    }
-    static std::shared_ptr<RewardedLoadGate> Create() {
-        auto gate = std::make_shared<RewardedLoadGate>();
-        gate->self_ = gate;
-        return gate;
-    }
-    // Main thread, before the load starts.
-    void LoadStarted() {
-        std::lock_guard lock(mutex_);
-        ++loadsUnderWay_;
-    }
-    // Library thread, inside a failed-to-load raise: whether that report is a load's.
-    bool FailureIsALoads() const {
-        std::lock_guard lock(mutex_);
-        return failureIsALoads_;
-    }
-
-private:
-    void Reported(bool failed) {
-        std::lock_guard lock(mutex_);
-        const bool loadsUnderWay = loadsUnderWay_ > 0;
-        if (loadsUnderWay) --loadsUnderWay_;
-        if (failed) failureIsALoads_ = loadsUnderWay;
-    }
-
-    mutable std::mutex mutex_;
-    int loadsUnderWay_ = 0;
-    bool failureIsALoads_ = false;
-    std::weak_ptr<RewardedLoadGate> self_;
-    AdNetwork::HandlerId loadedId_ = 0;
-    AdNetwork::HandlerId failedId_ = 0;
-};
-
 // One rewarded-video display. The flags are touched on the library's thread only.
 struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
@@ -242,8 +187,7 @@ void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::str
     rewardedId_ = std::move(rewardedId);
     threadSync_ = ThreadSyncCallbacks::Create();
     if (rewardedLoadGate_) rewardedLoadGate_->Unsubscribe();
-    rewardedLoadGate_ = RewardedLoadGate::Create();
-    rewardedLoadGate_->Subscribe();
+    rewardedLoadGate_ = RewardedLoadGate::CreateSubscribed();
 
     if (SceneLoader::HasLoadedValidScene()) {
         InitializeThreadSafeTimers();

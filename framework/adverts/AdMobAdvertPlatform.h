@@ -20,6 +20,7 @@ class InterstitialAd;
 
 namespace Keld::Adverts {
 
+class RewardedLoadGate;
 class ThreadSyncCallbacks;
 
 /// The adapter over the ad network's client library (platform/adnet).
@@ -74,7 +75,6 @@ public:
 private:
     struct RewardedDisplay;
     struct LoadUnderWay;
-    class RewardedLoadGate;
 
     void InitializeThreadSafeTimers();
     void CallbackOnThreadSafe(std::function<void()> onThreadSafe);
