@@ -16,8 +16,9 @@ namespace Keld::UI {
 
 /// Hands out one persistent instance of each UI canvas kind. The first request for a kind instantiates
 /// its template from "Keld/" + the kind's class name, keeps the copy across scene loads and remembers
-/// its root's canvas component under the kind; later requests return the same one. Entries are never
-/// removed or replaced. Class-wide state for the process; main thread only.
+/// its root's canvas component under the kind; later requests return the same one. An entry goes only
+/// when other code has destroyed its canvas: the next request then makes the instance anew. Class-wide
+/// state for the process; main thread only.
 class UiController {
 public:
     UiController() = delete;
@@ -25,8 +26,8 @@ public:
     /// Creates the empty registry; does nothing once it exists. Runs at start-up.
     static void Initialize();
 
-    /// The one instance of canvas kind T, created on first request. Null when the template's root
-    /// carries no UiCanvas (or the instance has been destroyed by other code). Throws std::logic_error
+    /// The one instance of canvas kind T, created on first request and again after other code has
+    /// destroyed it. Null when the template's root carries no UiCanvas. Throws std::logic_error
     /// when no template exists for T, and std::invalid_argument when the root's canvas is another kind.
     template <class T>
     static T* GetUiCanvas() {
