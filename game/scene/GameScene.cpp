@@ -4,10 +4,10 @@
 // - Ingredient collider (a 1.7 x 0.3 x 1.7 slab, friction 0.8): how far a piece may overhang the one
 //   below and still stay; a wider slab forgives more. A box rather than a cylinder because flat boxes
 //   stack without the jitter that lets round colliders walk off a loose stack. Every kind shares it;
-//   the kinds differ in their visuals (radius 0.7 to 1.1, height 0.24 to 0.36, averaging the
-//   collider's 0.3 so the path keeps its clearance over a tall stack).
+//   the kinds differ in their visuals (radius 0.7 to 1.1, height 0.24 to 0.36).
 // - Path: markers at x -2.2 and +2.2, 0.3 above the plate; `spawnHeightAddition` 0.6 keeps each new
 //   piece about 0.6 above the top of the stack, a short fall that still gives a moment to see the drop.
+//   The stack height is measured from the bottom bun's top, so that clearance holds however tall.
 // - Speed ramp: 1.8 units/s, +0.3 every 4 spawns, up to 5.0: the first pieces cross the path in about
 //   2.4 s; from the 44th spawn on a crossing takes under a second.
 // - Start delay 0.5 s: the pause between the start of a game and the first piece.
@@ -375,7 +375,9 @@ void GameScene::Build(Engine::Scene&) {
             .AddComponent<FallDetectionController>(
                 FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
     StackHeightBroadcaster& height =
-        GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
+        GameObject::Create("StackHeight", g)
+            .AddComponent<StackHeightBroadcaster>(
+                StackHeightBroadcaster::Settings{Ref<IngredientPhysical>(original)});
     CameraControl& cameraControl = GameObject::Create("CameraControl", g)
                                        .AddComponent<CameraControl>(CameraControl::Settings{
                                            Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});

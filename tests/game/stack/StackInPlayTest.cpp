@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -195,6 +196,58 @@ TEST_F(StackInPlay, APieceCastsItsContactShadowOnlyOnceItHasLanded) {
     }
     EXPECT_TRUE(shadowOf(*landed)->ActiveSelf());
     EXPECT_TRUE(shadowOf(Piece(0).GetTransform())->ActiveSelf());
+}
+
+// A perfect player, who drops every piece the moment it is over the middle of the stack, never loses:
+// however tall the burger, a carried piece keeps the clearance above the real top of the stack that the
+// first pieces had (the kinds are drawn 0.24 to 0.36 tall, while every collider is 0.3 and the stack
+// settles a little under each piece).
+TEST_F(StackInPlay, PerfectPlayKeepsTheClearanceAboveTheStackAndNeverLoses) {
+    constexpr int Pieces = 300;
+    constexpr float baseTop = 0.3f;  // the bottom bun's collider, centred 0.15 above the plate
+    // The highest point of the pieces that have landed, the bottom bun's top before any.
+    auto stackTop = [&] {
+        float top = baseTop;
+        for (const Engine::Ref<IngredientPhysical>& ref : Stack()) {
+            const IngredientPhysical* piece = ref.Get();
+            if (piece && piece->HasRecordedImpact())
+                top = std::max(top, piece->GetTransform().Position().y + 0.5f * PieceHeight);
+        }
+        return top;
+    };
+    std::vector<float> clearances;  // per piece, the lowest clearance while it was carried
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_TRUE(controller_->IsPlayingGame()) << "lost after " << Stack().size() << " pieces";
+            if (!controller_->IsPlayingGame()) return true;
+            Engine::Transform* carried = mover_->MovementTransform();
+            if (!carried || !dropper_->IsMonitoringForDrop() || Stack().empty() ||
+                &Stack().back()->GetTransform() != carried) {
+                return Stack().size() > static_cast<std::size_t>(Pieces);
+            }
+            const std::size_t index = Stack().size() - 1;
+            if (clearances.size() <= index) clearances.resize(index + 1, 1e9f);
+            const Vector3 p = carried->Position();
+            clearances[index] = std::min(clearances[index], p.y - 0.5f * PieceHeight - stackTop());
+            if (p.x >= 0.0f) {
+                carried->SetPosition({0.0f, p.y, 0.0f});
+                dropper_->DropIngredient();
+            }
+            return false;
+        },
+        2.0f * Pieces));
+    ASSERT_TRUE(controller_->IsPlayingGame());
+    ASSERT_GE(clearances.size(), static_cast<std::size_t>(Pieces));
+    const float first = clearances[1];  // the second piece is the first over a piece of the game
+    float lowest = first;
+    float highest = first;
+    for (std::size_t i = 1; i < clearances.size(); ++i) {
+        lowest = std::min(lowest, clearances[i]);
+        highest = std::max(highest, clearances[i]);
+        EXPECT_NEAR(clearances[i], first, 0.08f) << "piece " << i;
+    }
+    EXPECT_GT(lowest, 0.3f);
+    RecordProperty("ClearanceBand", std::to_string(lowest) + " to " + std::to_string(highest));
 }
 
 // At the end of a game every stack, however tidy, is blown over: within two seconds every piece but
