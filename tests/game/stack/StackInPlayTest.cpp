@@ -19,7 +19,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SceneSearch.h"
 
 namespace {
 
@@ -248,6 +250,26 @@ TEST_F(StackInPlay, PerfectPlayKeepsTheClearanceAboveTheStackAndNeverLoses) {
     }
     EXPECT_GT(lowest, 0.3f);
     RecordProperty("ClearanceBand", std::to_string(lowest) + " to " + std::to_string(highest));
+}
+
+// The tap on "Play again" is the button's alone: the dropper, still armed with the piece the ended game
+// let go, takes no drop from it before the scene reloads.
+TEST_F(StackInPlay, ThePlayAgainTapDropsNothingInTheEndedGame) {
+    BuildTidyStack(2);
+    ASSERT_TRUE(StepUntil([&] { return dropper_->IsMonitoringForDrop(); }, 2.0f));
+    int drops = 0;
+    dropper_->dropIngredientAction.Add([&] { ++drops; });
+    IngredientPhysical& top = Piece(Stack().size() - 1);
+    top.detectedFallAction.Invoke(top);  // the top piece reports a fall: the game ends
+    ASSERT_TRUE(controller_->IsInEndGame());
+    Engine::GameObject* restart = TestSupport::FindNamed("RestartButton");
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return restart->ActiveInHierarchy(); }, 2.0f));
+    engine_.Step();  // laid out
+    const Engine::Rect r = restart->GetComponent<Engine::RectTransform>()->ScreenRect();
+    engine_.Backend().Tap({r.x + 0.5f * r.width, r.y + 0.5f * r.height});
+    ASSERT_TRUE(StepUntil([&] { return !controller_; }, 1.0f)) << "the tap did not reload the game";
+    EXPECT_EQ(drops, 0);
 }
 
 // At the end of a game every stack, however tidy, is blown over: within two seconds every piece but
