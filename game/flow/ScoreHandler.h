@@ -10,7 +10,7 @@ class IngredientPhysical;
 
 /// Counts one point for every spawned ingredient that lands while a game is played and keeps the best
 /// score in preference storage (never in memory: every read goes to storage), handing both to the scene
-/// as text.
+/// as text. A game that raised the best has storage write it out when it ends.
 class ScoreHandler final : public GameplayBehaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;
@@ -36,6 +36,7 @@ public:
 
     void OnInitialise(GameplayController& gameplayController) override;
     void OnPreStartGameplay(bool fromRestart) override;
+    void OnEndGameplay(bool gameplaySuccess) override;
 
 private:
     void OnIngredientLandedOnStack(IngredientPhysical& ingredientPhysical);
@@ -43,4 +44,5 @@ private:
     void OnHighscoreDetected();
 
     std::int32_t score_ = 0;
+    bool raisedBest_ = false;  // in the current game
 };
