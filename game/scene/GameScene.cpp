@@ -58,6 +58,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/AnimatedProperty.h"
@@ -284,7 +285,9 @@ void GameScene::Build(Engine::Scene&) {
     Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
     GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
-    const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
+    // Only where the player has a keyboard to hand: not on a touch device, a phone's page included.
+    const bool keyboard = !Engine::Input::PrimaryInputIsTouch() &&
+                          Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
                           Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
     Label(
         UiObject("TapToStartText", tapToStart, Box({0.5f, 1.0f}, {0, keyboard ? -44.0f : -60.0f}, {400, 60})),
