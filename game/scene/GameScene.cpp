@@ -18,7 +18,9 @@
 //   too. Pieces that touch are pushed up together, so a short stack needs a hard kick to come apart;
 //   with a sparser spacing a stack shorter than the spacing would get no explosion at all.
 // - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
-//   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
+//   toppling stack is seen. Starting orthographic size 4.2, grown on narrow screens so that the view
+//   is always 3.5 wide to each side: the path's ends (2.2) with the widest piece on them (radius 1.1)
+//   and a little for the camera's sideways follow, so pieces start and end on screen on any phone.
 
 #include "game/scene/GameScene.h"
 
@@ -383,7 +385,7 @@ void GameScene::Build(Engine::Scene&) {
                 StackHeightBroadcaster::Settings{Ref<IngredientPhysical>(original)});
     CameraControl& cameraControl = GameObject::Create("CameraControl", g)
                                        .AddComponent<CameraControl>(CameraControl::Settings{
-                                           Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});
+                                           Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f, 3.5f});
 
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);
