@@ -140,7 +140,7 @@ std::shared_ptr<const Engine::AnimationClip> PopClip() {
 std::shared_ptr<const Engine::AnimationClip> EndGameClip() {
     auto clip = std::make_shared<Engine::AnimationClip>("ScoreEndGame");
     clip->SetCurve("", Engine::AnimatedProperty{"anchoredPosition.y", &SetAnchoredY},
-                   Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -380.0f));
+                   Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -350.0f));
     clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(),
                    Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
     clip->SetCurve("", Engine::AnimatedProperties::LocalScaleY(),
@@ -255,9 +255,10 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
     canvas.AddComponent<Engine::Canvas>(0);
-    // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score.
+    // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score;
+    // its foot stays above the plate and the bun left on it, however far a narrow screen widens the view.
     const Color panelInk = Color(0.08f, 0.1f, 0.18f, 0.75f);
-    GameObject& gameOverPanel = UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -420}, {340, 250}));
+    GameObject& gameOverPanel = UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -390}, {340, 250}));
     Decor(gameOverPanel, panelInk, 36);
     Label(UiObject("PanelBestLabel", gameOverPanel, Box({0.5f, 0.0f}, {-50, 44}, {140, 50})), "BEST", 30,
           Color::FromBytes(255, 214, 120));
@@ -304,12 +305,15 @@ void GameScene::Build(Engine::Scene&) {
     Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
     GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
     Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
-    // The sound switch, where a tap drops nothing: under the start prompt and under the end-of-game panel.
+    // The sound switch, where a tap drops nothing: under the start prompt, and under Play again at the end
+    // of a game (under the panel it lay over the plate and the bottom of the stack).
+    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
+    // player's display.
+    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     std::vector<Ref<Engine::Text>> soundLabels;
     std::vector<Ref<Engine::Button>> soundButtons;
-    for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
+    for (GameObject* parent : {&tapToStart, &restartButton}) {
         GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
-        // Nearly opaque: under the end-of-game panel it lies over the white plate.
         button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(30);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
         button.AddComponent<Keld::UI::TouchTarget>();
@@ -317,9 +321,6 @@ void GameScene::Build(Engine::Scene&) {
             Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
                   Color::FromBytes(255, 214, 120)));
     }
-    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
-    // player's display.
-    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(60);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
     restartButton.AddComponent<Keld::UI::TouchTarget>();

@@ -20,7 +20,7 @@ CameraControl::CameraControl(Settings settings)
 float CameraControl::SizeForScreen() const {
     const Engine::Vector2 screen = Engine::Input::ScreenSize();
     if (minimumHalfWidth_ <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 0.0f;
-    return std::max(0.0f, minimumHalfWidth_ * screen.y / screen.x - startCamSize_);
+    return minimumHalfWidth_ * screen.y / screen.x;
 }
 
 void CameraControl::OnInitialise(GameplayController& gameplayController) {
@@ -33,7 +33,7 @@ void CameraControl::OnInitialise(GameplayController& gameplayController) {
     startCamSize_ = camera->OrthographicSize();
     targetCameraSize_ = startCamSize_;
     // Framed for this screen from the first frame, rather than zooming out in view.
-    camera->SetOrthographicSize(startCamSize_ + SizeForScreen());
+    camera->SetOrthographicSize(std::max(startCamSize_, SizeForScreen()));
 }
 
 void CameraControl::OnPreStartGameplay(bool fromRestart) {
@@ -78,5 +78,5 @@ void CameraControl::Update() {
     transform->SetPosition(p + (targetPosition_ - p) * f);
     const float s = camera->OrthographicSize();
     const float g = Engine::Mathf::Clamp01(dt * cameraSizeChangeSpeed_);
-    camera->SetOrthographicSize(s + (targetCameraSize_ + SizeForScreen() - s) * g);
+    camera->SetOrthographicSize(s + (std::max(targetCameraSize_, SizeForScreen()) - s) * g);
 }

@@ -17,8 +17,9 @@ class IngredientPhysical;
 /// where it started and widens its view, so the toppling stack is seen whole.
 ///
 /// However narrow the screen, the view stays at least `minimumHalfWidth` wide to each side of the camera:
-/// the sizes it eases to (and the size it starts with) grow by what the screen's aspect asks beyond the
-/// start size, so on a phone the mover's path is seen from end to end.
+/// the size it eases to (and the size it starts with) is never less than the screen's aspect asks for,
+/// so on a phone the mover's path is seen from end to end. The widening at the end of a game comes on
+/// top of the start size, up to where the screen's own need already reaches.
 class CameraControl final : public GameplayBehaviour {
 public:
     enum class State : std::int32_t { MovingUp = 0, ReturningToBase = 1 };
@@ -46,8 +47,8 @@ public:
     State CurrentState() const { return currentState_; }
     Engine::Vector3 TargetPosition() const { return targetPosition_; }
     float TargetCameraSize() const { return targetCameraSize_; }
-    /// What the orthographic size grows by on the screen now to keep `minimumHalfWidth` in view
-    /// (unit: world units; 0 on a screen wide enough).
+    /// The least orthographic size that keeps `minimumHalfWidth` in view on the screen now (unit: world
+    /// units; 0 without that setting).
     float SizeForScreen() const;
 
     void OnInitialise(GameplayController& gameplayController) override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,94 @@ TEST(PhoneScreenTest, PiecesStartAndEndOnScreen) {
                 EXPECT_LE(p.x, 1.0f) << "off the right edge at x " << at.x + side;
             }
         }
+    }
+}
+
+/// Where `object`'s renderers (its children's included) lie on the screen now (unit: screen units).
+Engine::Rect OnScreen(const GameObject& object) {
+    const Engine::Camera* camera = FindComponent<Engine::Camera>();
+    const Engine::Vector2 screen = Engine::Input::ScreenSize();
+    std::vector<Engine::MeshRenderer*> renderers;
+    object.GetComponentsInChildren(renderers);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Engine::MeshRenderer* r : renderers) {
+        const Engine::Bounds b = r->Bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p{corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y,
+                            corner & 4 ? b.Max().z : b.Min().z};
+            const Vector3 s = camera->WorldToScreenPoint(p, screen.x, screen.y);
+            x0 = std::min(x0, s.x);
+            y0 = std::min(y0, s.y);
+            x1 = std::max(x1, s.x);
+            y1 = std::max(y1, s.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const Engine::Rect& r) {
+    std::ostringstream text;
+    text << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return text.str();
+}
+
+/// The game scene, its tutorial done, on `shape`: started by a tap, then left alone until the first
+/// piece rides off its path and the game ends, and until the camera has come to rest on the plate.
+struct GameOverOn {
+    TestSupport::TempDirectory data;
+    TestSupport::HeadlessEngine engine;
+
+    explicit GameOverOn(const Shape& shape) : engine(GameBuildList(), Options(data)) {
+        ShowOn(engine, shape);
+        engine.Step();
+        for (int frame = 0; frame < 120; ++frame) engine.Step();
+        engine.Backend().Tap({Engine::Input::ScreenSize().x * 0.5f, 600.0f});
+        GameObject* panel = TestSupport::FindNamed("GameOverPanel");
+        for (int frame = 0; frame < 1200 && !panel->ActiveInHierarchy(); ++frame) engine.Step();
+        EXPECT_TRUE(panel->ActiveInHierarchy()) << "the game never ended";
+        engine.StepSeconds(5.0f);
+    }
+
+    static TestSupport::HeadlessEngine::Options Options(const TestSupport::TempDirectory& data) {
+        std::ofstream(data.Path() / "prefs.json")
+            << R"({"values":{"CompletedTutorialSaveDataKey":{"int":1}},"version":1})";
+        return TestSupport::HeadlessEngine::Options::WithDataDirectory(data.Path());
+    }
+};
+
+// At the end of a game the plate and the bun left on it stay in sight: nothing of the game-over
+// screen (the panel, its banner, the score, Play again, the sound switch) lies over them.
+TEST(PhoneScreenTest, TheGameOverScreenLeavesThePlateAndTheBaseOfTheStackInSight) {
+    std::vector<Shape> shapes(std::begin(portraitPhones), std::end(portraitPhones));
+    shapes.insert(shapes.end(), std::begin(landscapePhones), std::end(landscapePhones));
+    shapes.push_back({540, 960});
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.Name());
+        GameOverOn game(shape);
+        Engine::Rect base = OnScreen(*TestSupport::FindNamed("Plate"));
+        const Engine::Rect bun = OnScreen(*TestSupport::FindNamed("Ingredient"));
+        base = {std::min(base.x, bun.x), std::min(base.y, bun.y),
+                std::max(base.x + base.width, bun.x + bun.width) - std::min(base.x, bun.x),
+                std::max(base.y + base.height, bun.y + bun.height) - std::min(base.y, bun.y)};
+        int shown = 0;
+        for (const char* name :
+             {"GameOverPanel", "NewBestBanner", "ScorePanel", "RestartButton", "SoundButton"}) {
+            // The sound switch of the game-over screen: the one that shows now.
+            std::vector<Engine::RectTransform*> rects;
+            for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+                root->GetComponentsInChildren(rects);
+            for (const Engine::RectTransform* r : rects) {
+                if (r->GetGameObject().Name() != name) continue;
+                ++shown;
+                EXPECT_FALSE(Overlap(r->ScreenRect(), base))
+                    << name << " " << Describe(r->ScreenRect()) << " lies over the plate " << Describe(base);
+            }
+        }
+        EXPECT_GE(shown, 4);
     }
 }
 
