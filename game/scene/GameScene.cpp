@@ -32,7 +32,6 @@
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
 #include "framework/ui/BesideOnWideScreens.h"
-#include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
@@ -45,6 +44,7 @@
 #include "game/scene/HiddenInCopies.h"
 #include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
+#include "game/scene/ScaleForSmallScreens.h"
 #include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
 #include "game/stack/CameraControl.h"
@@ -185,6 +185,25 @@ Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size
     return l;
 }
 
+/// The same box, positioned by the point `pivot` of it (a fraction of its size), about which it grows.
+Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
+    Engine::RectTransform::Layout l = Box(anchor, position, size);
+    l.pivot = pivot;
+    l.anchoredPosition = {position.x + (pivot.x - 0.5f) * size.x, position.y + (pivot.y - 0.5f) * size.y};
+    return l;
+}
+
+/// A corner radius past half of any button's height: drawn clamped, the ends stay round at any size.
+constexpr float PillRadius = 1000.0f;
+
+/// Grows an element where a phone on its side shows it too small: its words to 12 CSS pixels and, for
+/// a button, itself to a thumb's size, in proportion.
+void ReadableOnSmallScreens(GameObject& o, bool tapTarget = false) {
+    ScaleForSmallScreens::Settings s;
+    if (tapTarget) s.minimumTargetMillimetres = ScaleForSmallScreens::ThumbMillimetres;
+    o.AddComponent<ScaleForSmallScreens>(s);
+}
+
 }  // namespace
 
 void GameScene::Build(Engine::Scene&) {
@@ -258,8 +277,11 @@ void GameScene::Build(Engine::Scene&) {
     // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score;
     // its foot stays above the plate and the bun left on it, however far a narrow screen widens the view.
     const Color panelInk = Color(0.08f, 0.1f, 0.18f, 0.75f);
-    GameObject& gameOverPanel = UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -390}, {340, 250}));
+    // Where a small screen grows it, it grows upwards, away from the plate.
+    GameObject& gameOverPanel =
+        UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -390}, {340, 250}, {0.5f, 0.0f}));
     Decor(gameOverPanel, panelInk, 36);
+    ReadableOnSmallScreens(gameOverPanel);
     Label(UiObject("PanelBestLabel", gameOverPanel, Box({0.5f, 0.0f}, {-50, 44}, {140, 50})), "BEST", 30,
           Color::FromBytes(255, 214, 120));
     Engine::Text& panelBestText =
@@ -276,8 +298,11 @@ void GameScene::Build(Engine::Scene&) {
         Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
     // BEST on a soft dark panel, so it reads on any sky (its small gold label too: the panel is dark
     // enough for it over the palest sky).
-    GameObject& bestPanel = UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}));
+    // It grows from its corner where a small screen needs it larger.
+    GameObject& bestPanel =
+        UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}, {1.0f, 1.0f}));
     Decor(bestPanel, panelInk, 18);
+    ReadableOnSmallScreens(bestPanel);
     Label(UiObject("BestLabel", bestPanel, Box({0.5f, 1.0f}, {0, -22}, {140, 30})), "BEST", 22,
           Color::FromBytes(255, 214, 120));
     Engine::Text& bestText =
@@ -306,24 +331,24 @@ void GameScene::Build(Engine::Scene&) {
     GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
     Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
     // The sound switch, where a tap drops nothing: under the start prompt, and under Play again at the end
-    // of a game (under the panel it lay over the plate and the bottom of the stack).
-    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
-    // player's display.
+    // of a game (under the panel it lay over the plate and the bottom of the stack). Each is a pill that
+    // grows whole, words and all, to a thumb's size on the player's display.
+    // Play again: a pill too, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     std::vector<Ref<Engine::Text>> soundLabels;
     std::vector<Ref<Engine::Button>> soundButtons;
     for (GameObject* parent : {&tapToStart, &restartButton}) {
-        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
-        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(30);
+        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {180, 60}));
+        button.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
-        button.AddComponent<Keld::UI::TouchTarget>();
+        ReadableOnSmallScreens(button, true);
         soundLabels.emplace_back(
-            Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
-                  Color::FromBytes(255, 214, 120)));
+            Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
+                  SoundSwitch::Label(true), 28, SoundSwitch::LabelColor));
     }
-    restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(60);
+    restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(PillRadius);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
-    restartButton.AddComponent<Keld::UI::TouchTarget>();
+    ReadableOnSmallScreens(restartButton, true);
     Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
     // On a wide (short) screen each sound switch moves up beside what it lies under: below it there is
     // no room once both are a thumb tall.

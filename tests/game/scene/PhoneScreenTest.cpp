@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "game/GameBuildList.h"
+#include "game/scene/PauseMenu.h"
 #include "game/stack/TransformMover.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/support/HeadlessEngine.h"
@@ -193,6 +196,89 @@ TEST(PhoneScreenTest, TheGameOverScreenLeavesThePlateAndTheBaseOfTheStackInSight
             }
         }
         EXPECT_GE(shown, 4);
+    }
+}
+
+// Words stay readable at every size a phone has, upright or on its side: at least 12 CSS pixels tall
+// (on a phone on its side the screen's 960 units are only 320 to 412 CSS pixels). And a sound switch
+// that grows to a thumb's height stays a pill, not a square.
+TEST(PhoneScreenTest, WordsStayAtLeastTwelveCssPixelsAndTheSoundSwitchStaysAPill) {
+    std::vector<Shape> shapes(std::begin(portraitPhones), std::end(portraitPhones));
+    shapes.insert(shapes.end(), std::begin(landscapePhones), std::end(landscapePhones));
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.Name());
+        TestSupport::HeadlessEngine engine(GameBuildList());
+        engine.Backend().SetPrimaryInputIsTouch(true);
+        ShowOn(engine, shape);
+        engine.Step();
+        GameObject& pause = PauseMenu::Create().GetGameObject();
+        // Every screen at once: the start screen, the tutorial's prompt, the end of a game, the pause menu.
+        for (const char* name : {"Title", "TapToStart", "TapToDrop", "GameOverPanel", "RestartButton"})
+            TestSupport::FindNamed(name)->SetActive(true);
+        TestSupport::FindNamed(pause, "Canvas(Pause)")->SetActive(true);
+        engine.Step(2);
+        const float cssPerUnit = static_cast<float>(shape.height) / 960.0f;
+        std::vector<Engine::Text*> texts;
+        for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            root->GetComponentsInChildren(texts);
+        pause.GetComponentsInChildren(texts);
+        int checked = 0;
+        for (const Engine::Text* text : texts) {
+            if (text->GetText().empty()) continue;
+            const auto* rect = text->GetGameObject().GetComponent<Engine::RectTransform>();
+            const float css = static_cast<float>(text->FontSize()) * rect->ScreenScale().y * cssPerUnit;
+            EXPECT_GE(css, 12.0f) << text->GetGameObject().Name() << " \"" << text->GetText() << "\"";
+            ++checked;
+        }
+        EXPECT_GE(checked, 12);
+        std::vector<Engine::RectTransform*> rects;
+        for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            root->GetComponentsInChildren(rects);
+        pause.GetComponentsInChildren(rects);
+        int switches = 0;
+        for (const Engine::RectTransform* rect : rects) {
+            if (rect->GetGameObject().Name() != "SoundButton") continue;
+            ++switches;
+            const Engine::Rect r = rect->ScreenRect();
+            EXPECT_GE(r.width, 2.5f * r.height) << "a sound switch " << Describe(r) << " is no pill";
+        }
+        EXPECT_EQ(switches, 3);
+    }
+}
+
+// One look for one control: the pause menu's sound switch is the game's dark pill with the same words,
+// "Sound on" or "Sound off", and its other buttons are pills as every button of the game is.
+TEST(PhoneScreenTest, EverySoundSwitchLooksAndReadsAlikeAndEveryButtonIsAPill) {
+    TestSupport::HeadlessEngine engine(GameBuildList());
+    engine.Step();
+    PauseMenu& menu = PauseMenu::Create();
+    menu.Open();
+    engine.Step();
+    std::vector<Engine::Image*> images;
+    for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        root->GetComponentsInChildren(images, true);
+    menu.GetGameObject().GetComponentsInChildren(images, true);
+    std::vector<const Engine::Image*> switches;
+    for (const Engine::Image* image : images) {
+        const GameObject& o = image->GetGameObject();
+        if (!o.GetComponent<Engine::Button>()) continue;
+        const Engine::Vector2 size = o.GetComponent<Engine::RectTransform>()->SizeDelta();
+        EXPECT_GE(image->CornerRadius(), 0.5f * size.y) << o.Name() << " is not a pill";
+        if (o.Name() == "SoundButton") switches.push_back(image);
+    }
+    ASSERT_EQ(switches.size(), 3u);
+    auto label = [](const Engine::Image* pill) {
+        return TestSupport::FindNamed(const_cast<GameObject&>(pill->GetGameObject()), "SoundText");
+    };
+    for (const bool on : {true, false}) {
+        for (const Engine::Image* pill : switches) {
+            EXPECT_EQ(pill->GetColor(), switches[0]->GetColor());
+            ASSERT_NE(label(pill), nullptr) << "a sound switch without its words";
+            const Engine::Text* words = label(pill)->GetComponent<Engine::Text>();
+            EXPECT_EQ(words->GetText(), on ? "Sound on" : "Sound off");
+            EXPECT_EQ(words->GetColor(), label(switches[0])->GetComponent<Engine::Text>()->GetColor());
+        }
+        menu.ToggleSound();
     }
 }
 
