@@ -430,6 +430,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.pending.unitsPerMillimetre = m.UnitsPerMillimetre();
     m.primaryInputIsTouch = Impl::PrimaryInputIsTouch();
     m.pending.primaryInputIsTouch = m.primaryInputIsTouch;
+    Log::Info(std::string("primary input: ") + (m.primaryInputIsTouch ? "touch screen" : "pointer and keys"));
     m.renderer = std::make_unique<GlRenderer>(font.get());
     // Mesa's software renderer keeps a window's depth buffer from one frame to the next.
     m.renderer->KeepDepthBetweenFrames(SoftwareRenderer(m.window, m.context));

@@ -402,6 +402,20 @@ test("a page measures its display in CSS pixels, 160 to the inch at the device's
   }
 });
 
+test("a page on a touch device counts its primary input as touch, a page on a desktop does not", async ({ context, base }) => {
+  // A phone's browser reports a coarse primary pointer; the game then speaks of taps, not of Space.
+  for (const touch of [true, false]) {
+    const page = await context.newPage();
+    await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 2, hasTouch: touch, isMobile: touch });
+    const log = listen(page);
+    await page.goto(`${base}/?mute&verbose`);
+    const line = await log.until((l) => l.find((x) => x.includes("primary input:")), 60000, "the input line");
+    const expected = touch ? "primary input: touch screen" : "primary input: pointer and keys";
+    check(line.includes(expected), `${touch ? "with" : "without"} touch: ${line}`);
+    await page.close();
+  }
+});
+
 test("a page whose pixel ratio alone changes draws at the new ratio", async ({ context, base }) => {
   // Moving the window to another screen, or zooming, changes the ratio; the CSS size may stay, so no
   // resize event comes.
