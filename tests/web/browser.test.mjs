@@ -184,10 +184,11 @@ test("the page draws the tap-to-start screen as the desktop build does, and the 
     ink += c.r > 0.9 && c.g > 0.9 && c.b > 0.9;
   }
   check(ink > 160, `the score text is not drawn (${ink} white pixels)`);
-  // Up the plate's left side from the bottom: its white rim, in the light's shade.
+  // Up the plate's left side from just above the start prompt's panel (whose words are white too): its
+  // white rim, in the light's shade.
   const plateRim = (img) => {
-    for (let y = img.height - 1; y > img.height / 2; --y) {
-      const c = pixel(img, 135, y);
+    for (let y = Math.round(img.height * 0.74); y > img.height / 2; --y) {
+      const c = pixel(img, 200, y);
       if (c.r > 0.6 && c.g > 0.6 && Math.abs(c.r - c.b) < 0.08) return y;
     }
     return -1;
