@@ -202,8 +202,8 @@ TEST_F(StackInPlay, APieceCastsItsContactShadowOnlyOnceItHasLanded) {
 
 // A perfect player, who drops every piece the moment it is over the middle of the stack, never loses:
 // however tall the burger, a carried piece keeps the clearance above the real top of the stack that the
-// first pieces had (the kinds are drawn 0.24 to 0.36 tall, while every collider is 0.3 and the stack
-// settles a little under each piece).
+// first piece had over the bottom bun (the kinds are drawn 0.24 to 0.36 tall, while every collider is 0.3 and
+// the stack settles a little under each piece).
 TEST_F(StackInPlay, PerfectPlayKeepsTheClearanceAboveTheStackAndNeverLoses) {
     constexpr int Pieces = 300;
     constexpr float baseTop = 0.3f;  // the bottom bun's collider, centred 0.15 above the plate
@@ -240,10 +240,10 @@ TEST_F(StackInPlay, PerfectPlayKeepsTheClearanceAboveTheStackAndNeverLoses) {
         2.0f * Pieces));
     ASSERT_TRUE(controller_->IsPlayingGame());
     ASSERT_GE(clearances.size(), static_cast<std::size_t>(Pieces));
-    const float first = clearances[1];  // the second piece is the first over a piece of the game
+    const float first = clearances[0];  // over the bottom bun
     float lowest = first;
     float highest = first;
-    for (std::size_t i = 1; i < clearances.size(); ++i) {
+    for (std::size_t i = 0; i < clearances.size(); ++i) {
         lowest = std::min(lowest, clearances[i]);
         highest = std::max(highest, clearances[i]);
         EXPECT_NEAR(clearances[i], first, 0.08f) << "piece " << i;
