@@ -158,13 +158,16 @@ struct SdlBackend::Impl {
     void UpdateDrawableSize() { SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight); }
     void UpdateDensity() { pixelsPerInch = DisplayDensity::DrawablePixelsPerInch(window); }
     float UnitsPerMillimetre() const { return DisplayDensity::UnitsPerMillimetre(pixelsPerInch, Scale()); }
-    /// A page asks the browser; a desktop has a touch screen as its primary input only when one is
-    /// attached (a mouse comes with every desktop, so one attached beside it counts for little).
+    /// A page asks the browser; a desktop counts as touch only with a touch screen attached (one that
+    /// touches the screen itself: a touchpad moves a pointer like a mouse).
     static bool PrimaryInputIsTouch() {
 #if defined(__EMSCRIPTEN__)
         return Web::PrimaryInputIsTouch();
 #else
-        return SDL_GetNumTouchDevices() > 0;
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+            if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+        }
+        return false;
 #endif
     }
 
