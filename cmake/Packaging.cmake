@@ -10,6 +10,8 @@
 # The font is not installed: the game asks fontconfig for DejaVu Sans (the package depends on it).
 
 include(GNUInstallDirs)
+# The game and its desktop files; Keld's files are the Development component (cmake/Keld.cmake).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Game)
 
 set(TALL_ORDER_APP_ID org.tallorder.TallOrder)
 set(TALL_ORDER_PROJECT_URL "https://example.org/tall-order" CACHE STRING
@@ -17,6 +19,7 @@ set(TALL_ORDER_PROJECT_URL "https://example.org/tall-order" CACHE STRING
 set(TALL_ORDER_SCREENSHOT_URL "${TALL_ORDER_PROJECT_URL}/raw/main/docs" CACHE STRING
     "Where the README's screenshots (docs/*.png) are served from, for the metadata")
 
+tall_order_install_inputs(Game $<TARGET_FILE:tall-order> ${TALL_ORDER_ICON_DIR}/scalable/apps/tall-order.svg)
 install(TARGETS tall-order RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tall-order
         PATTERN README.md EXCLUDE)

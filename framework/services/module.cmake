@@ -9,8 +9,8 @@ if(TALL_ORDER_ATTRIBUTION_KEY MATCHES "^[A-Z0-9]*$")
 else()
   set(TALL_ORDER_ATTRIBUTION_KEY_SAFE "#")
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/framework/services/AttributionKeyValue.generated.h.in
-  ${CMAKE_BINARY_DIR}/generated/framework/services/AttributionKeyValue.generated.h
+configure_file(${PROJECT_SOURCE_DIR}/framework/services/AttributionKeyValue.generated.h.in
+  ${PROJECT_BINARY_DIR}/generated/framework/services/AttributionKeyValue.generated.h
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
 unset(TALL_ORDER_ATTRIBUTION_KEY_SAFE)
-target_include_directories(framework_services PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(framework_services PRIVATE $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
