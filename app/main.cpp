@@ -22,6 +22,7 @@
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignals.h"
@@ -30,6 +31,8 @@
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
+    // The engine knows no game: the name it files preferences, errors and the window under is ours.
+    Engine::Application::SetIdentity({"tall-order", "Tall Order", TALL_ORDER_VERSION});
     std::string argumentError;
     const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
     const ParseResult parsed =

@@ -12,8 +12,9 @@ namespace Keld::ThirdPartySupport {
 /// A missing or malformed key leaves attribution off, with one warning that names the problem only.
 class AttributionKey {
 public:
-    /// The key this build was configured with (CMake cache variable TALL_ORDER_ATTRIBUTION_KEY),
-    /// checked on first use; the warning for a missing or malformed key comes once per process.
+    /// The key this build was configured with (a CMake cache variable of the build, kept out of
+    /// command lines), checked on first use; the warning for a missing or malformed key comes once per
+    /// process.
     static const AttributionKey& FromBuild();
 
     /// Checks `text`; logs one warning when it is missing or malformed. For tools and tests; the game

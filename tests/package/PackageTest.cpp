@@ -71,6 +71,15 @@ TEST_F(PackageTest, AProgramLinkedTheOrdinaryWayGetsTheFrameworksStartUpWork) {
     EXPECT_EQ(out.find("[warning]"), std::string::npos) << out;
 }
 
+TEST_F(PackageTest, TheInstalledHeadersNameNoGame) {
+    ASSERT_TRUE(installed_) << installLog_;
+    std::string found;
+    EXPECT_NE(Shell("grep -rilE 'tall.order|burger' " + Quote(Prefix() / "include") + " 2>&1", &found), 0)
+        << found;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Prefix() / "include/keld/platform/engine/GameObject.h"));
+    EXPECT_FALSE(std::filesystem::exists(Prefix() / "include/keld/platform/engine/physics/BulletWorld.h"));
+}
+
 TEST_F(PackageTest, PkgConfigGivesTheSameLibrariesWhole) {
     ASSERT_TRUE(installed_) << installLog_;
     std::string libs;
