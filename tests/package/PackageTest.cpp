@@ -96,4 +96,33 @@ TEST_F(PackageTest, PkgConfigGivesTheSameLibrariesWhole) {
     EXPECT_EQ(pc.find(Prefix().string()), std::string::npos) << "the file serves any prefix:\n" << pc;
 }
 
+TEST(GamePackageTest, TheGameInstallsWithAManualPageOfEveryOptionAndItsCopyright) {
+    TestSupport::TempDirectory dir;
+    const auto prefix = dir.Path() / "prefix";
+    std::string log;
+    ASSERT_EQ(Shell(Quote(TALL_ORDER_CMAKE) + " --install " + Quote(TALL_ORDER_BUILD_DIR) +
+                        " --component Game --prefix " + Quote(prefix) + " 2>&1",
+                    &log),
+              0)
+        << log;
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/doc/tall-order/copyright"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/doc/tall-order/changelog.gz"));
+    // The game's files only: Keld's development files are the other component.
+    EXPECT_FALSE(std::filesystem::exists(prefix / "include"));
+
+    std::string page, help;
+    ASSERT_EQ(Shell("gzip -dc " + Quote(prefix / "share/man/man6/tall-order.6.gz"), &page), 0);
+    ASSERT_EQ(Shell(Quote(prefix / "bin/tall-order") + " --help", &help), 0);
+    std::istringstream lines(help);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string name = line.substr(2, line.find(' ', 2) - 2), escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(escaped), std::string::npos) << name << " is not in the page:\n" << page;
+        ++options;
+    }
+    EXPECT_GT(options, 10) << help;
+}
+
 }  // namespace
