@@ -11,12 +11,14 @@
 #include <string>
 
 #include "app/AppIcon.h"
+#include "app/AttributionKeyValue.generated.h"
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
+#include "framework/services/AttributionKey.h"
 #include "game/GameBuildList.h"
 #include "game/scene/MotionPreference.h"
 #include "game/scene/PauseMenu.h"
@@ -33,6 +35,7 @@
 int main(int argc, char** argv) {
     // The engine knows no game: the name it files preferences, errors and the window under is ours.
     Engine::Application::SetIdentity({"tall-order", "Tall Order", TALL_ORDER_VERSION});
+    Keld::ThirdPartySupport::AttributionKey::SetBuildKey(Generated::AttributionKeyValue);
     std::string argumentError;
     const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
     const ParseResult parsed =
