@@ -2,6 +2,10 @@
 // creates the engine on the chosen backend and runs the game's build list until the player quits.
 // What differs in a browser (who drives the frames, how the program ends) is the host's part.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,7 +33,35 @@
 #include "platform/host/Host.h"
 #include "platform/sdl/SdlBackend.h"
 
+namespace {
+
+// What a write to a closed or full output does must never end the program before it has saved:
+// SIGPIPE (a reader gone) and SIGXFSZ (past `ulimit -f`) become failed writes, which are reported. This
+// runs first, before anything is written, a bad option's message included.
+void TurnWriteSignalsIntoErrors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A standard stream started closed (`>&-`) keeps its number taken by /dev/null opened for reading, so
+// that writing to it still fails (and the game lines' failure is reported), and the first file the
+// program opens does not become its standard output by accident.
+void HoldClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    TurnWriteSignalsIntoErrors();
+    HoldClosedStandardStreams();
     std::string argumentError;
     const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
     const ParseResult parsed =
@@ -192,6 +224,8 @@ int main(int argc, char** argv) {
             return 128 + signal;
         }
         if (!traced) return 1;
+        if (const GameReporter* reporter = runtime.FindModule<GameReporter>(); reporter && reporter->Failed())
+            return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
         return 0;
     };
