@@ -3,11 +3,15 @@
 // What differs in a browser (who drives the frames, how the program ends) is the host's part.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -57,6 +61,16 @@ void HoldClosedStandardStreams() {
     }
 }
 
+// Empty when `dir` can serve as the data folder: it is one, or it can be made (a folder closed to this
+// user is left to the engine, which plays without saving after one warning). Otherwise, why not.
+std::string DataDirectoryProblem(const std::filesystem::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : "it is not a directory";
+    if (errno == ENOENT || errno == EACCES) return "";
+    if (errno == ENOTDIR) return "a part of it is not a directory";
+    return std::strerror(errno);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +95,14 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "tall-order " << TALL_ORDER_VERSION << "\n";
         return 0;
+    }
+
+    if (!options.dataDirectory.empty()) {
+        if (const std::string problem = DataDirectoryProblem(options.dataDirectory); !problem.empty()) {
+            Engine::Host::ReportError("option --data-dir: cannot keep preferences in " +
+                                      options.dataDirectory.string() + ": " + problem);
+            return 2;
+        }
     }
 
     MotionPreference::SetReduced(options.reduceMotion);
@@ -178,6 +200,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
+    // start from none, so that they neither read nor overwrite the player's best and tutorial.
+    settings.savePreferences = !(options.autoplay && options.dataDirectory.empty());
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
     // The observers listen before the first scene loads, so they see it.

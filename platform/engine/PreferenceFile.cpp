@@ -320,9 +320,12 @@ private:
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
     const std::string prefix = file.filename().string() + ".tmp";
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
+    // Walked by hand: the range-for's increment would throw on an error.
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(it->path(), ignored);
     }
 }
 
@@ -386,13 +389,18 @@ void PreferenceFile::Load() {
     wrongTypeWarned_.clear();
     seen_.reset();
     refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
-    blocked_ = false;
+    blocked_ = file_.empty();
+    if (blocked_) return;
 
     // Setting a damaged file aside must not race another instance renaming a sound one in; without a
     // lock file (a read-only directory) reading is still safe, since files are only ever renamed in.
+    // Nothing here may throw: a folder that cannot be looked at (a loop of links, a name too long, no
+    // permission) is found out by the read below, which says so once.
+    std::error_code folderError;
+    const bool folderExists = std::filesystem::is_directory(file_.parent_path(), folderError);
     FileLock lock;
     std::string ignored;
-    lock.Acquire(file_, std::filesystem::is_directory(file_.parent_path()), ignored);
+    lock.Acquire(file_, folderExists, ignored);
 
     Contents c = Read(file_);
     switch (c.state) {

@@ -31,12 +31,16 @@ namespace Engine {
 /// renamed it is left in place and not overwritten in that run.
 ///
 /// A write that fails logs one error naming the file and the reason; later failures stay quiet until a
-/// write succeeds again, and the values in memory carry on. Main thread only.
+/// write succeeds again, and the values in memory carry on.
+///
+/// Made with an empty path, the store lives in memory only: it starts empty and never reads or writes a
+/// file. Main thread only.
 class PreferenceFile {
 public:
     using Value = std::variant<int, float, std::string>;
     static constexpr std::size_t MaximumSize = 1024 * 1024;
 
+    /// `file` empty: in memory only.
     explicit PreferenceFile(std::filesystem::path file);
 
     /// Reads the file; a missing file is an empty store.
@@ -62,6 +66,7 @@ public:
     void NoteWrongType(std::string_view key, std::string_view askedType);
 
     bool IsDirty() const { return !changed_.empty(); }
+    /// The file; empty for a store in memory only.
     const std::filesystem::path& File() const { return file_; }
 
     /// Which file a path named when it was last looked at: a rename, a rewrite or a growth changes it.

@@ -30,12 +30,15 @@ constexpr double PrefsAutoSaveDelay = 2.0;
 // At most this many physics steps per frame, so a slow frame cannot snowball.
 constexpr int MaxFixedStepsPerFrame = 20;
 
+// Empty when there is none: no XDG_DATA_HOME, no HOME, and the working folder is gone.
 std::filesystem::path DefaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "tall-order";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tall-order";
-    return std::filesystem::current_path() / "tall-order-data";
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : here / "tall-order-data";
 }
 
 void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
@@ -104,7 +107,13 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend)
     s.settings = std::move(settings);
     s.backend = std::move(backend);
     s.platform = s.settings.editor ? RuntimePlatform::LinuxEditor : RuntimePlatform::LinuxPlayer;
-    if (s.settings.dataDirectory.empty()) s.settings.dataDirectory = DefaultDataDirectory();
+    if (s.settings.dataDirectory.empty() && s.settings.savePreferences) {
+        s.settings.dataDirectory = DefaultDataDirectory();
+        if (s.settings.dataDirectory.empty())
+            Log::Warning(
+                "No folder for the preferences: XDG_DATA_HOME and HOME are not set and the working "
+                "folder is gone; they are not saved in this run");
+    }
 
     // The placeholder scene (unnamed) is active until the first load; the persistent one never unloads.
     SceneData& placeholder = s.NewScene("", -1);
@@ -120,7 +129,9 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend)
     SceneData& templates = s.NewScene("", -1);
     s.templates = &templates;
 
-    s.prefs = std::make_unique<PreferenceFile>(s.settings.dataDirectory / "prefs.json");
+    const bool toFile = s.settings.savePreferences && !s.settings.dataDirectory.empty();
+    s.prefs = std::make_unique<PreferenceFile>(toFile ? s.settings.dataDirectory / "prefs.json"
+                                                      : std::filesystem::path());
     current = this;
 }
 

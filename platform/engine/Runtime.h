@@ -21,6 +21,9 @@ struct RuntimeSettings {
     BuildList buildList;
     /// Where preference storage lives. Empty: $XDG_DATA_HOME/tall-order (or ~/.local/share/tall-order).
     std::filesystem::path dataDirectory;
+    /// False: preference storage starts empty and lives in memory only, for a run that is not the
+    /// player's own (the bot playing), which must neither read nor change the player's.
+    bool savePreferences = true;
     /// The resources folder. Empty: "resources" beside the executable, then the build's copy.
     std::filesystem::path resourceDirectory;
     /// Run as the editor (the Linux editor platform).
