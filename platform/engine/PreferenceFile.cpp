@@ -31,8 +31,6 @@ namespace {
 constexpr int FormatVersion = 1;
 // The largest double that narrows to a finite float (anything below rounds to at most FLT_MAX).
 constexpr double FloatLimit = 0x1.ffffffp127;
-// How long a write or a load waits for another instance to finish with the file.
-constexpr auto LockPatience = std::chrono::seconds(2);
 
 using Map = std::map<std::string, PreferenceFile::Value, std::less<>>;
 
@@ -285,8 +283,10 @@ void SyncDirectory(const std::filesystem::path& dir) {
 // An exclusive advisory lock on "<file>.lock", held while it lives.
 class FileLock {
 public:
-    // `create`: make the lock file when missing. Fails with the reason in `error`.
-    bool Acquire(const std::filesystem::path& file, bool create, std::string& error) {
+    // `create`: make the lock file when missing. `patience`: how long to wait for another instance to let
+    // go; zero, one try. Fails with the reason in `error`.
+    bool Acquire(const std::filesystem::path& file, bool create, std::chrono::milliseconds patience,
+                 std::string& error) {
         std::filesystem::path lock = file;
         lock += ".lock";
         fd_ = ::open(lock.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
@@ -294,11 +294,12 @@ public:
             error = "its lock file could not be opened: " + Errno(errno);
             return false;
         }
-        const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
-                error = errno == EWOULDBLOCK ? "another instance holds its lock"
-                                             : "it could not be locked: " + Errno(errno);
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
+                busy_ = errno == EWOULDBLOCK;
+                error = busy_ ? "another instance holds its lock" : "it could not be locked: " + Errno(errno);
                 ::close(fd_);
                 fd_ = -1;
                 return false;
@@ -307,12 +308,15 @@ public:
         }
         return true;
     }
+    /// Another instance holds it (rather than: there is no lock file to be had).
+    bool Busy() const { return busy_; }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing releases the lock
     }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // Temporary files of writers that were killed. Only a writer holding the lock has one, so under the
@@ -398,9 +402,11 @@ void PreferenceFile::Load() {
     // permission) is found out by the read below, which says so once.
     std::error_code folderError;
     const bool folderExists = std::filesystem::is_directory(file_.parent_path(), folderError);
+    // Never waited for: reading is safe without it, since files are only ever renamed in. Without a lock
+    // file to be had (a read-only directory) there is no other writer to race either.
     FileLock lock;
     std::string ignored;
-    lock.Acquire(file_, folderExists, ignored);
+    lock.Acquire(file_, folderExists, std::chrono::milliseconds(0), ignored);
 
     Contents c = Read(file_);
     switch (c.state) {
@@ -420,6 +426,13 @@ void PreferenceFile::Load() {
         seen_ = c.identity;
         return;
     }
+    if (lock.Busy()) {
+        // Setting it aside must not race another instance renaming a sound file in: the first write,
+        // which holds the lock, finds the damage again and does it. Until then the entries that read are
+        // this store's own, to be written again.
+        for (const auto& [key, value] : values_) changed_.insert(key);
+        return;
+    }
     if (!SetAside(file_, c)) {
         blocked_ = true;
         return;
@@ -437,7 +450,7 @@ bool PreferenceFile::Fail(const std::string& reason) {
     return false;
 }
 
-bool PreferenceFile::Write() {
+bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
     if (blocked_) return false;
     const std::filesystem::path dir = file_.parent_path();
     std::error_code ec;
@@ -446,7 +459,7 @@ bool PreferenceFile::Write() {
 
     FileLock lock;
     std::string lockError;
-    if (!lock.Acquire(file_, true, lockError)) return Fail(lockError);
+    if (!lock.Acquire(file_, true, lockPatience, lockError)) return Fail(lockError);
     if (!staleTemporariesRemoved_) {
         RemoveStaleTemporaries(file_);
         staleTemporariesRemoved_ = true;
@@ -580,10 +593,11 @@ void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedT
         Log::Warning(what);
         return;
     }
-    // As for any damaged entry, the file as it stands is kept for whoever wants the old value back.
+    // As for any damaged entry, the file as it stands is kept for whoever wants the old value back. The
+    // lock only keeps the aside name from being taken twice; without it the copy is made all the same.
     FileLock lock;
     std::string ignored;
-    lock.Acquire(file_, true, ignored);
+    lock.Acquire(file_, true, std::chrono::milliseconds(0), ignored);
     const Contents c = Read(file_);
     const std::filesystem::path aside = FreeAsideName(file_);
     std::string failure;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -46,8 +47,10 @@ public:
     /// Reads the file; a missing file is an empty store.
     void Load();
     /// Merges this store's changes into the file and writes it atomically. The one place the file is
-    /// written. Returns false when it was not written.
-    bool Write();
+    /// written. Returns false when it was not written. While another instance holds the lock, it waits up
+    /// to `lockPatience` (none by default: a save during play is tried again later rather than stall a
+    /// frame; the last save of a run can afford to wait).
+    bool Write(std::chrono::milliseconds lockPatience = std::chrono::milliseconds(0));
 
     /// Takes in what other instances wrote to the file since this store last read or wrote it, at most
     /// once per `tick` (the engine passes its frame count): a cheap check of the file's identity, and a

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -27,6 +28,9 @@ Runtime* current = nullptr;
 
 // Preferences are written this long after the first unsaved change (unit: real s).
 constexpr double PrefsAutoSaveDelay = 2.0;
+// The last save of a run waits this long for another instance to let go of the file; saves during play
+// never wait, they are tried again later.
+constexpr std::chrono::milliseconds FinalSaveLockPatience(2000);
 // At most this many physics steps per frame, so a slow frame cannot snowball.
 constexpr int MaxFixedStepsPerFrame = 20;
 
@@ -147,7 +151,9 @@ Runtime::~Runtime() {
     for (auto& r : s.routines) r.handle.destroy();
     s.routines.clear();
     s.templates->roots.clear();
-    if (s.started && s.prefs->IsDirty()) s.prefs->Write();
+    // After the quit's own final save, what the teardown changed is tried once more without waiting again.
+    if (s.started && s.prefs->IsDirty())
+        s.prefs->Write(s.quitDelivered ? std::chrono::milliseconds(0) : FinalSaveLockPatience);
     s.modules.clear();
     current = nullptr;
 }
@@ -320,7 +326,7 @@ void Runtime::Quit() {
     s.quitDelivered = true;
     const std::vector<Behaviour*> list = s.UpdateList();
     for (Behaviour* b : list) Lifecycle::RunQuit(*b);
-    if (s.prefs->IsDirty()) s.prefs->Write();
+    if (s.prefs->IsDirty()) s.prefs->Write(FinalSaveLockPatience);
 }
 
 RuntimeModule* Runtime::FindModule(std::type_index type) {

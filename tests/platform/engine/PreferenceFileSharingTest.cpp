@@ -1,6 +1,8 @@
 // Several game instances on one data directory: each write merges into what the others wrote, so the
 // file is always whole, a best score never goes down and no instance undoes another's values.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +21,8 @@ using Engine::PreferenceFile;
 
 // One instance playing: its score climbs, and like the game it sets the best score only when its
 // score passes the best score it reads, which may be older than the file by then. Its own counter tells
-// whether anyone undid its writes.
+// whether anyone undid its writes. Like the game, a save that finds another instance writing is tried
+// again at the next chance, and the last one waits its turn.
 [[noreturn]] void Play(const std::filesystem::path& file, int id, int rounds) {
     TestSupport::LogCapture log;
     PreferenceFile prefs(file);
@@ -32,9 +35,12 @@ using Engine::PreferenceFile;
         if (score > (best ? std::get<int>(*best) : 0)) prefs.Set("HighScoreSaveDataKey", score);
         prefs.Set("rounds-" + std::to_string(id), round);
         // Like the game, it writes a while after a change, not at every change.
-        if ((round % 5 == 0 || round == rounds) && !prefs.Write()) ::_exit(2);
+        if (round % 5 == 0) prefs.Write();
     }
-    ::_exit(log.Lines().empty() ? 0 : 3);
+    if (!prefs.Write(std::chrono::seconds(10))) ::_exit(2);
+    for (const TestSupport::LogCapture::Line& line : log.Lines())
+        if (line.text.find("another instance holds its lock") == std::string::npos) ::_exit(3);
+    ::_exit(0);
 }
 
 TEST(PreferenceFileSharingTest, InstancesOnOneDirectoryNeverLowerTheBestOrUndoEachOther) {
@@ -74,7 +80,7 @@ TEST(PreferenceFileSharingTest, InstancesOnOneDirectoryNeverLowerTheBestOrUndoEa
     }
     for (int status : statuses) {
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a write failed, 3: something was logged";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the last write failed, 3: something else was logged";
     }
 
     PreferenceFile last(file);
@@ -130,6 +136,38 @@ TEST(PreferenceFileSharingTest, ARefreshTakesInWhatAnotherInstanceWrote) {
     a.Refresh(4);
     EXPECT_EQ(*a.Find("mine"), Value(6));
     EXPECT_TRUE(a.IsDirty());
+}
+
+// Another instance holding the lock: a save does not wait for it but fails, keeps its changes and goes
+// through once the lock is free; a damaged file found at start is set aside by that first save, since
+// setting it aside must not race the other's rename.
+TEST(PreferenceFileSharingTest, ASaveThatFindsTheLockTakenKeepsItsChangesForTheNextOne) {
+    TestSupport::TempDirectory dir;
+    const auto file = dir.Path() / "prefs.json";
+    std::ofstream(file) << R"({"version":1,"values":{"kept":{"int":7},"bad":{"int":"x"}}})";
+    const int other = ::open((dir.Path() / "prefs.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    TestSupport::LogCapture log;
+    PreferenceFile prefs(file);
+    prefs.Load();
+    ASSERT_NE(prefs.Find("kept"), nullptr);
+    EXPECT_EQ(*prefs.Find("kept"), PreferenceFile::Value(7));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+    prefs.Set("HighScoreSaveDataKey", 12);
+    EXPECT_FALSE(prefs.Write());
+    EXPECT_FALSE(prefs.Write());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "another instance holds its lock"), 1);
+    EXPECT_TRUE(prefs.IsDirty());
+    ::close(other);  // the other instance is done
+
+    ASSERT_TRUE(prefs.Write());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json.damaged-1"));
+    PreferenceFile reread(file);
+    reread.Load();
+    EXPECT_EQ(*reread.Find("kept"), PreferenceFile::Value(7));
+    EXPECT_EQ(*reread.Find("HighScoreSaveDataKey"), PreferenceFile::Value(12));
+    EXPECT_EQ(reread.Find("bad"), nullptr);
 }
 
 }  // namespace
