@@ -59,6 +59,9 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Store().Clear();
 }
+void PlayerPrefs::KeepMaximum(std::string_view key) {
+    Runtime::Current().State().prefs->KeepMaximum(key);
+}
 void PlayerPrefs::Save() {
     if (Store().IsDirty()) Store().Write();
 }

@@ -27,6 +27,10 @@ public:
     static void DeleteAll();
     /// Writes now (if anything changed since the last write).
     static void Save();
+    /// Declares that the integer under `key` only ever rises (a best score): when another instance of the
+    /// program on the same data directory wrote it too, the higher value is kept, never the newer. For the
+    /// running engine; declare it at start-up (a `StartupInitializer`).
+    static void KeepMaximum(std::string_view key);
 };
 
 }  // namespace Engine

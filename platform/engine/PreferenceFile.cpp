@@ -393,6 +393,7 @@ void PreferenceFile::Load() {
     wrongTypeWarned_.clear();
     seen_.reset();
     refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
+    fileGone_ = false;
     blocked_ = file_.empty();
     if (blocked_) return;
 
@@ -473,14 +474,27 @@ bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
         return false;
     }
 
-    Map merged = std::move(disk.values);
-    for (const std::string& key : changed_) {
-        // Another instance wrote this key since this store last saw the file: its value is newer.
-        if (!Same(merged, synced_, key)) continue;
-        if (const auto mine = values_.find(key); mine != values_.end()) {
-            merged.insert_or_assign(key, mine->second);
-        } else {
-            merged.erase(key);
+    Map merged;
+    if (disk.state == Contents::State::Missing) {
+        // Instances only ever rename whole files in, so a missing file erased nothing: all that is in
+        // memory goes in.
+        if (fileGone_ || seen_)
+            Log::Warning("Preference file " + file_.string() +
+                         " was gone (deleted while the game ran); it is written again from memory");
+        merged = values_;
+    } else {
+        merged = std::move(disk.values);
+        for (const std::string& key : changed_) {
+            // Another instance wrote this key since this store last saw the file: its value is newer.
+            if (!Same(merged, synced_, key)) continue;
+            if (const auto mine = values_.find(key); mine != values_.end()) {
+                merged.insert_or_assign(key, mine->second);
+            } else {
+                merged.erase(key);
+            }
+        }
+        for (const std::string& key : maximumKeys_) {
+            if (MineIsHigher(key, merged)) merged.insert_or_assign(key, values_.find(key)->second);
         }
     }
     const std::string text = Serialize(merged);
@@ -519,6 +533,7 @@ bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
     synced_ = merged;
     values_ = std::move(merged);
     changed_.clear();
+    fileGone_ = false;
     failureReported_ = false;
     return true;
 }
@@ -527,7 +542,14 @@ void PreferenceFile::Refresh(std::uint64_t tick) {
     if (tick == refreshedAt_ || blocked_) return;
     refreshedAt_ = tick;
     struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::stat(file_.c_str(), &st) != 0) {
+        if (errno == ENOENT && seen_) {
+            fileGone_ = true;
+            seen_.reset();
+        }
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) return;
     if (seen_ && *seen_ == IdentityOf(st)) return;
     Contents c = Read(file_);
     if (c.state != Contents::State::Read || c.Damaged()) return;
@@ -541,6 +563,10 @@ void PreferenceFile::Adopt(Map disk) {
     for (const auto& [key, value] : synced_) keys.insert(key);
     for (const std::string& key : keys) {
         if (Same(disk, synced_, key)) continue;
+        if (MineIsHigher(key, disk)) {
+            changed_.insert(key);  // the file is to be put right
+            continue;
+        }
         // Another instance wrote this key: its value is newer than a change made on the older view.
         changed_.erase(key);
         if (const auto theirs = disk.find(key); theirs != disk.end()) {
@@ -550,6 +576,20 @@ void PreferenceFile::Adopt(Map disk) {
         }
     }
     synced_ = std::move(disk);
+}
+
+bool PreferenceFile::MineIsHigher(const std::string& key, const Map& theirs) const {
+    if (maximumKeys_.find(key) == maximumKeys_.end()) return false;
+    const auto mine = values_.find(key);
+    if (mine == values_.end() || !std::holds_alternative<int>(mine->second)) return false;
+    const auto other = theirs.find(key);
+    if (other == theirs.end()) return true;
+    const int* otherInt = std::get_if<int>(&other->second);
+    return otherInt && *otherInt < std::get<int>(mine->second);
+}
+
+void PreferenceFile::KeepMaximum(std::string_view key) {
+    maximumKeys_.emplace(key);
 }
 
 const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {

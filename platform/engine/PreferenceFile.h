@@ -22,8 +22,11 @@ namespace Engine {
 /// Several instances may share one data directory. A write holds an advisory lock on "prefs.json.lock"
 /// while it reads the file's current contents, puts on top only the keys this store changed since it
 /// last read or wrote the file, and renames the result in. A key that another instance wrote in the
-/// meantime keeps the other's value: a change made on an older view never undoes a newer one. After a
-/// write the store holds exactly what it wrote, and `Refresh` takes in what others wrote since.
+/// meantime keeps the other's value: a change made on an older view never undoes a newer one, except
+/// for a key declared with `KeepMaximum`, where the higher value wins. After a write the store holds
+/// exactly what it wrote, and `Refresh` takes in what others wrote since. A file that has gone from
+/// under the store (deleted, with its folder or not) never means its values were erased: the next write
+/// puts every value in memory back, with one warning.
 ///
 /// Only a missing file is "no file yet". A file that cannot be read (no permission, an I/O error) gives
 /// defaults with a warning and is never overwritten in that run. A file that is not a regular file, is
@@ -68,7 +71,13 @@ public:
     /// file is kept aside as damaged before anything replaces it.
     void NoteWrongType(std::string_view key, std::string_view askedType);
 
-    bool IsDirty() const { return !changed_.empty(); }
+    /// Declares that the integer under `key` only ever rises (a best score): wherever this store and the
+    /// file disagree, at a write or a refresh, the higher integer wins, and a missing one counts lowest.
+    /// This store's own `Erase` of the key still applies. For the program's lifetime of this store.
+    void KeepMaximum(std::string_view key);
+
+    /// True while something in memory is not in the file.
+    bool IsDirty() const { return !changed_.empty() || fileGone_; }
     /// The file; empty for a store in memory only.
     const std::filesystem::path& File() const { return file_; }
 
@@ -86,6 +95,8 @@ private:
 
     bool Fail(const std::string& reason);
     void Adopt(Map disk);
+    /// True when `key` keeps its maximum and this store's value of it is above `theirs`.
+    bool MineIsHigher(const std::string& key, const Map& theirs) const;
 
     std::filesystem::path file_;
     /// What the program sees.
@@ -95,11 +106,14 @@ private:
     /// Keys set or erased since then.
     std::set<std::string, std::less<>> changed_;
     std::set<std::string, std::less<>> wrongTypeWarned_;
+    std::set<std::string, std::less<>> maximumKeys_;
     /// The file as this store last read or wrote it; none when there was none.
     std::optional<Identity> seen_;
     std::uint64_t refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
     /// The file could not be read, or a damaged one could not be moved: it is not overwritten this run.
     bool blocked_ = false;
+    /// The file this store last saw has gone: the next write writes every value again.
+    bool fileGone_ = false;
     bool failureReported_ = false;
     bool staleTemporariesRemoved_ = false;
     unsigned temporaryCounter_ = 0;

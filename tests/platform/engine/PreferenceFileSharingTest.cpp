@@ -170,4 +170,91 @@ TEST(PreferenceFileSharingTest, ASaveThatFindsTheLockTakenKeepsItsChangesForTheN
     EXPECT_EQ(reread.Find("bad"), nullptr);
 }
 
+// A best score only rises: declared so, the higher value wins wherever this store and the file disagree,
+// whether the other instance wrote while this one's new best waited (at the write, and at a refresh)
+// or wrote a lower one over it. Keys not declared so keep the rule that the newer write wins.
+TEST(PreferenceFileSharingTest, AKeyKeptAtItsMaximumNeverFallsWhenInstancesMeet) {
+    using Value = PreferenceFile::Value;
+    struct Case {
+        const char* name;
+        bool refreshFirst;  // a takes in b's write before its own write, or meets it at the write
+    };
+    for (const Case& c : {Case{"at the write", false}, Case{"at a refresh", true}}) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDirectory dir;
+        const auto file = dir.Path() / "prefs.json";
+        PreferenceFile a(file);
+        PreferenceFile b(file);
+        for (PreferenceFile* p : {&a, &b}) {
+            p->KeepMaximum("best");
+            p->Load();
+        }
+        a.Set("best", 45);  // a's new best, not yet saved
+        a.Set("other", 1);
+        b.Set("best", 44);  // b's own, lower
+        b.Set("other", 2);
+        ASSERT_TRUE(b.Write());
+        if (c.refreshFirst) {
+            a.Refresh(1);
+            EXPECT_EQ(*a.Find("best"), Value(45));
+            EXPECT_EQ(*a.Find("other"), Value(2));  // the newer write wins
+            EXPECT_TRUE(a.IsDirty());
+        }
+        ASSERT_TRUE(a.Write());
+        b.Refresh(2);
+        EXPECT_EQ(*b.Find("best"), Value(45));
+        EXPECT_EQ(*b.Find("other"), Value(2));
+
+        // b, holding 45 from the file, is overtaken by nothing: a lower value written over the file by
+        // an instance that does not know the rule is not taken in, and is written back over.
+        PreferenceFile unaware(file);
+        unaware.Load();
+        unaware.Set("best", 3);
+        ASSERT_TRUE(unaware.Write());
+        b.Refresh(3);
+        EXPECT_EQ(*b.Find("best"), Value(45));
+        ASSERT_TRUE(b.Write());
+        PreferenceFile last(file);
+        last.Load();
+        EXPECT_EQ(*last.Find("best"), Value(45));
+    }
+}
+
+// The file, or its whole folder, deleted while the game runs: nothing in memory is lost, and the next
+// write puts every value back, with one warning.
+TEST(PreferenceFileSharingTest, AFileDeletedFromUnderTheStoreIsWrittenAgainWhole) {
+    using Value = PreferenceFile::Value;
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "folder" : "file");
+        TestSupport::TempDirectory scratch;
+        const auto dir = scratch.Path() / "data";
+        const auto file = dir / "prefs.json";
+        TestSupport::LogCapture log;
+        PreferenceFile prefs(file);
+        prefs.Load();
+        prefs.Set("best", 44);
+        prefs.Set("tutorial", 1);
+        ASSERT_TRUE(prefs.Write());
+        std::filesystem::remove_all(wholeFolder ? dir : file);
+        prefs.Refresh(1);
+        EXPECT_EQ(*prefs.Find("best"), Value(44));
+        EXPECT_TRUE(prefs.IsDirty());  // saved again soon, even with no change of its own
+        prefs.Set("sound", 0);
+        ASSERT_TRUE(prefs.Write());
+        ASSERT_NE(prefs.Find("tutorial"), nullptr);
+        EXPECT_EQ(*prefs.Find("best"), Value(44));
+        EXPECT_EQ(*prefs.Find("tutorial"), Value(1));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "was gone"), 1);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        PreferenceFile reread(file);
+        reread.Load();
+        ASSERT_NE(reread.Find("best"), nullptr);
+        ASSERT_NE(reread.Find("tutorial"), nullptr);
+        ASSERT_NE(reread.Find("sound"), nullptr);
+        EXPECT_EQ(*reread.Find("best"), Value(44));
+        EXPECT_EQ(*reread.Find("tutorial"), Value(1));
+        EXPECT_EQ(*reread.Find("sound"), Value(0));
+    }
+}
+
 }  // namespace
