@@ -87,13 +87,17 @@ struct Contents {
     Map values;
     std::optional<PreferenceFile::Identity> identity;
     std::string raw;
-    // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries.
+    // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries: those that do
+    // not read, and those given more than once (which have no one value).
     std::string problem;
     std::vector<std::string> badKeys;
+    std::vector<std::string> repeatedKeys;
     // Unreadable: the reason.
     std::string error;
 
-    bool Damaged() const { return state == State::Read && (!problem.empty() || !badKeys.empty()); }
+    bool Damaged() const {
+        return state == State::Read && (!problem.empty() || !badKeys.empty() || !repeatedKeys.empty());
+    }
 };
 
 PreferenceFile::Identity IdentityOf(const struct stat& st) {
@@ -136,12 +140,52 @@ std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool
     return std::nullopt;
 }
 
+// Keys given more than once, as the parser meets them: in the top object, and per entry (by its key as
+// written) in "values" and "hex", also where the repeat is inside the entry.
+struct Repeats {
+    std::set<std::string> top;
+    std::set<std::string> values;
+    std::set<std::string> hex;
+};
+
 void Parse(Contents& c) {
+    // The parser keeps the last of repeated keys without a word: this sees every one of them.
+    struct Level {
+        std::set<std::string> keys;
+        std::string current;
+    };
+    std::vector<Level> levels;
+    Repeats repeats;
+    const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            levels.emplace_back();
+        } else if (event == Event::object_end && !levels.empty()) {
+            levels.pop_back();
+        } else if (event == Event::key && !levels.empty()) {
+            Level& level = levels.back();
+            level.current = parsed.get<std::string>();
+            if (level.keys.insert(level.current).second) return true;
+            if (levels.size() == 1) {
+                repeats.top.insert(level.current);
+            } else {
+                std::set<std::string>* in = levels[0].current == "values" ? &repeats.values
+                                            : levels[0].current == "hex"  ? &repeats.hex
+                                                                          : nullptr;
+                if (in) in->insert(levels[1].current);
+            }
+        }
+        return true;
+    };
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(c.raw);
+        doc = nlohmann::json::parse(c.raw, watch);
     } catch (const nlohmann::json::exception&) {
         c.problem = "it is not valid JSON";
+        return;
+    }
+    if (!repeats.top.empty()) {
+        c.problem = "the member " + Quoted(*repeats.top.begin()) + " appears more than once";
         return;
     }
     const auto values = doc.is_object() ? doc.find("values") : doc.end();
@@ -150,7 +194,9 @@ void Parse(Contents& c) {
         return;
     }
     for (const auto& [key, entry] : values->items()) {
-        if (std::optional<PreferenceFile::Value> v = ReadEntry(entry, false)) {
+        if (repeats.values.count(key) != 0) {
+            c.repeatedKeys.push_back(key);
+        } else if (std::optional<PreferenceFile::Value> v = ReadEntry(entry, false)) {
             c.values.insert_or_assign(key, *std::move(v));
         } else {
             c.badKeys.push_back(key);
@@ -163,6 +209,10 @@ void Parse(Contents& c) {
         return;
     }
     for (const auto& [key, entry] : hex->items()) {
+        if (repeats.hex.count(key) != 0) {
+            c.repeatedKeys.push_back(key);
+            continue;
+        }
         std::optional<std::string> raw = FromHex(key);
         std::optional<PreferenceFile::Value> v = raw ? ReadEntry(entry, true) : std::nullopt;
         if (v) {
@@ -224,13 +274,28 @@ Contents Read(const std::filesystem::path& file) {
     return c;
 }
 
+// At most ten keys by name, quoted.
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string out;
+    const std::size_t shown = std::min<std::size_t>(keys.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + Quoted(keys[i]);
+    if (keys.size() > shown) out += " and " + std::to_string(keys.size() - shown) + " more";
+    return out;
+}
+
 std::string Describe(const Contents& c) {
     if (!c.problem.empty()) return c.problem;
-    std::string keys;
-    const std::size_t shown = std::min<std::size_t>(c.badKeys.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) keys += (i ? ", " : "") + Quoted(c.badKeys[i]);
-    if (c.badKeys.size() > shown) keys += " and " + std::to_string(c.badKeys.size() - shown) + " more";
-    return (c.badKeys.size() == 1 ? "the entry " : "the entries ") + keys + " could not be read";
+    std::string what;
+    if (!c.badKeys.empty())
+        what = (c.badKeys.size() == 1 ? "the entry " : "the entries ") + KeyList(c.badKeys) +
+               " could not be read";
+    if (!c.repeatedKeys.empty()) {
+        what += (what.empty() ? "" : "; ") +
+                std::string(c.repeatedKeys.size() == 1 ? "the entry " : "the entries ") +
+                KeyList(c.repeatedKeys) + (c.repeatedKeys.size() == 1 ? " appears" : " appear") +
+                " more than once";
+    }
+    return what;
 }
 
 std::filesystem::path FreeAsideName(const std::filesystem::path& file) {

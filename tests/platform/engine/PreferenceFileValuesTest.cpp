@@ -154,4 +154,45 @@ TEST(PreferenceFileValuesTest, APartlyDamagedFileKeepsItsGoodEntries) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
 }
 
+// A key given twice has no one value: whichever a reader took would be a guess (the best score, 777
+// then 5, read as 5 with no word). It is damage like any other: named, left out, the file kept aside.
+TEST(PreferenceFileValuesTest, AKeyGivenTwiceIsDamage) {
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* named;  // what the warning names
+        bool othersKept;
+    };
+    const Case cases[] = {
+        {"an entry", R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":777},"other":{"int":1},
+            "HighScoreSaveDataKey":{"int":5}}})",
+         "\"HighScoreSaveDataKey\" appears more than once", true},
+        {"a type within an entry", R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":777,"int":5},
+            "other":{"int":1}}})",
+         "\"HighScoreSaveDataKey\" appears more than once", true},
+        {"an encoded entry", R"({"version":1,"values":{"other":{"int":1}},
+            "hex":{"6869":{"string":"00"},"6869":{"string":"01"}}})",
+         "\"6869\" appears more than once", true},
+        {"the values themselves", R"({"version":1,"values":{"HighScoreSaveDataKey":{"int":777}},
+            "values":{"HighScoreSaveDataKey":{"int":5},"other":{"int":1}}})",
+         "\"values\" appears more than once", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDirectory dir;
+        const auto file = dir.Path() / "prefs.json";
+        std::ofstream(file) << c.content;
+        TestSupport::LogCapture log;
+        PreferenceFile prefs(file);
+        prefs.Load();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, c.named), 1);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "kept aside as prefs.json.damaged-1"), 1);
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.damaged-1"), c.content);
+        EXPECT_EQ(prefs.Find("HighScoreSaveDataKey"), nullptr);
+        EXPECT_EQ(prefs.Find("hi"), nullptr);
+        EXPECT_EQ(prefs.Find("other") != nullptr, c.othersKept);
+    }
+}
+
 }  // namespace
