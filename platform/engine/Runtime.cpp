@@ -61,16 +61,32 @@ void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
 
 SceneData& RuntimeState::NewScene(std::string name, int buildIndex) {
     auto scene = std::make_unique<SceneData>();
-    scene->handle = static_cast<int>(scenes.size()) + 1;
+    // Handles are never reused, so a forgotten scene's handle can never name a newer one.
+    scene->handle = ++lastSceneHandle;
     scene->name = std::move(name);
     scene->buildIndex = buildIndex;
-    scenes.push_back(std::move(scene));
-    return *scenes.back();
+    SceneData& made = *scene;
+    scenes.emplace(made.handle, std::move(scene));
+    return made;
 }
 
 SceneData* RuntimeState::Find(int handle) const {
-    if (handle <= 0 || handle > static_cast<int>(scenes.size())) return nullptr;
-    return scenes[handle - 1].get();
+    const auto it = scenes.find(handle);
+    return it == scenes.end() ? nullptr : it->second.get();
+}
+
+void RuntimeState::NoteUnloaded(const SceneData& scene) {
+    if (scene.persistent) return;
+    if (std::find(unloadedScenes.begin(), unloadedScenes.end(), scene.handle) == unloadedScenes.end())
+        unloadedScenes.push_back(scene.handle);
+    while (unloadedScenes.size() > KeptUnloadedScenes) {
+        const auto it = scenes.find(unloadedScenes.front());
+        // Only a record that is still unloaded goes: nothing points at it any more.
+        if (it != scenes.end() && !it->second->loaded && it->second.get() != active &&
+            it->second.get() != building)
+            scenes.erase(it);
+        unloadedScenes.pop_front();
+    }
 }
 
 const std::vector<Behaviour*>& RuntimeState::UpdateList() {
