@@ -32,6 +32,7 @@
 #include "platform/adnet/ServeSettings.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
@@ -191,20 +192,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<TraceWriter> trace;
-    if (!options.traceFile.empty()) {
-        trace = std::make_unique<TraceWriter>(options.traceFile);
-        if (!trace->IsOpen()) {
-            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string());
-            return 1;
-        }
-    }
-
     // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
     // start from none, so that they neither read nor overwrite the player's best and tutorial.
     settings.savePreferences = !(options.autoplay && options.dataDirectory.empty());
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
+
+    std::unique_ptr<TraceWriter> trace;
+    if (!options.traceFile.empty()) {
+        trace = std::make_unique<TraceWriter>(options.traceFile, Engine::PlayerPrefs::FilePath());
+        if (!trace->IsOpen()) {
+            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string() + ": " +
+                                      trace->OpenError());
+            return 1;
+        }
+    }
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)

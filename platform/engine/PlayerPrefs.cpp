@@ -62,6 +62,9 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::KeepMaximum(std::string_view key) {
     Runtime::Current().State().prefs->KeepMaximum(key);
 }
+const std::filesystem::path& PlayerPrefs::FilePath() {
+    return Runtime::Current().State().prefs->File();
+}
 void PlayerPrefs::Save() {
     if (Store().IsDirty()) Store().Write();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     /// program on the same data directory wrote it too, the higher value is kept, never the newer. For the
     /// running engine; declare it at start-up (a `StartupInitializer`).
     static void KeepMaximum(std::string_view key);
+    /// The file the values are kept in; empty when they live in memory only. Valid while the engine runs.
+    static const std::filesystem::path& FilePath();
 };
 
 }  // namespace Engine

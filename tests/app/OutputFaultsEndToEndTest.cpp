@@ -100,3 +100,53 @@ TEST(OutputFaultsEndToEndTest, ASizeLimitOnFilesDoesNotKillTheFirstMessage) {
         RunScript(dir, "(ulimit -f 0; exec \"$GAME\" --games -1 2>\"$ERR\"); echo $? >\"$STATUS\"");
     EXPECT_EQ(run.status, 2);
 }
+
+TEST(OutputFaultsEndToEndTest, ATraceThatCannotBeWrittenSafelyIsRefusedBeforeTheGame) {
+    struct Case {
+        const char* name;
+        const char* setup;  // shell commands run first, in the test's folder
+        const char* trace;
+        const char* says;
+    };
+    const std::string best = R"({"values":{"HighScoreSaveDataKey":{"int":55}},"version":1})";
+    const Case cases[] = {
+        // Opening a FIFO for writing waits for a reader: the game would hang before its first frame.
+        {"a FIFO nobody reads", "mkfifo fifo", "fifo", "no program is reading"},
+        {"the preference file", "", "d/prefs.json", "preference file"},
+        {"the preference file by another name", "ln d/prefs.json other-name", "other-name",
+         "preference file"},
+        {"a folder", "mkdir folder", "folder", "trace file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDirectory dir;
+        std::filesystem::create_directories(dir.Path() / "d");
+        std::ofstream(dir.Path() / "d" / "prefs.json") << best;
+        const ScriptRun run =
+            RunScript(dir, std::string(c.setup) + (*c.setup ? "; " : "") +
+                               "\"$GAME\" --headless --autoplay --games 2 --seed 7 --data-dir d "
+                               "--trace " +
+                               c.trace + " 2>\"$ERR\"; echo $? >\"$STATUS\"");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(Lines(run.err, c.says), 1) << run.err;
+        EXPECT_EQ(Lines(run.out, "game "), 0) << run.out;
+        EXPECT_EQ(Slurp(dir.Path() / "d" / "prefs.json"), best);
+    }
+    // The preference file a run would make is refused before it exists too.
+    TestSupport::TempDirectory dir;
+    const ScriptRun fresh = RunScript(dir,
+                                      "\"$GAME\" --headless --autoplay --games 1 --seed 7 --data-dir d "
+                                      "--trace d/prefs.json 2>\"$ERR\"; echo $? >\"$STATUS\"");
+    EXPECT_EQ(fresh.status, 1) << fresh.err;
+    EXPECT_EQ(Lines(fresh.err, "preference file"), 1) << fresh.err;
+}
+
+TEST(OutputFaultsEndToEndTest, ATraceIntoAPipeThatIsReadIsWritten) {
+    TestSupport::TempDirectory dir;
+    const ScriptRun run = RunScript(dir,
+                                    "mkfifo fifo; cat fifo >read.jsonl & \"$GAME\" --headless --autoplay "
+                                    "--games 1 --seed 7 --data-dir d --trace fifo 2>\"$ERR\"; "
+                                    "echo $? >\"$STATUS\"; wait");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(Slurp(dir.Path() / "read.jsonl"), "\"event\":\"end\""), 1);
+}
