@@ -11,68 +11,25 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TextExcerpt.h"
-#include "platform/engine/Utf8.h"
+#include "platform/engine/PreferenceText.h"
 
 namespace Engine {
 
 namespace {
 
-// File shape: {"version":1,"values":{"key":{"int":5},"other":{"float":0.5},"name":{"string":"x"}}}.
-// JSON text is UTF-8, so an entry whose key or text is not goes to the member "hex" instead, with its
-// key and its text written as hexadecimal bytes: {"hex":{"6bff":{"string":"fffe"}}}. Readers that do
-// not know "hex" still read every other entry.
-constexpr int FormatVersion = 1;
-// The largest double that narrows to a finite float (anything below rounds to at most FLT_MAX).
-constexpr double FloatLimit = 0x1.ffffffp127;
-
-using Map = std::map<std::string, PreferenceFile::Value, std::less<>>;
+using Map = PreferenceText::Map;
 
 std::string Errno(int error) {
     return std::strerror(error);
 }
 
 std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    out += TextExcerpt(text, 40);
-    out += '"';
-    return out;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += Digits[b >> 4];
-        out += Digits[b & 0xF];
-    }
-    return out;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = digit(hex[i]);
-        const int lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-    }
-    return out;
+    return PreferenceText::Quote(text);
 }
 
 const char* TypeName(const PreferenceFile::Value& v) {
@@ -107,120 +64,6 @@ PreferenceFile::Identity IdentityOf(const struct stat& st) {
     id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.size = static_cast<std::int64_t>(st.st_size);
     return id;
-}
-
-std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool hexText) {
-    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto only = entry.begin();
-    const std::string& type = only.key();
-    const nlohmann::json& v = only.value();
-    if (type == "int") {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-                return static_cast<int>(u);
-        } else if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
-            if (i >= std::numeric_limits<std::int32_t>::min() &&
-                i <= std::numeric_limits<std::int32_t>::max())
-                return static_cast<int>(i);
-        }
-        return std::nullopt;
-    }
-    if (type == "float") {
-        if (!v.is_number()) return std::nullopt;
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) >= FloatLimit) return std::nullopt;
-        return static_cast<float>(d);
-    }
-    if (type == "string" && v.is_string()) {
-        if (!hexText) return v.get<std::string>();
-        if (std::optional<std::string> bytes = FromHex(v.get<std::string>())) return *std::move(bytes);
-    }
-    return std::nullopt;
-}
-
-// Keys given more than once, as the parser meets them: in the top object, and per entry (by its key as
-// written) in "values" and "hex", also where the repeat is inside the entry.
-struct Repeats {
-    std::set<std::string> top;
-    std::set<std::string> values;
-    std::set<std::string> hex;
-};
-
-void Parse(Contents& c) {
-    // The parser keeps the last of repeated keys without a word: this sees every one of them.
-    struct Level {
-        std::set<std::string> keys;
-        std::string current;
-    };
-    std::vector<Level> levels;
-    Repeats repeats;
-    const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start) {
-            levels.emplace_back();
-        } else if (event == Event::object_end && !levels.empty()) {
-            levels.pop_back();
-        } else if (event == Event::key && !levels.empty()) {
-            Level& level = levels.back();
-            level.current = parsed.get<std::string>();
-            if (level.keys.insert(level.current).second) return true;
-            if (levels.size() == 1) {
-                repeats.top.insert(level.current);
-            } else {
-                std::set<std::string>* in = levels[0].current == "values" ? &repeats.values
-                                            : levels[0].current == "hex"  ? &repeats.hex
-                                                                          : nullptr;
-                if (in) in->insert(levels[1].current);
-            }
-        }
-        return true;
-    };
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(c.raw, watch);
-    } catch (const nlohmann::json::exception&) {
-        c.problem = "it is not valid JSON";
-        return;
-    }
-    if (!repeats.top.empty()) {
-        c.problem = "the member " + Quoted(*repeats.top.begin()) + " appears more than once";
-        return;
-    }
-    const auto values = doc.is_object() ? doc.find("values") : doc.end();
-    if (!doc.is_object() || values == doc.end() || !values->is_object()) {
-        c.problem = "it has no \"values\" object";
-        return;
-    }
-    for (const auto& [key, entry] : values->items()) {
-        if (repeats.values.count(key) != 0) {
-            c.repeatedKeys.push_back(key);
-        } else if (std::optional<PreferenceFile::Value> v = ReadEntry(entry, false)) {
-            c.values.insert_or_assign(key, *std::move(v));
-        } else {
-            c.badKeys.push_back(key);
-        }
-    }
-    const auto hex = doc.find("hex");
-    if (hex == doc.end()) return;
-    if (!hex->is_object()) {
-        c.badKeys.push_back("hex");
-        return;
-    }
-    for (const auto& [key, entry] : hex->items()) {
-        if (repeats.hex.count(key) != 0) {
-            c.repeatedKeys.push_back(key);
-            continue;
-        }
-        std::optional<std::string> raw = FromHex(key);
-        std::optional<PreferenceFile::Value> v = raw ? ReadEntry(entry, true) : std::nullopt;
-        if (v) {
-            c.values.insert_or_assign(*std::move(raw), *std::move(v));
-        } else {
-            c.badKeys.push_back(key);
-        }
-    }
 }
 
 // Reads without ever blocking (a FIFO opens and reads as nothing) and without reading more than the
@@ -265,7 +108,11 @@ Contents Read(const std::filesystem::path& file) {
                 c.problem = "it is larger than 1 MB";
                 c.raw.clear();
             } else {
-                Parse(c);
+                PreferenceText::Parsed parsed = PreferenceText::Parse(c.raw);
+                c.values = std::move(parsed.values);
+                c.problem = std::move(parsed.problem);
+                c.badKeys = std::move(parsed.badKeys);
+                c.repeatedKeys = std::move(parsed.repeatedKeys);
             }
         }
     }
@@ -405,42 +252,6 @@ bool Same(const Map& a, const Map& b, const std::string& key) {
     return ia->second == ib->second;
 }
 
-// The file's text. Floats JSON cannot hold (infinity, NaN would print as null and damage the whole file)
-// are left out, with a warning, and taken out of `values` so that it matches the file.
-std::string Serialize(Map& values) {
-    nlohmann::json plain = nlohmann::json::object();
-    nlohmann::json hex = nlohmann::json::object();
-    for (auto it = values.begin(); it != values.end();) {
-        const std::string& key = it->first;
-        const PreferenceFile::Value& value = it->second;
-        if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
-            Log::Warning("Preference " + Quoted(key) +
-                         " holds a float that JSON cannot store; it is not written");
-            it = values.erase(it);
-            continue;
-        }
-        const std::string* text = std::get_if<std::string>(&value);
-        const bool encoded = !Utf8::IsValid(key) || (text && !Utf8::IsValid(*text));
-        nlohmann::json entry;
-        if (const int* i = std::get_if<int>(&value)) {
-            entry = {{"int", *i}};
-        } else if (const float* fl = std::get_if<float>(&value)) {
-            entry = {{"float", *fl}};
-        } else {
-            entry = {{"string", encoded ? ToHex(*text) : *text}};
-        }
-        if (encoded) {
-            hex[ToHex(key)] = std::move(entry);
-        } else {
-            plain[key] = std::move(entry);
-        }
-        ++it;
-    }
-    nlohmann::json doc{{"version", FormatVersion}, {"values", std::move(plain)}};
-    if (!hex.empty()) doc["hex"] = std::move(hex);
-    return doc.dump(2) + "\n";
-}
-
 }  // namespace
 
 PreferenceFile::PreferenceFile(std::filesystem::path file) : file_(std::move(file)) {
@@ -459,6 +270,8 @@ void PreferenceFile::Load() {
     seen_.reset();
     refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
     fileGone_ = false;
+    tooLargeToWrite_ = false;
+    textSize_ = PreferenceText::EmptySize;
     blocked_ = file_.empty();
     if (blocked_) return;
 
@@ -487,6 +300,7 @@ void PreferenceFile::Load() {
             break;
     }
     values_ = c.values;
+    Recount();
     if (!c.Damaged()) {
         synced_ = std::move(c.values);
         seen_ = c.identity;
@@ -562,8 +376,11 @@ bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
             if (MineIsHigher(key, merged)) merged.insert_or_assign(key, values_.find(key)->second);
         }
     }
-    const std::string text = Serialize(merged);
-    if (text.size() > MaximumSize) return Fail("the preferences would be larger than 1 MB");
+    const std::string text = PreferenceText::Format(merged);
+    if (text.size() > MaximumSize) {
+        tooLargeToWrite_ = true;
+        return Fail("the preferences would be larger than 1 MB beside what other instances wrote");
+    }
 
     std::filesystem::path temp;
     int fd = -1;
@@ -597,6 +414,7 @@ bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
     seen_ = IdentityOf(written);
     synced_ = merged;
     values_ = std::move(merged);
+    Recount();
     changed_.clear();
     fileGone_ = false;
     failureReported_ = false;
@@ -634,11 +452,8 @@ void PreferenceFile::Adopt(Map disk) {
         }
         // Another instance wrote this key: its value is newer than a change made on the older view.
         changed_.erase(key);
-        if (const auto theirs = disk.find(key); theirs != disk.end()) {
-            values_.insert_or_assign(key, theirs->second);
-        } else {
-            values_.erase(key);
-        }
+        const auto theirs = disk.find(key);
+        Put(key, theirs != disk.end() ? &theirs->second : nullptr);
     }
     synced_ = std::move(disk);
 }
@@ -662,28 +477,62 @@ const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+void PreferenceFile::Recount() {
+    textSize_ = PreferenceText::EmptySize;
+    for (const auto& [key, value] : values_) textSize_ += PreferenceText::EntrySize(key, value);
+}
+
+void PreferenceFile::Put(const std::string& key, const Value* value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        textSize_ -= PreferenceText::EntrySize(key, it->second);
+        values_.erase(it);
+    }
+    if (!value) return;
+    textSize_ += PreferenceText::EntrySize(key, *value);
+    values_.emplace(key, *value);
+}
+
 void PreferenceFile::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
-    } else if (it->second != value) {
-        it->second = std::move(value);
-    } else {
+    if (it != values_.end() && it->second == value) return;
+    const std::size_t before = it != values_.end() ? PreferenceText::EntrySize(key, it->second) : 0;
+    const std::size_t after = textSize_ - before + PreferenceText::EntrySize(key, value);
+    const std::size_t limit = it != values_.end() ? MaximumSize : MaximumSize - NewKeyReserve;
+    if (after > limit) {
+        if (!refusalWarned_) {
+            Log::Warning(
+                "Preference " + Quoted(key) +
+                " is not set: the preferences would be larger than 1 MB, which the file cannot hold; "
+                "later refusals are not logged");
+            refusalWarned_ = true;
+        }
         return;
     }
+    textSize_ = after;
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
     changed_.emplace(key);
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::Erase(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    textSize_ -= PreferenceText::EntrySize(key, it->second);
     values_.erase(it);
     changed_.emplace(key);
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::Clear() {
     for (const auto& [key, value] : values_) changed_.insert(key);
     values_.clear();
+    textSize_ = PreferenceText::EmptySize;
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedType) {

@@ -37,12 +37,18 @@ namespace Engine {
 /// A write that fails logs one error naming the file and the reason; later failures stay quiet until a
 /// write succeeds again, and the values in memory carry on.
 ///
+/// The store is always small enough to be written whole: a `Set` that would take its text past
+/// `MaximumSize` is refused with a warning (the first of a run), and a new key already past
+/// `MaximumSize - NewKeyReserve`, so that the keys it holds can still change. A write that fails because
+/// another instance's entries leave no room is not tried again until this store changes.
+///
 /// Made with an empty path, the store lives in memory only: it starts empty and never reads or writes a
 /// file. Main thread only.
 class PreferenceFile {
 public:
     using Value = std::variant<int, float, std::string>;
     static constexpr std::size_t MaximumSize = 1024 * 1024;
+    static constexpr std::size_t NewKeyReserve = 64 * 1024;
 
     /// `file` empty: in memory only.
     explicit PreferenceFile(std::filesystem::path file);
@@ -76,8 +82,8 @@ public:
     /// This store's own `Erase` of the key still applies. For the program's lifetime of this store.
     void KeepMaximum(std::string_view key);
 
-    /// True while something in memory is not in the file.
-    bool IsDirty() const { return !changed_.empty() || fileGone_; }
+    /// True while something in memory is not in the file, and writing it may succeed.
+    bool IsDirty() const { return (!changed_.empty() || fileGone_) && !tooLargeToWrite_; }
     /// The file; empty for a store in memory only.
     const std::filesystem::path& File() const { return file_; }
 
@@ -97,6 +103,10 @@ private:
     void Adopt(Map disk);
     /// True when `key` keeps its maximum and this store's value of it is above `theirs`.
     bool MineIsHigher(const std::string& key, const Map& theirs) const;
+    /// Sets `textSize_` from all of `values_`.
+    void Recount();
+    /// `values_[key] = value` (none: erased), keeping `textSize_`.
+    void Put(const std::string& key, const Value* value);
 
     std::filesystem::path file_;
     /// What the program sees.
@@ -114,6 +124,11 @@ private:
     bool blocked_ = false;
     /// The file this store last saw has gone: the next write writes every value again.
     bool fileGone_ = false;
+    /// The size of the file's text for `values_`, at most (unit: bytes).
+    std::size_t textSize_ = 0;
+    bool refusalWarned_ = false;
+    /// The last write found no room beside what others wrote: not tried again until a change.
+    bool tooLargeToWrite_ = false;
     bool failureReported_ = false;
     bool staleTemporariesRemoved_ = false;
     unsigned temporaryCounter_ = 0;
