@@ -283,8 +283,20 @@ std::string SdlBackend::NoDisplayReason() {
     if (driver && *driver) return {};
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) return {};
-    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    // A display named where no server answers (a stale DISPLAY): SDL would fall back to its offscreen
+    // driver, and the game would run in a window nobody can see until it is killed.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};  // the window's own opening says what failed
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const bool unseen =
+        chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!unseen) return {};
+    std::string named = x11 && *x11 ? std::string("DISPLAY is ") + x11 : "";
+    if (wayland && *wayland)
+        named += (named.empty() ? "WAYLAND_DISPLAY is " : " and WAYLAND_DISPLAY is ") + std::string(wayland);
+    return "no display to open a window on (" + named + ", but no display server answers there)";
 }
 
 namespace {

@@ -67,29 +67,38 @@ TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
 }
 
 TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames) {
-    TestSupport::TempDirectory dir;
-    const GameRun run = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seed 3");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    int games = 0;
-    std::istringstream out(run.out);
-    for (std::string l; std::getline(out, l);) {
-        int n = 0, score = 0, best = 0;
-        char rest = 0;
-        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 &&
-            n == games + 1)
-            ++games;
-    }
-    EXPECT_EQ(games, 3) << run.out;
-    std::string hint;
-    for (std::size_t start = 0; start < run.err.size();) {
-        const std::size_t end = run.err.find('\n', start);
-        const std::string l = run.err.substr(start, end - start);
-        if (l.rfind("tall-order: no display", 0) == 0) hint = l;
-        start = end == std::string::npos ? run.err.size() : end + 1;
-    }
-    ASSERT_FALSE(hint.empty()) << run.err;
-    for (const char* part : {"SDL_VIDEODRIVER=offscreen", "--screenshot", "browser build", "three games"}) {
-        EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
+    // No display named, or one named where no display server answers: SDL would fall back to its
+    // offscreen driver and run a window nobody sees, until killed. The timeout only keeps such a hang
+    // from stalling the suite.
+    for (const char* display : {"-u DISPLAY", "DISPLAY=:4242"}) {
+        SCOPED_TRACE(display);
+        TestSupport::TempDirectory dir;
+        const GameRun run =
+            RunGame(dir, std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display + " timeout 60",
+                    "--seed 3");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        int games = 0;
+        std::istringstream out(run.out);
+        for (std::string l; std::getline(out, l);) {
+            int n = 0, score = 0, best = 0;
+            char rest = 0;
+            if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 &&
+                n == games + 1)
+                ++games;
+        }
+        EXPECT_EQ(games, 3) << run.out;
+        std::string hint;
+        for (std::size_t start = 0; start < run.err.size();) {
+            const std::size_t end = run.err.find('\n', start);
+            const std::string l = run.err.substr(start, end - start);
+            if (l.rfind("tall-order: no display", 0) == 0) hint = l;
+            start = end == std::string::npos ? run.err.size() : end + 1;
+        }
+        ASSERT_FALSE(hint.empty()) << run.err;
+        for (const char* part :
+             {"SDL_VIDEODRIVER=offscreen", "--screenshot", "browser build", "three games"}) {
+            EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
+        }
     }
 }
 
