@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,40 @@ TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames
             EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
         }
     }
+}
+
+// On a screen shorter than the window asked for (a 1366 x 768 laptop), the window opens whole inside
+// it, in its portrait proportions, instead of centred with its top and bottom off the screen. Needs a
+// virtual X server (Xvfb); skipped where there is none.
+TEST(DesktopRunTest, TheWindowOpensWholeOnAShortScreen) {
+    if (TestSupport::Shell("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "no Xvfb";
+    TestSupport::TempDirectory dir;
+    std::string display = ":";
+    display += std::to_string(100 + ::getpid() % 800);
+    // The server goes with the shell that started it, whatever the game does.
+    const auto err = dir.Path() / "stderr.txt";
+    GameRun run;
+    run.exitCode = TestSupport::Shell(
+        "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; sleep 1; " +
+        Drawing + " DISPLAY=" + display + " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE +
+        "' --data-dir '" + dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
+        "'; status=$?; kill $xvfb; exit $status");
+    run.err = ReadFile(err);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0, x = 0, y = 0, usableWidth = 0, usableHeight = 0;
+    const std::size_t at = run.err.find("[info] window: ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    ASSERT_EQ(
+        std::sscanf(run.err.c_str() + at, "[info] window: %d x %d at %d, %d in a usable area of %d x %d",
+                    &width, &height, &x, &y, &usableWidth, &usableHeight),
+        6)
+        << run.err;
+    EXPECT_EQ(usableHeight, 768);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + width, 1366);
+    EXPECT_LE(y + height, 768);
+    EXPECT_NEAR(static_cast<double>(width) / height, 540.0 / 960.0, 0.01);
 }
 
 /// Samples SDL's disk audio driver wrote (32-bit floats, as the game opens the device), and how many are
