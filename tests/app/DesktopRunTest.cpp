@@ -116,8 +116,9 @@ TEST(DesktopRunTest, TheWindowOpensWholeOnAShortScreen) {
     GameRun run;
     run.exitCode = TestSupport::Shell(
         "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; sleep 1; " +
-        Drawing + " DISPLAY=" + display + " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE +
-        "' --data-dir '" + dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
+        "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + Drawing + " DISPLAY=" + display +
+        " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" +
+        dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
         "'; status=$?; kill $xvfb; exit $status");
     run.err = ReadFile(err);
     ASSERT_EQ(run.exitCode, 0) << run.err;
