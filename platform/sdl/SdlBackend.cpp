@@ -288,11 +288,14 @@ std::string SdlBackend::NoDisplayReason() {
         return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
     // A display named where no server answers (a stale DISPLAY): SDL would fall back to its offscreen
     // driver, and the game would run in a window nobody can see until it is killed.
+    const bool sdlWasIdle = SDL_WasInit(0) == 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};  // the window's own opening says what failed
     const char* chosen = SDL_GetCurrentVideoDriver();
     const bool unseen =
         chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // What the look started (SDL's D-Bus connection among it) ends with it, when nothing else runs.
+    if (sdlWasIdle) SDL_Quit();
     if (!unseen) return {};
     std::string named = x11 && *x11 ? std::string("DISPLAY is ") + x11 : "";
     if (wayland && *wayland)

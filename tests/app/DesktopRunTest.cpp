@@ -71,7 +71,9 @@ TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames
     // No display named, or one named where no display server answers: SDL would fall back to its
     // offscreen driver and run a window nobody sees, until killed. The timeout only keeps such a hang
     // from stalling the suite.
-    for (const char* display : {"-u DISPLAY", "DISPLAY=:4242"}) {
+    // Looking for the named display goes through SDL, whose D-Bus library keeps an allocation for the
+    // process's life: as for the runs that draw, the leak check is off then.
+    for (const std::string& display : {std::string("-u DISPLAY"), "DISPLAY=:4242 " + Drawing}) {
         SCOPED_TRACE(display);
         TestSupport::TempDirectory dir;
         const GameRun run =

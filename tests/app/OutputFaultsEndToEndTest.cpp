@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -69,10 +69,9 @@ TEST(OutputFaultsEndToEndTest, AReaderThatGoesAwayStopsTheRunWithOneMessageAndTh
     EXPECT_EQ(Lines(run.out, "game 1 "), 1) << run.out;
     EXPECT_EQ(Lines(run.err, "standard output"), 1) << run.err;
     // The best of the games played, the unprinted ones included, is on disk: never below the first's.
-    const std::regex line(R"(game 1 score (\d+) best (\d+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.out, m, line)) << run.out;
-    EXPECT_GE(StoredBest(dir.Path() / "d"), std::stoi(m[2]));
+    int score = 0, best = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "game 1 score %d best %d", &score, &best), 2) << run.out;
+    EXPECT_GE(StoredBest(dir.Path() / "d"), best);
 }
 
 TEST(OutputFaultsEndToEndTest, LinesThatCannotBeWrittenFailTheRun) {

@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -50,10 +51,12 @@ private:
 };
 
 int HighestBest(const std::string& out) {
-    const std::regex line(R"(game \d+ score \d+ best (\d+))");
     int best = -1;
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
-        best = std::max(best, std::stoi((*it)[1]));
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+        int n = 0, score = 0, b = 0;
+        if (std::sscanf(l.c_str(), "game %d score %d best %d", &n, &score, &b) == 3) best = std::max(best, b);
+    }
     return best;
 }
 
