@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
 
     // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
     // start from none, so that they neither read nor overwrite the player's best and tutorial.
-    settings.savePreferences = !(options.autoplay && options.dataDirectory.empty());
+    settings.savePreferences =
+        !(options.autoplay && options.dataDirectory.empty() && Engine::Host::BotGamesKeepNoPreferences());
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
 

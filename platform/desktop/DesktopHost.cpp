@@ -14,6 +14,10 @@ std::filesystem::path ResourceDirectory() {
     return {};
 }
 
+bool BotGamesKeepNoPreferences() {
+    return true;
+}
+
 void ReportError(const std::string& message) {
     std::cerr << "tall-order: " << message << "\n";
 }

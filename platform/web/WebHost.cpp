@@ -192,6 +192,10 @@ std::filesystem::path ResourceDirectory() {
     return "/resources";
 }
 
+bool BotGamesKeepNoPreferences() {
+    return false;
+}
+
 void ReportError(const std::string& message) {
     std::cerr << "tall-order: " << message << std::endl;
     EM_ASM(
