@@ -24,6 +24,9 @@ namespace {
 
 using Map = PreferenceText::Map;
 
+// How long saves during play may find the lock taken before the failure is logged.
+constexpr auto QuietLockWait = std::chrono::seconds(10);
+
 std::string Errno(int error) {
     return std::strerror(error);
 }
@@ -339,7 +342,17 @@ bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
 
     FileLock lock;
     std::string lockError;
-    if (!lock.Acquire(file_, true, lockPatience, lockError)) return Fail(lockError);
+    if (!lock.Acquire(file_, true, lockPatience, lockError)) {
+        // Another instance writing now is routine: the save is simply tried again later. Only a lock held
+        // for long (an instance stuck while holding it), or the last save of a run, is worth a word.
+        if (lock.Busy() && lockPatience.count() == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!lockBusySince_) lockBusySince_ = now;
+            if (now - *lockBusySince_ < QuietLockWait) return false;
+        }
+        return Fail(lockError);
+    }
+    lockBusySince_.reset();
     if (!staleTemporariesRemoved_) {
         RemoveStaleTemporaries(file_);
         staleTemporariesRemoved_ = true;

@@ -35,7 +35,9 @@ namespace Engine {
 /// renamed it is left in place and not overwritten in that run.
 ///
 /// A write that fails logs one error naming the file and the reason; later failures stay quiet until a
-/// write succeeds again, and the values in memory carry on.
+/// write succeeds again, and the values in memory carry on. Another instance holding the lock is no
+/// failure worth logging until saves have found it held for ten seconds, or the last save of a run
+/// (one given patience) still finds it held.
 ///
 /// The store is always small enough to be written whole: a `Set` that would take its text past
 /// `MaximumSize` is refused with a warning (the first of a run), and a new key already past
@@ -120,6 +122,8 @@ private:
     /// The file as this store last read or wrote it; none when there was none.
     std::optional<Identity> seen_;
     std::uint64_t refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
+    /// When saves during play first found another instance holding the lock; none since one took it.
+    std::optional<std::chrono::steady_clock::time_point> lockBusySince_;
     /// The file could not be read, or a damaged one could not be moved: it is not overwritten this run.
     bool blocked_ = false;
     /// The file this store last saw has gone: the next write writes every value again.

@@ -156,8 +156,11 @@ TEST(PreferenceFileSharingTest, ASaveThatFindsTheLockTakenKeepsItsChangesForTheN
     prefs.Set("HighScoreSaveDataKey", 12);
     EXPECT_FALSE(prefs.Write());
     EXPECT_FALSE(prefs.Write());
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "another instance holds its lock"), 1);
+    EXPECT_EQ(log.Lines().size(), 0u);  // routine between instances: tried again later, without a word
     EXPECT_TRUE(prefs.IsDirty());
+    // A last save that waited and still found it taken says so.
+    EXPECT_FALSE(prefs.Write(std::chrono::milliseconds(20)));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "another instance holds its lock"), 1);
     ::close(other);  // the other instance is done
 
     ASSERT_TRUE(prefs.Write());
