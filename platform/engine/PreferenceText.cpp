@@ -140,45 +140,75 @@ struct Repeats {
     std::set<std::string> hex;
 };
 
-}  // namespace
+// Finds the repeated keys in one pass of the SAX parser, in time linear in the text (the tree parser's
+// callbacks rescan an object's members at every member's end). Builds nothing.
+class RepeatFinder final : public nlohmann::json::json_sax_t {
+public:
+    Repeats repeats;
 
-PreferenceText::Parsed PreferenceText::Parse(const std::string& text) {
-    Parsed c;
-    // The parser keeps the last of repeated keys without a word: this sees every one of them.
+    bool start_object(std::size_t) override {
+        levels_.emplace_back();
+        return true;
+    }
+    bool end_object() override {
+        if (!levels_.empty()) levels_.pop_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (levels_.empty()) return true;
+        Level& level = levels_.back();
+        level.current = name;
+        if (level.keys.insert(name).second) return true;
+        if (levels_.size() == 1) {
+            repeats.top.insert(name);
+        } else {
+            std::set<std::string>* in = levels_[0].current == "values" ? &repeats.values
+                                        : levels_[0].current == "hex"  ? &repeats.hex
+                                                                       : nullptr;
+            if (in) in->insert(levels_[1].current);
+        }
+        return true;
+    }
+    // Arrays hold no keys: their objects, if any, are levels of their own below the current one.
+    bool start_array(std::size_t) override {
+        levels_.emplace_back();
+        return true;
+    }
+    bool end_array() override { return end_object(); }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
     struct Level {
         std::set<std::string> keys;
         std::string current;
     };
-    std::vector<Level> levels;
-    Repeats repeats;
-    const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start) {
-            levels.emplace_back();
-        } else if (event == Event::object_end && !levels.empty()) {
-            levels.pop_back();
-        } else if (event == Event::key && !levels.empty()) {
-            Level& level = levels.back();
-            level.current = parsed.get<std::string>();
-            if (level.keys.insert(level.current).second) return true;
-            if (levels.size() == 1) {
-                repeats.top.insert(level.current);
-            } else {
-                std::set<std::string>* in = levels[0].current == "values" ? &repeats.values
-                                            : levels[0].current == "hex"  ? &repeats.hex
-                                                                          : nullptr;
-                if (in) in->insert(levels[1].current);
-            }
-        }
-        return true;
-    };
+    std::vector<Level> levels_;
+};
+
+}  // namespace
+
+PreferenceText::Parsed PreferenceText::Parse(const std::string& text) {
+    Parsed c;
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text, watch);
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception&) {
         c.problem = "it is not valid JSON";
         return c;
     }
+    // The parser keeps the last of repeated keys without a word: this sees every one of them.
+    RepeatFinder finder;
+    nlohmann::json::sax_parse(text, &finder);
+    const Repeats& repeats = finder.repeats;
     if (!repeats.top.empty()) {
         c.problem = "the member " + Quote(*repeats.top.begin()) + " appears more than once";
         return c;
