@@ -30,9 +30,9 @@ namespace Engine {
 ///
 /// Only a missing file is "no file yet". A file that cannot be read (no permission, an I/O error) gives
 /// defaults with a warning and is never overwritten in that run. A file that is not a regular file, is
-/// larger than `MaximumSize`, or is not sound is damaged: it is renamed to "prefs.json.damaged-<n>",
-/// every entry that reads is kept, and the warning names the entries that did not. When it cannot be
-/// renamed it is left in place and not overwritten in that run.
+/// larger than `MaximumSize`, or is not sound (a key given twice included) is damaged: it is renamed to
+/// "prefs.json.damaged-<n>", every entry that reads is kept, and the warning names the entries that did not.
+/// When it cannot be renamed it is left in place and not overwritten in that run.
 ///
 /// A write that fails logs one error naming the file and the reason; later failures stay quiet until a
 /// write succeeds again, and the values in memory carry on. Another instance holding the lock is no
