@@ -3,6 +3,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/render/Camera.h"
 
 namespace Engine {
 
@@ -14,8 +15,10 @@ struct CameraView {
     float orthographicSize = 5.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    /// Shown where nothing is drawn: a vertical gradient from this colour (bottom) to a lighter one.
-    Color background = Color::FromBytes(250, 214, 165);
+    /// Shown where nothing is drawn, with `backgroundGradient` as Camera::Settings has them (a frame
+    /// with no camera shows a default camera's).
+    Color background = Camera::Settings{}.backgroundColor;
+    float backgroundGradient = Camera::Settings{}.backgroundGradient;
 };
 
 }  // namespace Engine

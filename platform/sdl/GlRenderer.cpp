@@ -135,7 +135,7 @@ void GlRenderer::End() {
     const float depthOffset =
         depth_.Prepare(depthReach_, nearPlane, farPlane, depthScale, wholeOffset, width_, height_);
     const Color base = camera.background;
-    sky_.Draw(shaders_, base, Color::Lerp(base, Color::White(), 0.5f), width_, height_);
+    sky_.Draw(shaders_, base, Color::Lerp(base, Color::White(), camera.backgroundGradient), width_, height_);
 
     // The backdrop's triangles take the rasteriser's quickest path, as the background's do; what they
     // paint over was shaded all the same, hence the rows of background left out.
@@ -226,6 +226,7 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         view.nearClip = camera->NearClipPlane();
         view.farClip = camera->FarClipPlane();
         view.background = camera->BackgroundColor();
+        view.backgroundGradient = camera->BackgroundGradient();
     }
     Begin(width, height, view);
     RefreshScene(runtime);

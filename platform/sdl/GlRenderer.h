@@ -34,7 +34,7 @@ class Canvas;
 class GameObject;
 class Runtime;
 
-/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient (left out of the rows
+/// Draws frames with OpenGL ES 3.0 on the current context: the background (left out of the rows
 /// the backdrop's boxes cover from side to side), the meshes (lit per
 /// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and

@@ -144,10 +144,23 @@ void SkyBackground::Draw(const GlShaders& shaders, const Color& bottom, const Co
                          int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(shaders.background);
-    glUniform4f(shaders.backgroundBottom, bottom.r, bottom.g, bottom.b, 1);
-    glUniform4f(shaders.backgroundTop, top.r, top.g, top.b, 1);
-    glBindVertexArray(emptyVao_);
+    // One colour is a clear: the driver fills memory without shading a fragment.
+    const bool plain = bottom == top;
+    if (plain) {
+        glClearColor(bottom.r, bottom.g, bottom.b, 1);
+    } else {
+        glUseProgram(shaders.background);
+        glUniform4f(shaders.backgroundBottom, bottom.r, bottom.g, bottom.b, 1);
+        glUniform4f(shaders.backgroundTop, top.r, top.g, top.b, 1);
+        glBindVertexArray(emptyVao_);
+    }
+    auto fill = [&] {
+        if (plain) {
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    };
     const auto [skipFirst, skipEnd] = RowsToLeaveOut(height);
     if (skipFirst < skipEnd) {
         // Only the rows above and below those the room covers.
@@ -155,11 +168,11 @@ void SkyBackground::Draw(const GlShaders& shaders, const Color& bottom, const Co
         for (const auto& [first, end] : {std::pair{0, skipFirst}, std::pair{skipEnd, height}}) {
             if (first >= end) continue;
             glScissor(0, first, width, end - first);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            fill();
         }
         glDisable(GL_SCISSOR_TEST);
     } else {
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        fill();
     }
 }
 

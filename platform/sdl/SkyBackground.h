@@ -13,11 +13,11 @@ namespace Engine {
 class GlShaders;
 class ViewVolume;
 
-/// What is shown where no mesh is drawn: one triangle over the whole screen with a vertical gradient,
-/// drawn first, without the depth test, and left out of the rows of the screen that the backdrop's closed
-/// convex shapes (boxes) cover from side to side: a software rasteriser shades each pixel it fills,
-/// however soon it is painted over. A frame is `Clear`, any number of `Cover` calls, `Draw`. Needs the
-/// renderer's GL context current from construction to destruction.
+/// What is shown where no mesh is drawn: the camera's background colour cleared, or one triangle over
+/// the whole screen with a vertical gradient, drawn first, without the depth test, and either left out of the
+/// rows of the screen that the backdrop's closed convex shapes (boxes) cover from side to side: a software
+/// rasteriser shades each pixel it fills, however soon it is painted over. A frame is `Clear`, any number of
+/// `Cover` calls, `Draw`. Needs the renderer's GL context current from construction to destruction.
 class SkyBackground {
 public:
     SkyBackground();
@@ -30,7 +30,8 @@ public:
     /// Notes the rows of the screen (`width` pixels across) that the backdrop mesh `lit`, lit this
     /// frame, with world box `box`, is sure to cover.
     void Cover(SceneCache::Lit& lit, const Bounds& box, const ViewVolume& view, int width);
-    /// Draws the gradient from `bottom` to `top` over a screen of `height` rows, but for the rows noted.
+    /// Fills a screen of `height` rows but for the rows noted: cleared to `bottom` when `top` is the same
+    /// colour, else a gradient from `bottom` to `top`.
     void Draw(const GlShaders& shaders, const Color& bottom, const Color& top, int width, int height);
     /// Rows of the screen the last `Draw` left out.
     int RowsCovered() const { return rowsCovered_; }
