@@ -24,6 +24,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/sdl/BufferAge.h"
 #include "platform/sdl/FrameReadBack.h"
 
 namespace Engine {
@@ -39,6 +40,9 @@ constexpr bool FlushesFrames = true;
 #endif
 
 using Matrix = std::array<float, 16>;  // column major
+
+/// The renderer whose frame the window's colour buffer holds; any other draws its next frame whole.
+const GlRenderer* frameOwner = nullptr;
 
 /// World to clip space for an orthographic camera looking along its forward (+z) axis, a point `d` along
 /// that axis from the camera going to depth `depthScale * d + depthOffset` (0 near, 1 far).
@@ -79,7 +83,10 @@ GlRenderer::GlRenderer(FontLoad font) : ui_(std::move(font.atlas)) {
     if (!font.error.empty()) Log::Error(font.error);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    // Another renderer made later at the same address must not take the frame for its own.
+    if (frameOwner == this) frameOwner = nullptr;
+}
 
 void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     width_ = std::max(width, 1);
@@ -88,6 +95,7 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     lighting_.Aim(camera.rotation);
     meshesDrawn_ = 0;
     backdropUntested_ = 0;
+    drawing_ = false;
     depthReach_ = {};
     sky_.Clear();
     batches_.Clear();
@@ -134,8 +142,27 @@ void GlRenderer::End() {
     const float depthScale = 1.0f / (farPlane - nearPlane), wholeOffset = -nearPlane * depthScale;
     const float depthOffset =
         depth_.Prepare(depthReach_, nearPlane, farPlane, depthScale, wholeOffset, width_, height_);
+    // What the back buffer already holds is kept, but for the rectangle around what changed since.
+    FrameDamage::Rect redraw{0, 0, width_, height_};
+    if (drawing_) {
+        int age = BufferAge::Query();
+        if (age < 0) age = keepFrame_ ? 1 : 0;
+        if (frameOwner != this) damage_.Forget();
+        redraw = damage_.Redraw(age);
+    } else {
+        damage_.Forget();
+    }
+    frameOwner = this;
+    const bool partial = !(redraw == FrameDamage::Rect{0, 0, width_, height_});
+    pixelsRedrawn_ = redraw.Empty() ? 0L : static_cast<long>(redraw.x1 - redraw.x0) * (redraw.y1 - redraw.y0);
     const Color base = camera.background;
-    sky_.Draw(shaders_, base, Color::Lerp(base, Color::White(), camera.backgroundGradient), width_, height_);
+    sky_.Draw(shaders_, base, Color::Lerp(base, Color::White(), camera.backgroundGradient), width_, height_,
+              redraw.x0, redraw.y0, redraw.x1, redraw.y1);
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(redraw.x0, redraw.y0, std::max(0, redraw.x1 - redraw.x0),
+                  std::max(0, redraw.y1 - redraw.y0));
+    }
 
     // The backdrop's triangles take the rasteriser's quickest path, as the background's do; what they
     // paint over was shaded all the same, hence the rows of background left out.
@@ -147,6 +174,7 @@ void GlRenderer::End() {
     meshDrawCalls_ = batches_.Draw(shaders_, vp.data(), untestedVp.data(), depthOffset != wholeOffset);
 
     ui_.Draw(shaders_, width_, height_);
+    if (partial) glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     // Submit the frame now. A window's swap would, but an offscreen surface's swap does nothing at all:
@@ -229,6 +257,8 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         view.backgroundGradient = camera->BackgroundGradient();
     }
     Begin(width, height, view);
+    drawing_ = true;
+    damage_.Begin(view_.Camera(), width_, height_);
     RefreshScene(runtime);
     // A tall stack is mostly below the view: what the camera cannot see costs nothing.
     const auto& records = scene_->records;
@@ -302,12 +332,24 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
     }
     for (const std::uint32_t i : shown_) add(i, false);
     batches_.Gather(scene_->lit);
+    // In the order drawn: each batch's kept part, then its streamed part.
+    for (const std::size_t k : {MeshBatches::Backdrop, MeshBatches::Opaque, MeshBatches::SeeThrough}) {
+        for (const bool kept : {true, false}) {
+            for (const MeshBatches::Placed& p : batches_.PlacedIn(k)) {
+                if (p.keep != kept) continue;
+                const SceneCache::Record& record = records[p.record];
+                damage_.AddMesh(scene_->lit[p.record].stamp * 4 + k,
+                                scene_->nodes[record.node].world.Place(record.mesh->LocalBounds()), view_);
+            }
+        }
+    }
     canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
                                                 : a->EnableSequence() < b->EnableSequence();
     });
     for (Canvas* canvas : canvases_) DrawCanvas(canvas->GetGameObject());
+    damage_.AddUi(ui_.Vertices());
     End();
 }
 

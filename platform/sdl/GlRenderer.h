@@ -18,6 +18,7 @@
 #include "platform/engine/render/Bounds.h"
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/DepthSlices.h"
+#include "platform/sdl/FrameDamage.h"
 #include "platform/sdl/FrameImage.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GlyphAtlas.h"
@@ -103,6 +104,14 @@ public:
     /// cleared only when the range is used up: a clear costs the software renderer about a tenth of a
     /// frame. Off by default.
     void KeepDepthBetweenFrames(bool keep) { depth_.Keep(keep); }
+    /// Whether the window's back buffer holds the frame drawn before when the driver does not say how
+    /// old it is (Mesa's software renderer keeps it; see KeepDepthBetweenFrames). Where the back buffer
+    /// holds an earlier frame (this, or the age EGL_EXT_buffer_age reports), `Draw` redraws only the
+    /// rectangle around what changed since that frame (see FrameDamage), leaving the rest of the buffer
+    /// as it was: the same pixels as drawing it all again. Off by default.
+    void KeepFrameBetweenFrames(bool keep) { keepFrame_ = keep; }
+    /// Pixels the last frame drew: the whole screen, or the rectangle `Draw` redrew.
+    long PixelsRedrawn() const { return pixelsRedrawn_; }
     /// Frames since this renderer was made whose depth buffer it cleared.
     int DepthClears() const { return depth_.Clears(); }
 
@@ -139,6 +148,10 @@ private:
     MeshLighting lighting_;
     ViewVolume view_;
     DepthSlices depth_;
+    FrameDamage damage_;
+    bool keepFrame_ = false;
+    bool drawing_ = false;  // the frame is made by `Draw`, whose damage is known
+    long pixelsRedrawn_ = 0;
     int width_ = 0, height_ = 0;
     float uiScale_ = 1.0f;
     int meshDrawCalls_ = 0;

@@ -43,16 +43,19 @@ public:
     int Draw(const GlShaders& shaders, const float* viewProjection, const float* untestedViewProjection,
              bool sliced);
 
-private:
-    /// Buffers used in turn, one set a frame: two frames may be in flight, so the set a frame writes is
-    /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
-    /// process that draws to finish the frame before.
-    static constexpr std::size_t Ring = 3;
     /// A lit record placed in a batch, and whether it goes into the batch's kept part.
     struct Placed {
         std::uint32_t record;
         bool keep;
     };
+    /// The records placed in a batch this frame, in the order placed. The kept ones are drawn first.
+    const std::vector<Placed>& PlacedIn(std::size_t batch) const { return placed_[batch]; }
+
+private:
+    /// Buffers used in turn, one set a frame: two frames may be in flight, so the set a frame writes is
+    /// never one a frame still drawing reads. A browser's WebGL otherwise makes the upload wait for the
+    /// process that draws to finish the frame before.
+    static constexpr std::size_t Ring = 3;
     using Turns = std::array<GlVertexBuffers, Ring>;
 
     std::array<MeshBatch, 3> streamed_;

@@ -141,7 +141,7 @@ void SkyBackground::Cover(SceneCache::Lit& lit, const Bounds& box, const ViewVol
 }
 
 void SkyBackground::Draw(const GlShaders& shaders, const Color& bottom, const Color& top, int width,
-                         int height) {
+                         int height, int x0, int y0, int x1, int y1) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     // One colour is a clear: the driver fills memory without shading a fragment.
@@ -154,7 +154,9 @@ void SkyBackground::Draw(const GlShaders& shaders, const Color& bottom, const Co
         glUniform4f(shaders.backgroundTop, top.r, top.g, top.b, 1);
         glBindVertexArray(emptyVao_);
     }
-    auto fill = [&] {
+    auto fill = [&](int left, int first, int right, int end) {
+        if (left >= right || first >= end) return;
+        glScissor(left, first, right - left, end - first);
         if (plain) {
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
@@ -162,18 +164,24 @@ void SkyBackground::Draw(const GlShaders& shaders, const Color& bottom, const Co
         }
     };
     const auto [skipFirst, skipEnd] = RowsToLeaveOut(height);
+    const bool whole = x0 <= 0 && y0 <= 0 && x1 >= width && y1 >= height;
+    if (whole && skipFirst >= skipEnd) {
+        if (plain) {
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
     if (skipFirst < skipEnd) {
         // Only the rows above and below those the room covers.
-        glEnable(GL_SCISSOR_TEST);
-        for (const auto& [first, end] : {std::pair{0, skipFirst}, std::pair{skipEnd, height}}) {
-            if (first >= end) continue;
-            glScissor(0, first, width, end - first);
-            fill();
-        }
-        glDisable(GL_SCISSOR_TEST);
+        fill(x0, std::max(y0, 0), x1, std::min(y1, skipFirst));
+        fill(x0, std::max(y0, skipEnd), x1, std::min(y1, height));
     } else {
-        fill();
+        fill(x0, y0, x1, y1);
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::pair<int, int> SkyBackground::RowsToLeaveOut(int height) {

@@ -30,9 +30,11 @@ public:
     /// Notes the rows of the screen (`width` pixels across) that the backdrop mesh `lit`, lit this
     /// frame, with world box `box`, is sure to cover.
     void Cover(SceneCache::Lit& lit, const Bounds& box, const ViewVolume& view, int width);
-    /// Fills a screen of `height` rows but for the rows noted: cleared to `bottom` when `top` is the same
-    /// colour, else a gradient from `bottom` to `top`.
-    void Draw(const GlShaders& shaders, const Color& bottom, const Color& top, int width, int height);
+    /// Fills a screen of `width` x `height` pixels but for the rows noted, inside the rectangle
+    /// [x0, x1) x [y0, y1) of it: cleared to `bottom` when `top` is the same colour, else a gradient from
+    /// `bottom` to `top`. Leaves the scissor test off.
+    void Draw(const GlShaders& shaders, const Color& bottom, const Color& top, int width, int height, int x0,
+              int y0, int x1, int y1);
     /// Rows of the screen the last `Draw` left out.
     int RowsCovered() const { return rowsCovered_; }
 

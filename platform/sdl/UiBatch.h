@@ -33,6 +33,8 @@ public:
     const GlyphAtlas* Atlas() const { return atlas_.get(); }
 
     void Clear() { ui_.clear(); }
+    /// The frame's UI so far.
+    const std::vector<UiVertex>& Vertices() const { return ui_; }
     /// A filled rectangle.
     void AddRect(Vector2 min, Vector2 max, const Color& color);
     /// The same with corners rounded by `radius` (pixels; clamped to half the shorter side), its edge

@@ -64,4 +64,14 @@ Vector2 ViewVolume::OnScreen(const Vector3& point) const {
     return {Vector3::Dot(d, right_) / halfWidth_, Vector3::Dot(d, up_) / halfHeight_};
 }
 
+std::pair<Vector2, Vector2> ViewVolume::OnScreen(const Bounds& box) const {
+    const Vector2 centre = OnScreen(box.center);
+    auto reach = [&](const Vector3& axis) {
+        return std::abs(axis.x) * box.extents.x + std::abs(axis.y) * box.extents.y +
+               std::abs(axis.z) * box.extents.z;
+    };
+    const Vector2 half{reach(right_) / halfWidth_, reach(up_) / halfHeight_};
+    return {centre - half, centre + half};
+}
+
 }  // namespace Engine

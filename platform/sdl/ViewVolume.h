@@ -29,6 +29,8 @@ public:
     bool MayHide(const Bounds& front, const Bounds& behind) const;
     /// Where a world point shows on the screen: -1 to 1 from left to right and from bottom to top.
     Vector2 OnScreen(const Vector3& point) const;
+    /// The screen rectangle around a world box, lowest and highest corner, in the same units.
+    std::pair<Vector2, Vector2> OnScreen(const Bounds& box) const;
 
 private:
     CameraView camera_;
