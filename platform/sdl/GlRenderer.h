@@ -110,6 +110,8 @@ public:
     /// rectangle around what changed since that frame (see FrameDamage), leaving the rest of the buffer
     /// as it was: the same pixels as drawing it all again. Off by default.
     void KeepFrameBetweenFrames(bool keep) { keepFrame_ = keep; }
+    /// Other code drew into the window since the last frame: the next is drawn whole, depth cleared.
+    void ForgetFrame();
     /// Pixels the last frame drew: the whole screen, or the rectangle `Draw` redrew.
     long PixelsRedrawn() const { return pixelsRedrawn_; }
     /// Frames since this renderer was made whose depth buffer it cleared.
