@@ -50,7 +50,8 @@ class Runtime;
 /// GlShaders (the programs), SceneCache (what the scene holds, kept between frames), ViewVolume (what the
 /// camera sees), MeshLighting (placing, lighting and back-face culling), SkyBackground (the gradient and
 /// the rows the backdrop covers), MeshBatches (the kept and streamed batches on the GPU), DepthSlices
-/// (the depth buffer kept between frames), UiBatch (rectangles and text) and FrameReadBack.
+/// (the depth buffer kept between frames), FrameDamage (what changed since the frame the back buffer
+/// holds), UiBatch (rectangles and text) and FrameReadBack.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
