@@ -312,6 +312,92 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
   await context.close();
 });
 
+// A tab can be closed, reloaded or killed at any moment after a game: nothing waits for a quit. Seed
+// 7's first autoplay game scores 9, its last point 1.2 s before its end, and the run goes on, so no quit
+// saves it. Its browsers draw at the display's 60 Hz, so that game time is a player's time; the four
+// cases run side by side.
+test("a new best is in IndexedDB at once: the browser killed 50, 150 or 300 ms after the game, or the page reloaded", async ({ base }) => {
+  const firstGame = (lines) => lines.some((l) => l === "game 1 score 9 best 9");
+  const storedBest = async (page) => {
+    const stored = await storedPreferenceFile(page, "prefs.json");
+    const best = stored && JSON.parse(stored).values.HighScoreSaveDataKey;
+    return best ? best.int : stored;
+  };
+  const play = async (profile) => {
+    const browser = await launchChromium(profile, { realTime: true });
+    const page = await browser.newPage();
+    const log = listen(page);
+    await page.goto(`${base}/?autoplay&games=3&seed=7&mute`);
+    await log.until(firstGame, 400000, "the first game line");
+    return { browser, page };
+  };
+  const killed = async (after) => {
+    const profile = tempDir();
+    try {
+      const { browser } = await play(profile);
+      await new Promise((r) => setTimeout(r, after));
+      const exited = new Promise((r) => browser.process().once("exit", r));
+      browser.process().kill("SIGKILL");
+      await exited;
+      const revived = await launchChromium(profile);
+      try {
+        const page = await revived.newPage();
+        await page.goto(`${base}/no-such-page`);
+        return `killed ${after} ms after: best ${await storedBest(page)}`;
+      } finally {
+        await revived.close();
+      }
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  };
+  const reloaded = async (after) => {
+    const { browser, page } = await play();
+    try {
+      await new Promise((r) => setTimeout(r, after));
+      await page.goto(`${base}/no-such-page`);
+      return `reloaded ${after} ms after: best ${await storedBest(page)}`;
+    } finally {
+      await browser.close();
+    }
+  };
+  const results = await Promise.all([killed(50), killed(150), killed(300), reloaded(100)]);
+  check(results.every((r) => r.endsWith("best 9")), results.join("; "));
+});
+
+test("a failed store in IndexedDB is tried again", async ({ context, base }) => {
+  // Every IndexedDB write fails while the page says so, as a full disk or a private window's refusal does.
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.storageBroken = true;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.storageBroken) throw new DOMException("the disk is full", "QuotaExceededError");
+      return put.apply(this, args);
+    };
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game line");
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  check(await storedPreferenceFile(page, "prefs.json") === null, "stored while every write failed");
+  await page.evaluate(() => { window.storageBroken = false; });
+  // Nothing changes any more: only a retry can store it.
+  await page.waitForFunction(async (folder) => {
+    const db = await new Promise((resolve) => { const r = indexedDB.open(folder); r.onsuccess = () => resolve(r.result); });
+    const entry = await new Promise((resolve) => {
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(folder + "/prefs.json");
+      get.onsuccess = () => resolve(get.result);
+    });
+    db.close();
+    return entry !== undefined;
+  }, { timeout: 15000, polling: 500 }, preferenceFolder).catch(() => {});
+  const stored = await storedPreferenceFile(page, "prefs.json");
+  check(stored && JSON.parse(stored).values.HighScoreSaveDataKey.int === 9, "not stored once writes work again: " + stored);
+  const warnings = log.lines.filter((l) => l.includes("cannot store preferences in the browser"));
+  check(warnings.length === 1, `${warnings.length} warnings of the failed stores`);
+});
+
 test("a damaged stored preference file is kept aside and play starts from defaults, as on the desktop", async ({ context, base }) => {
   const page = await context.newPage();
   await playOneGame(page, base, "?autoplay&games=1&seed=7&mute", "the first game");
@@ -386,6 +472,51 @@ test("hiding the page pauses the game and showing it resumes", async ({ context,
   await log.until((l) => l.some((x) => x.includes("application paused")), 10000, "the pause notice");
   await setHidden(false);
   await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
+});
+
+test("a screen reader finds the score, the best and the buttons, and a button it presses works the game's", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  const log = listen(page);
+  await page.goto(`${base}/?mute&trace`);
+  await firstFrame(page, log);
+  await new Promise((r) => setTimeout(r, 1000));
+  const names = async () => {
+    const flat = [];
+    const walk = (node) => {
+      if (node.name) flat.push(`${node.role}: ${node.name}`);
+      (node.children || []).forEach(walk);
+    };
+    walk(await page.accessibility.snapshot());
+    return flat;
+  };
+  const before = await names();
+  for (const wanted of ["button: Sound on", "StaticText: Score 0", "StaticText: BEST 0", "StaticText: Tap to start"])
+    check(before.includes(wanted), `no "${wanted}" in the accessibility tree: ${before.join(", ")}`);
+  // The score is read out as it changes.
+  const live = await page.$$eval("[aria-live]", (all) => all.map((e) => e.textContent));
+  check(live.includes("Score 0"), "the score is no live region: " + live);
+  // Laid where the canvas draws them, taking no taps: a tap there is the canvas's.
+  const sound = await page.$eval("#mirror button", (b) => {
+    const r = b.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, pointer: getComputedStyle(b).pointerEvents };
+  });
+  check(sound.pointer === "none" && sound.y > 480, `the mirrored button: ${JSON.stringify(sound)}`);
+  check(await page.evaluate((x, y) => document.elementFromPoint(x, y).id, sound.x, sound.y) === "canvas", "the canvas is not under the button's place");
+  // Pressed as a screen reader presses it: the game's own button answers, the game does not start.
+  await page.$eval("#mirror button", (b) => b.click());
+  await page.waitForFunction(() => [...document.querySelectorAll("#mirror button")].some((b) => b.textContent === "Sound off"), { timeout: 5000 });
+  await new Promise((r) => setTimeout(r, 500));
+  check(!log.lines.some((l) => l.includes('"event":"start"')), "the button's press started the game");
+});
+
+test("the mirrored score follows the game as it is played", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
+  await log.until((l) => l.some((x) => /"event":"score","score":3,/.test(x)), 400000, "a score of 3");
+  await page.waitForFunction(() => [...document.querySelectorAll("[aria-live]")].some((e) => e.textContent === "Score 3"), { timeout: 5000 })
+    .catch(async () => { throw new Error("live regions: " + await page.$$eval("[aria-live]", (all) => all.map((e) => e.textContent))); });
 });
 
 test("a page measures its display in CSS pixels, 160 to the inch at the device's pixel ratio", async ({ context, base }) => {
@@ -485,12 +616,18 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
               "--disable-frame-rate-limit", "--disable-gpu-vsync",
               "--autoplay-policy=user-gesture-required"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args,
-  defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
-});
+/// A chromium of its own; with `profile`, its storage lives in that folder and outlives it. With
+/// `realTime`, frames come at the display's rate.
+function launchChromium(profile, { realTime = false } = {}) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: realTime ? args.filter((a) => !/frame-rate-limit|gpu-vsync/.test(a)) : args,
+    userDataDir: profile,
+    defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
+  });
+}
+const browser = await launchChromium();
 let failed = 0;
 try {
   for (const t of tests) {
