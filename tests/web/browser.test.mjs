@@ -13,7 +13,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import http from "node:http";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 import { startServer } from "./server.mjs";
+import { startSiteServer } from "../../web/SiteServer.mjs";
+import { writeSite } from "../../web/WriteSite.mjs";
 
 const [site, native, only] = process.argv.slice(2);
 if (!site || !native) {
@@ -450,6 +455,105 @@ test("once visited, the page plays with its host gone, from its service worker's
   await page.close();
 });
 
+test("scripts/web serve's server sends each file precompressed when accepted, with its type and caching", async () => {
+  const host = await startSiteServer(site);
+  const here = `http://127.0.0.1:${host.address().port}`;
+  const get = (file, headers = {}) => new Promise((resolve, reject) => {
+    http.get(`${here}/${file}`, { headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+  try {
+    const wasm = fs.readdirSync(site).find((f) => /^tall-order\.[0-9a-f]{16}\.wasm$/.test(f));
+    check(wasm, "no wasm with a hashed name in the site: " + fs.readdirSync(site));
+    const raw = fs.readFileSync(path.join(site, wasm));
+    const cases = [
+      ["gzip, deflate, br", "br", (b) => zlib.brotliDecompressSync(b)],
+      ["gzip", "gzip", (b) => zlib.gunzipSync(b)],
+      ["br;q=0, gzip", "gzip", (b) => zlib.gunzipSync(b)],
+      ["", undefined, (b) => b],
+    ];
+    for (const [accept, encoding, decode] of cases) {
+      const r = await get(wasm, accept ? { "Accept-Encoding": accept } : {});
+      const what = `the wasm asked for with "${accept}"`;
+      check(r.status === 200 && r.headers["content-type"] === "application/wasm", `${what}: ${r.status} ${r.headers["content-type"]}`);
+      check(r.headers["content-encoding"] === encoding, `${what} came as ${r.headers["content-encoding"]}`);
+      check(Number(r.headers["content-length"]) === r.body.length && decode(r.body).equals(raw), `${what}: not the file`);
+      check(/max-age=31536000/.test(r.headers["cache-control"]) && /immutable/.test(r.headers["cache-control"]), `${what}: ${r.headers["cache-control"]}`);
+      check(/Accept-Encoding/i.test(r.headers.vary || ""), `${what}: no Vary`);
+      if (encoding) check(r.body.length < raw.length * 0.5, `${what}: ${r.body.length} of ${raw.length} bytes`);
+    }
+    // The page and the worker are checked every time, and answered 304 when they have not changed.
+    for (const file of ["", "sw.js"]) {
+      const r = await get(file, { "Accept-Encoding": "gzip" });
+      check(r.status === 200 && r.headers["cache-control"] === "no-cache" && r.headers.etag, `${file || "/"}: ${r.status} ${r.headers["cache-control"]}`);
+      const again = await get(file, { "Accept-Encoding": "gzip", "If-None-Match": r.headers.etag });
+      check(again.status === 304 && again.body.length === 0, `${file || "/"} again: ${again.status}`);
+    }
+    check((await get("")).headers["content-type"] === "text/html; charset=utf-8", "the page's type");
+    // Only the site's own files by their own names.
+    for (const file of ["..%2F..%2Fetc%2Fpasswd", wasm + ".gz", "no-such-file.js"])
+      check((await get(file)).status === 404, `${file} was served`);
+  } finally {
+    host.close();
+  }
+});
+
+test("a reload after a new version lands gets the new version whole", async ({ context }) => {
+  // The new version: the same program with a changed loader, written by the build's own site writer.
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const dir = tempDir();
+  const changed = path.join(dir, "program");
+  fs.mkdirSync(changed);
+  for (const f of ["tall-order.js", "tall-order.wasm", "tall-order.data"]) fs.copyFileSync(path.join(program, f), path.join(changed, f));
+  fs.appendFileSync(path.join(changed, "tall-order.js"), "\n// the next version\n");
+  const next = writeSite({ source: fileURLToPath(new URL("../../web/", import.meta.url)), programDir: changed, icons: path.join(site, "icons"), site: path.join(dir, "next") });
+  const current = path.join(dir, "current");
+  fs.symlinkSync(path.resolve(site), current);
+  const host = await startSiteServer(current);
+  const here = `http://127.0.0.1:${host.address().port}`;
+  // What a load fetched of the program, and whether all of it is the named version's.
+  const load = async (page) => {
+    const log = listen(page);
+    await page.goto(`${here}/?mute`);
+    await firstFrame(page, log);
+    return page.evaluate(() => ({
+      version: window.tallOrderVersion,
+      files: performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.slice(1)).filter((n) => n.startsWith("tall-order.")),
+    }));
+  };
+  const whole = (loaded, folder) => loaded.files.length >= 3 && loaded.files.every((f) => fs.existsSync(path.join(folder, f)));
+  try {
+    const page = await context.newPage();
+    const first = await load(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    check(first.version !== next.version && whole(first, site), "the first load: " + JSON.stringify(first));
+    fs.unlinkSync(current);
+    fs.symlinkSync(path.join(dir, "next"), current);
+    // The load that finds the new version is still the old one, whole, from the worker's copy; the
+    // new worker takes over once all of its files are in.
+    const during = await load(page);
+    check(during.version === first.version && whole(during, site), "the load that found the new version: " + JSON.stringify(during));
+    await page.waitForFunction((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), { timeout: 60000 }, `tall-order-${next.version}`)
+      .catch(async () => {
+        const state = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          const w = (x) => x && `${x.scriptURL} ${x.state}`;
+          return { caches: await caches.keys(), active: w(r && r.active), waiting: w(r && r.waiting), installing: w(r && r.installing) };
+        });
+        throw new Error(`the new version's worker did not take over: ${JSON.stringify(state)}`);
+      });
+    const after = await load(page);
+    check(after.version === next.version && whole(after, path.join(dir, "next")), "the reload after it: " + JSON.stringify(after));
+  } finally {
+    host.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
   const page = await context.newPage();
   // The page keeps the focus throughout, so only its visibility changes.
@@ -600,7 +704,10 @@ test("the headless game under node plays the desktop's seeded games", async () =
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
   fs.rmSync(dir, { recursive: true, force: true });
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: site });
+  // The program as linked (the site's copies carry hashed names, which only its page knows).
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: program });
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
         `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);
