@@ -1,5 +1,6 @@
 // The page's side of PageMirror: elements over the canvas that a screen reader reads and a player
-// never sees (transparent, and letting every tap through to the canvas).
+// never sees (transparent, and letting every tap through to the canvas). Fully transparent, too, so
+// that the browser does not count their texts as the page's content painted (its largest paint).
 mergeInto(LibraryManager.library, {
   $PageMirror: {
     root: null,
@@ -15,7 +16,7 @@ mergeInto(LibraryManager.library, {
       M.root = document.createElement('div');
       M.root.id = 'mirror';
       M.root.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;height:100dvh;' +
-                             'pointer-events:none;overflow:hidden;color:transparent;';
+                             'pointer-events:none;overflow:hidden;color:transparent;opacity:0;';
       var canvas = Module['canvas'];
       canvas.parentNode.insertBefore(M.root, canvas.nextSibling);
     }

@@ -681,8 +681,20 @@ test("a bad value in the query string shows its one-line error on the page", asy
 });
 
 test("without WebGL 2, or when a file fails to load, the page says so", async ({ context, base }) => {
+  // A browser with WebGL switched off, asked in a worker; and one whose workers cannot draw, asked on
+  // the page itself.
+  const off = await launchChromium(undefined, { extraArgs: ["--disable-webgl"] });
+  try {
+    const page = await off.newPage();
+    await page.goto(`${base}/`);
+    await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+    check((await page.$eval("#message", (e) => e.textContent)).includes("WebGL 2"), "no WebGL 2 message with WebGL off");
+  } finally {
+    await off.close();
+  }
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
+    delete window.OffscreenCanvas;
     const original = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
       return kind === "webgl2" ? null : original.call(this, kind, ...rest);
@@ -725,11 +737,11 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 /// A chromium of its own; with `profile`, its storage lives in that folder and outlives it. With
 /// `realTime`, frames come at the display's rate.
-function launchChromium(profile, { realTime = false } = {}) {
+function launchChromium(profile, { realTime = false, extraArgs = [] } = {}) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: realTime ? args.filter((a) => !/frame-rate-limit|gpu-vsync/.test(a)) : args,
+    args: [...(realTime ? args.filter((a) => !/frame-rate-limit|gpu-vsync/.test(a)) : args), ...extraArgs],
     userDataDir: profile,
     defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
   });
