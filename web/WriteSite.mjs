@@ -48,6 +48,15 @@ function compress(file) {
   if (br.length < body.length) fs.writeFileSync(file + ".br", br);
 }
 
+/// The page as sent: the lines that are only a comment (for whoever reads the source) left out, and
+/// each line's indent.
+function withoutComments(page) {
+  return page.split("\n")
+    .filter((line) => !/^\s*(\/\/|\/\*.*\*\/\s*$|<!--.*-->\s*$)/.test(line))
+    .map((line) => line.trimStart())
+    .join("\n");
+}
+
 export function writeSite({ source, programDir, icons, site }) {
   fs.rmSync(site, { recursive: true, force: true });
   fs.mkdirSync(path.join(site, "icons"), { recursive: true });
@@ -74,14 +83,14 @@ export function writeSite({ source, programDir, icons, site }) {
   const workerTemplate = fs.readFileSync(path.join(source, "sw.js"), "utf8");
   const version = hash(...bodies, pageTemplate, workerTemplate, manifest,
                        ...iconFiles.map((f) => fs.readFileSync(path.join(icons, f))));
-  fs.writeFileSync(path.join(site, "index.html"), fill(pageTemplate, {
+  fs.writeFileSync(path.join(site, "index.html"), withoutComments(fill(pageTemplate, {
     TALL_ORDER_VERSION: version,
     TALL_ORDER_SCRIPT: names["tall-order.js"],
     TALL_ORDER_WASM: names["tall-order.wasm"],
     TALL_ORDER_DATA: names["tall-order.data"],
     TALL_ORDER_WASM_SIZE: String(sizes["tall-order.wasm"]),
     TALL_ORDER_DATA_SIZE: String(sizes["tall-order.data"]),
-  }));
+  })));
 
   const list = (files) => files.map((f) => JSON.stringify("./" + f)).join(", ");
   const first = ["", "manifest.webmanifest", firstIcon, ...program.map((n) => names[n])];
