@@ -44,7 +44,7 @@ function gzipSize(folder) {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
       if (entry.isDirectory()) walk(file);
-      else {
+      else if (!/\.(gz|br)$/.test(entry.name)) {  // a host's precompressed copies are not sent besides
         const body = fs.readFileSync(file);
         raw += body.length;
         total += zlib.gzipSync(body, { level: 9 }).length;
