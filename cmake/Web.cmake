@@ -2,7 +2,7 @@
 # headers; the system's include folder must never be on its path, so the header-only libraries come
 # through a folder of links that holds just them.
 
-set(TALL_ORDER_WEB_SDL2 ${TALL_ORDER_WEB_CACHE}/sdl2)
+set(TALL_ORDER_WEB_SDL2 ${TALL_ORDER_WEB_CACHE}/sdl2-lean)
 set(TALL_ORDER_WEB_BULLET ${TALL_ORDER_WEB_CACHE}/bullet)
 foreach(f ${TALL_ORDER_WEB_SDL2}/lib/libSDL2.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a)
   if(NOT EXISTS ${f})
@@ -41,8 +41,8 @@ set(BULLET_LIBRARIES ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a ${TALL_ORD
     ${TALL_ORDER_WEB_BULLET}/lib/libLinearMath.a)
 
 # The engine's error boundaries catch exceptions, which emscripten leaves off unless asked.
-add_compile_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
 # Its C++ library has only the pre-standard coroutine header (see platform/engine/Coroutine.h), whose
 # use the compiler flags as deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)

@@ -7,7 +7,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,9 +15,17 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
+#include "platform/web/PageMirror.h"
 #include "platform/web/QueryArguments.h"
+
+// platform/web/BrowserStorage.js
+extern "C" {
+void TallOrderStorageMount(const char* folder);
+void TallOrderStorageStore(int now);
+}
 
 namespace Engine::Host {
 
@@ -40,13 +47,10 @@ struct WebLoop {
     bool running = false;
     /// The folder of preference storage, mounted on IndexedDB; empty when the browser keeps none.
     std::filesystem::path storage;
-    /// What that folder held when it was last stored back.
-    std::string stored;
-    /// Something in the file system was written, renamed or removed since the folder was last looked at.
-    bool changed = false;
-    bool storing = false;
     /// The page's pixel ratio at the last frame; 0 before the first.
     double pixelRatio = 0;
+    /// The UI as page elements, for screen readers.
+    Web::PageMirror mirror;
 };
 
 WebLoop* loop = nullptr;  // from Run to the end of the program
@@ -76,36 +80,13 @@ void CapPixelRatio() {
         MostPixelRatio);
 }
 
-/// Names, identities, sizes and times of the folder's files: any write (the atomic rename of a
-/// preference save, a damaged file set aside) changes it.
-std::string Signature(const std::filesystem::path& folder) {
-    std::string signature;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        struct stat s {};
-        if (::stat(entry.path().c_str(), &s) != 0) continue;
-        signature += entry.path().filename().string() + ':' + std::to_string(s.st_ino) + ':' +
-                     std::to_string(s.st_size) + ':' + std::to_string(s.st_mtim.tv_sec) + '.' +
-                     std::to_string(s.st_mtim.tv_nsec) + '\n';
-    }
-    return signature;
-}
-
-void StoreBack() {
-    // A store under way looks again when it is done: what changed meanwhile stays marked.
-    if (!loop || loop->storage.empty() || !loop->changed || loop->storing) return;
-    loop->changed = false;
-    std::string now = Signature(loop->storage);
-    if (now == loop->stored) return;
-    loop->storing = true;
-    loop->stored = std::move(now);
-    EM_ASM({
-        FS.syncfs(
-            false, function(err) {
-                if (err) console.warn('tall-order: cannot store preferences in the browser: ' + err);
-                Module['_TallOrderStorageStored']();
-            });
-    });
+/// A page can be closed, reloaded or killed at any moment, with no quit to save on: what changed in
+/// the preferences is written the frame it changes, and stored in the browser within the same call.
+/// `leaving`: the page is hidden or going, and may never run again.
+void SavePreferences(bool leaving = false) {
+    if (!loop || loop->storage.empty()) return;
+    if (loop->runtime) Engine::PlayerPrefs::Save();
+    TallOrderStorageStore(leaving ? 1 : 0);
 }
 
 void End() {
@@ -114,8 +95,9 @@ void End() {
     loop->runtime->Quit();
     const int status = loop->finished(*loop->runtime);
     loop->runtime.reset();
-    StoreBack();
+    SavePreferences(true);
     if (loop->page) {
+        loop->mirror.Clear();
         EM_ASM(
             {
                 if (Module['onGameExit']) Module['onGameExit']($0);
@@ -152,12 +134,14 @@ void FollowPixelRatio() {
 void Frame() {
     if (loop->page) {
         FollowPixelRatio();
+        loop->mirror.DeliverClicks();
         if (!Step()) return;
+        loop->mirror.Update();
         if (loop->frames == 1)
             EM_ASM({
                 if (Module['onFirstFrame']) Module['onFirstFrame']();
             });
-        StoreBack();
+        SavePreferences();
         return;
     }
     const double until = emscripten_get_now() + HeadlessBatch;
@@ -166,9 +150,11 @@ void Frame() {
 }
 
 /// A hidden page gets no animation frames, so the frame that reports the pause (and saves) runs here,
-/// at once; the window backend has already queued the visibility change.
+/// at once; the window backend has already queued the visibility change. A hidden page may never run
+/// again: what is pending is stored before this returns.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
-    if (Step()) StoreBack();
+    Step();
+    SavePreferences(true);
     return EM_FALSE;
 }
 
@@ -254,42 +240,7 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
         return 0;
     }
     loop->storage = loop->runtime->Settings().dataDirectory;
-    // Every frame may end in a store back, but reading the folder every frame costs the page a walk of
-    // the file system each time, for something that changes about once a game: the file system's own
-    // changes (a file written and closed, a rename, a removal) say when to look.
-    EM_ASM(
-        {
-            var folder = UTF8ToString($0);
-            try {
-                FS.mkdirTree(folder);
-                FS.mount(IDBFS, {}, folder);
-            } catch (e) {
-                console.warn('tall-order: cannot keep preferences in the browser: ' + e);
-                Module['_TallOrderStorageLoaded'](0);
-                return;
-            }
-            var changed = Module['_TallOrderStorageChanged'];
-            var watch = function(name, writes) {
-                var original = FS[name];
-                FS[name] = function() {
-                    var result = original.apply(FS, arguments);
-                    if (writes(arguments[0])) changed();
-                    return result;
-                };
-            };
-            watch(
-                'close', function(stream) { return (stream.flags & 3) != 0; });
-            'rename unlink rmdir mkdir symlink truncate ftruncate'.split(' ').forEach(function(name) {
-                watch(
-                    name, function() { return true; });
-            });
-            FS.syncfs(
-                true, function(err) {
-                    if (err) console.warn('tall-order: cannot read preferences kept in the browser: ' + err);
-                    Module['_TallOrderStorageLoaded'](err ? 0 : 1);
-                });
-        },
-        loop->storage.c_str());
+    TallOrderStorageMount(loop->storage.c_str());
     return 0;
 }
 
@@ -302,18 +253,15 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageLoaded(int kept) {
     if (!kept) {
         Engine::Log::Warning("preferences are not kept in this browser; play goes on without them");
         loop->storage.clear();
-    } else {
-        loop->stored = Engine::Host::Signature(loop->storage);
     }
     Engine::Host::StartLoop();
 }
 
-EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
-    Engine::Host::loop->changed = true;
+EMSCRIPTEN_KEEPALIVE void TallOrderMirrorPress(std::uintptr_t key) {
+    Engine::Host::loop->mirror.Press(key);
 }
 
-EMSCRIPTEN_KEEPALIVE void TallOrderStorageStored() {
-    Engine::Host::loop->storing = false;
-    Engine::Host::StoreBack();
+EMSCRIPTEN_KEEPALIVE void TallOrderPageLeaving() {
+    Engine::Host::SavePreferences(true);
 }
 }
