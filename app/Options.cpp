@@ -1,43 +1,165 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace {
 
+using Row = OptionRow;
+using InPage = OptionRow::InPage;
+constexpr long long LongMax = std::numeric_limits<long>::max();
+constexpr long long SeedMax = std::numeric_limits<std::uint32_t>::max();
+
+// The one list of options. A row says how its value reads, which field of `Options` it fills and whether a
+// page may set it; the usage text, the parser and the page's query string all come from here, and the
+// README's list of options is checked against it.
+const Row Rows[] = {
+    {"--headless", "", "run without a window", Row::Switch{&Options::headless}},
+    {"--frames", "N", "run N frames, then quit as if the window had closed",
+     Row::Whole<std::optional<long>>{&Options::frames, 1, LongMax}},
+    {"--seed", "N", "seed the random generator (a headless run is then reproducible)",
+     Row::Whole<std::optional<std::uint32_t>>{&Options::seed, 0, SeedMax}, InPage::Yes},
+    {"--data-dir", "DIR", "keep preference storage in DIR", Row::Path{&Options::dataDirectory}},
+    {"--editor", "", "run as the Linux editor platform", Row::Switch{&Options::editor}, InPage::Yes},
+    {"--ads", "MODE", "how the test ad network serves: fill (default), nofill, slow or flaky",
+     Row::Choice{&Options::ads, "fill nofill slow flaky"}, InPage::Yes},
+    {"--autoplay", "", "let a bot play, game after game", Row::Switch{&Options::autoplay}, InPage::Yes},
+    {"--games", "N", "quit after N finished games",
+     Row::Whole<std::optional<long>>{&Options::games, 1, LongMax}, InPage::Yes},
+    // A page has no files to write: its trace goes to the browser's console, a line an event.
+    {"--trace", "FILE", "write every gameplay event to FILE, one JSON object a line",
+     Row::Path{&Options::traceFile}, InPage::Bare, "/dev/stdout"},
+    {"--width", "N", "window width in points (default 540)",
+     Row::Whole<int>{&Options::width, 64, MaxWindowSide}},
+    {"--height", "N", "window height in points (default 960)",
+     Row::Whole<int>{&Options::height, 64, MaxWindowSide}},
+    {"--fullscreen", "", "start in fullscreen (F11 toggles)", Row::Switch{&Options::fullscreen}},
+    {"--mute", "", "play without sound", Row::Switch{&Options::mute}, InPage::Yes},
+    {"--reduce-motion", "", "no camera shake and no drifting sky colours",
+     Row::Switch{&Options::reduceMotion}, InPage::Yes},
+    {"--antialias", "", "smooth edges even on a software renderer (much slower there)",
+     Row::Switch{&Options::antialias}},
+    {"--screenshot", "FILE", "write frame N (--frames N) as a PNG, then quit; works without a display",
+     Row::Path{&Options::screenshot}},
+    {"--verbose", "", "show information lines on the console, not only warnings and errors",
+     Row::Switch{&Options::verbose}, InPage::Yes},
+    {"--help", "", "show this text", Row::Switch{&Options::help}, InPage::No, "", "-h"},
+    {"--version", "", "show the version", Row::Switch{&Options::version}},
+};
+
 template <class T>
-bool ParseNumber(const std::string& text, T& out, T min, T max) {
-    long long v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-    if (v < static_cast<long long>(min) || v > static_cast<long long>(max)) return false;
-    out = static_cast<T>(v);
-    return true;
+struct Stored {
+    using Type = T;
+};
+template <class T>
+struct Stored<std::optional<T>> {
+    using Type = T;
+};
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        if (end > 0) words.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return words;
+}
+
+/// Reads one option's value into its field; the error, or empty.
+class ValueReader {
+public:
+    ValueReader(const Row& row, const std::string& text, Options& options)
+        : row_(row), text_(text), options_(options) {}
+
+    std::string operator()(const Row::Switch& s) const {
+        options_.*s.field = true;
+        return {};
+    }
+
+    template <class Field>
+    std::string operator()(const Row::Whole<Field>& w) const {
+        long long v = 0;
+        const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), v);
+        if (r.ec != std::errc() || r.ptr != text_.data() + text_.size() || v < w.min || v > w.max) {
+            const std::string range =
+                w.min == 1 && w.max == std::numeric_limits<typename Stored<Field>::Type>::max()
+                    ? "a positive whole number"
+                    : "a whole number from " + std::to_string(w.min) + " to " + std::to_string(w.max);
+            return Needs(range + ", not '" + text_ + "'");
+        }
+        options_.*w.field = static_cast<typename Stored<Field>::Type>(v);
+        return {};
+    }
+
+    std::string operator()(const Row::Choice& c) const {
+        const std::vector<std::string_view> choices = Words(c.choices);
+        if (std::find(choices.begin(), choices.end(), text_) != choices.end()) {
+            options_.*c.field = text_;
+            return {};
+        }
+        std::string list;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+            list += choices[i];
+        }
+        return Needs(list + ", not '" + text_ + "'");
+    }
+
+    std::string operator()(const Row::Path& p) const {
+        if (text_.empty()) return Needs(row_.valueName == "DIR" ? "a directory" : "a file");
+        options_.*p.field = text_;
+        return {};
+    }
+
+private:
+    std::string Needs(const std::string& what) const {
+        return "option " + std::string(row_.name) + " needs " + what;
+    }
+
+    const Row& row_;
+    const std::string& text_;
+    Options& options_;
+};
+
+const Row* Find(std::string_view word) {
+    for (const Row& row : Rows)
+        if (word == row.name || (!row.alias.empty() && word == row.alias)) return &row;
+    return nullptr;
 }
 
 }  // namespace
 
+std::span<const OptionRow> OptionRows() {
+    return Rows;
+}
+
 std::string Usage() {
-    return "usage: tall-order [options]\n"
-           "  --headless        run without a window\n"
-           "  --frames N        run N frames, then quit as if the window had closed\n"
-           "  --seed N          seed the random generator (a headless run is then reproducible)\n"
-           "  --data-dir DIR    keep preference storage in DIR\n"
-           "  --editor          run as the Linux editor platform\n"
-           "  --ads MODE        how the test ad network serves: fill (default), nofill, slow or flaky\n"
-           "  --autoplay        let a bot play, game after game\n"
-           "  --games N         quit after N finished games\n"
-           "  --trace FILE      write every gameplay event to FILE, one JSON object a line\n"
-           "  --width N         window width in points (default 540)\n"
-           "  --height N        window height in points (default 960)\n"
-           "  --fullscreen      start in fullscreen (F11 toggles)\n"
-           "  --mute            play without sound\n"
-           "  --reduce-motion   no camera shake and no drifting sky colours\n"
-           "  --antialias       smooth edges even on a software renderer (much slower there)\n"
-           "  --screenshot FILE write frame N (--frames N) as a PNG, then quit; works without a display\n"
-           "  --verbose         show information lines on the console, not only warnings and errors\n"
-           "  --help            show this text\n"
-           "  --version         show the version\n";
+    std::string text = "usage: tall-order [options]\n";
+    for (const Row& row : Rows) {
+        const std::size_t start = text.size();
+        text.append("  ").append(row.name);
+        if (!row.valueName.empty()) text.append(" ").append(row.valueName);
+        // The help texts start in one column, past the longest name and value.
+        text.push_back(' ');
+        text.resize(std::max(text.size(), start + 20), ' ');
+        text.append(row.help).append("\n");
+    }
+    return text;
+}
+
+std::vector<Engine::Host::QueryOption> QueryOptions() {
+    std::vector<Engine::Host::QueryOption> options;
+    for (const Row& row : Rows) {
+        Engine::Host::QueryOption o;
+        o.name = row.QueryName();
+        o.inPage = row.inPage != InPage::No;
+        o.takesValue = row.inPage == InPage::Yes && !std::holds_alternative<Row::Switch>(row.value);
+        if (row.inPage == InPage::Bare) o.bareValue = row.pageValue;
+        options.push_back(std::move(o));
+    }
+    return options;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -45,100 +167,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                result.error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--editor") {
-            o.editor = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return result;
-            long n = 0;
-            if (!ParseNumber<long>(v, n, 1, std::numeric_limits<long>::max())) {
-                result.error = "option --frames needs a positive whole number, not '" + v + "'";
-                return result;
-            }
-            o.frames = n;
-        } else if (a == "--seed") {
-            if (!value(v)) return result;
-            std::uint32_t n = 0;
-            if (!ParseNumber<std::uint32_t>(v, n, 0, std::numeric_limits<std::uint32_t>::max())) {
-                result.error = "option --seed needs a whole number from 0 to 4294967295, not '" + v + "'";
-                return result;
-            }
-            o.seed = n;
-        } else if (a == "--games") {
-            if (!value(v)) return result;
-            long n = 0;
-            if (!ParseNumber<long>(v, n, 1, std::numeric_limits<long>::max())) {
-                result.error = "option --games needs a positive whole number, not '" + v + "'";
-                return result;
-            }
-            o.games = n;
-        } else if (a == "--ads") {
-            if (!value(v)) return result;
-            if (v != "fill" && v != "nofill" && v != "slow" && v != "flaky") {
-                result.error = "option --ads needs fill, nofill, slow or flaky, not '" + v + "'";
-                return result;
-            }
-            o.ads = v;
-        } else if (a == "--trace") {
-            if (!value(v)) return result;
-            if (v.empty()) {
-                result.error = "option --trace needs a file";
-                return result;
-            }
-            o.traceFile = v;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return result;
-            if (v.empty()) {
-                result.error = "option --data-dir needs a directory";
-                return result;
-            }
-            o.dataDirectory = v;
-        } else if (a == "--width" || a == "--height") {
-            if (!value(v)) return result;
-            int n = 0;
-            if (!ParseNumber<int>(v, n, 64, MaxWindowSide)) {
-                result.error = "option " + a + " needs a whole number from 64 to " +
-                               std::to_string(MaxWindowSide) + ", not '" + v + "'";
-                return result;
-            }
-            (a == "--width" ? o.width : o.height) = n;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--mute") {
-            o.mute = true;
-        } else if (a == "--reduce-motion") {
-            o.reduceMotion = true;
-        } else if (a == "--antialias") {
-            o.antialias = true;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return result;
-            if (v.empty()) {
-                result.error = "option --screenshot needs a file";
-                return result;
-            }
-            o.screenshot = v;
-        } else {
+        const Row* row = Find(a);
+        if (!row) {
             result.error = "unknown option " + a;
             return result;
         }
+        static const std::string none;
+        const bool valued = !std::holds_alternative<Row::Switch>(row->value);
+        if (valued && i + 1 >= args.size()) {
+            result.error = "option " + a + " needs a value";
+            return result;
+        }
+        result.error = std::visit(ValueReader(*row, valued ? args[++i] : none, o), row->value);
+        if (!result.error.empty()) return result;
     }
     if (!o.screenshot.empty() && !o.frames) {
         result.error = "option --screenshot needs --frames N to say which frame";

@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "app/OptionRow.h"
+#include "platform/host/QueryOption.h"
 
 /// The largest window side that --width and --height take (unit: points); the GL driver may allow less.
 inline constexpr int MaxWindowSide = 8192;
 
-/// The command line of tall-order.
+/// The command line of tall-order (a page's query string in the browser). Each field is filled by its row
+/// of `OptionRows()`.
 struct Options {
     bool headless = false;
     std::optional<long> frames;
@@ -47,7 +52,14 @@ struct ParseResult {
     std::string error;  // empty on success
 };
 
+/// The options table: every option of the program, one row each, in the usage text's order.
+std::span<const OptionRow> OptionRows();
+
 ParseResult ParseOptions(const std::vector<std::string>& args);
 
-/// The usage text, ending with a newline.
+/// The usage text, ending with a newline: a line for each row of the table.
 std::string Usage();
+
+/// The table as a page's host reads a query string with it: every option, with whether and how a page
+/// may set it.
+std::vector<Engine::Host::QueryOption> QueryOptions();

@@ -18,7 +18,7 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
-#include "game/scene/MotionPreference.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
@@ -31,7 +31,8 @@
 
 int main(int argc, char** argv) {
     std::string argumentError;
-    const std::vector<std::string> arguments = Engine::Host::Arguments(argc, argv, argumentError);
+    const std::vector<std::string> arguments =
+        Engine::Host::Arguments(argc, argv, QueryOptions(), argumentError);
     const ParseResult parsed =
         argumentError.empty() ? ParseOptions(arguments) : ParseResult{{}, argumentError};
     if (!parsed.error.empty()) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options options = parsed.options;
+    // The player's own setting for less motion, where the system has one, counts as --reduce-motion.
+    if (Engine::Host::PrefersReducedMotion()) options.reduceMotion = true;
     // Information lines are for developers; players see warnings and errors.
     Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
     if (options.help) {
@@ -51,9 +54,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    MotionPreference::SetReduced(options.reduceMotion);
+    GameScene::Settings scene;
+    scene.motion = options.reduceMotion ? MotionPreference::Reduced : MotionPreference::Full;
     Engine::RuntimeSettings settings;
-    settings.buildList = GameBuildList();
+    settings.buildList = GameBuildList(scene);
     settings.dataDirectory = options.dataDirectory;
     settings.resourceDirectory = Engine::Host::ResourceDirectory();
     settings.editor = options.editor;

@@ -1,9 +1,7 @@
 #include "game/GameBuildList.h"
 
-#include "game/scene/GameScene.h"
-
-Engine::BuildList GameBuildList() {
+Engine::BuildList GameBuildList(const GameScene::Settings& scene) {
     Engine::BuildList list;
-    list.Add(GameScene::Name, &GameScene::Build);
+    list.Add(GameScene::Name, [scene](Engine::Scene& built) { GameScene::Build(built, scene); });
     return list;
 }

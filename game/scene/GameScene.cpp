@@ -164,7 +164,7 @@ Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size
 
 }  // namespace
 
-void GameScene::Build(Engine::Scene&) {
+void GameScene::Build(Engine::Scene&, const Settings& settings) {
     // --- Camera -------------------------------------------------------------------------------------
     GameObject& cameraObject = GameObject::Create("Main Camera");
     // Looking 12 degrees down shows the tops of the pieces; standing in the stack's own plane (and
@@ -404,6 +404,7 @@ void GameScene::Build(Engine::Scene&) {
     effects.sounds = soundsRef;
     effects.perfectText = Ref<Engine::Text>(perfectText);
     effects.lowSky = camera.BackgroundColor();
+    effects.motion = settings.motion;
     StackEffects::CreateEffectObjects(effects);
     StackEffects& stackEffects =
         GameObject::Create("StackEffects").AddComponent<StackEffects>(std::move(effects));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scene/MotionPreference.h"
+
 namespace Engine {
 class Scene;
 }
@@ -13,6 +15,11 @@ public:
     /// The scene's name in the build list.
     static constexpr const char* Name = "Game";
 
+    /// What the program's options choose for the scene; each load of the scene is built with them.
+    struct Settings {
+        MotionPreference motion = MotionPreference::Full;
+    };
+
     /// Builds the scene's objects into the scene being loaded.
-    static void Build(Engine::Scene& scene);
+    static void Build(Engine::Scene& scene, const Settings& settings);
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/scene/GameSounds.h"
-#include "game/scene/MotionPreference.h"
 #include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/CloneMap.h"
@@ -105,7 +104,7 @@ void StackEffects::OnGameStarted() {
 
 void StackEffects::OnGameEnded() {
     playing_ = false;
-    if (!MotionPreference::Reduced()) shakeAge_ = 0.0f;
+    if (settings_.motion == MotionPreference::Full) shakeAge_ = 0.0f;
 }
 
 bool StackEffects::CrumbsFlying() const {
@@ -227,7 +226,8 @@ void StackEffects::Update() {
         }
     }
     // The sky deepens as the camera climbs, easing so it never jumps.
-    if (Engine::Camera* camera = settings_.camera.Get(); camera && !MotionPreference::Reduced()) {
+    if (Engine::Camera* camera = settings_.camera.Get();
+        camera && settings_.motion == MotionPreference::Full) {
         const float climb =
             std::clamp((camera->GetTransform().Position().y - skyBaseY_) / settings_.skyHeight, 0.0f, 1.0f);
         const Color target =

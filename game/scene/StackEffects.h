@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/scene/MotionPreference.h"
 #include "game/stack/IngredientType.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
@@ -41,6 +42,8 @@ public:
         Engine::Color highSky = Engine::Color::FromBytes(56, 64, 138);
         /// Camera climb over which the sky drifts from low to high (unit: world units).
         float skyHeight = 14.0f;
+        /// `Reduced`: no shake and no drifting sky.
+        MotionPreference motion = MotionPreference::Full;
         /// The crumbs, each a child of this object, and the perfect landing's ring: made by
         /// `CreateEffectObjects`, hidden until used.
         Engine::Ref<Engine::GameObject> crumbs;

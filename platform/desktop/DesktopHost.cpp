@@ -5,9 +5,14 @@
 
 namespace Engine::Host {
 
-std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
+std::vector<std::string> Arguments(int argc, char** argv, const std::vector<QueryOption>&,
+                                   std::string& error) {
     error.clear();
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool PrefersReducedMotion() {
+    return false;
 }
 
 std::filesystem::path ResourceDirectory() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/QueryOption.h"
+
 namespace Engine {
 class Runtime;
 }
@@ -17,10 +19,16 @@ class Runtime;
 namespace Engine::Host {
 
 /// The program's options as command-line words. The command line on the desktop and under node; in a
-/// page, its query string read with the same option names: `?seed=7&autoplay&games=3` gives
-/// `--seed 7 --autoplay --games 3`. An option that has no meaning in a page, or a malformed query,
-/// fills `error` (one line) instead.
-std::vector<std::string> Arguments(int argc, char** argv, std::string& error);
+/// page, its query string read with the program's `queryOptions`: `?seed=7&autoplay&games=3` gives
+/// `--seed 7 --autoplay --games 3`. Names in the query that are no option are left out, with one
+/// warning for them all; an option that has no meaning in a page, or a malformed value, fills `error`
+/// (one line) instead.
+std::vector<std::string> Arguments(int argc, char** argv, const std::vector<QueryOption>& queryOptions,
+                                   std::string& error);
+
+/// Whether the player asked the system for less motion (a browser's reduced-motion setting); false where
+/// there is no such setting to read.
+bool PrefersReducedMotion();
 
 /// The resources folder to use; empty: the engine's own search beside the executable.
 std::filesystem::path ResourceDirectory();

@@ -1,16 +1,11 @@
 #include "platform/web/QueryArguments.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace Engine::Web {
 
 namespace {
-
-constexpr std::array<std::string_view, 3> ValuedOptions{"seed", "games", "ads"};
-constexpr std::array<std::string_view, 5> FlagOptions{"autoplay", "mute", "editor", "verbose",
-                                                      "reduce-motion"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -39,13 +34,15 @@ std::optional<std::string> Decode(std::string_view text) {
     return out;
 }
 
-bool Contains(const auto& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+const Host::QueryOption* Find(const std::vector<Host::QueryOption>& options, std::string_view name) {
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [name](const Host::QueryOption& o) { return o.name == name; });
+    return found == options.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-QueryArguments QueryArguments::Parse(std::string_view query) {
+QueryArguments QueryArguments::Parse(std::string_view query, const std::vector<Host::QueryOption>& options) {
     QueryArguments result;
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
     std::size_t start = 0;
@@ -56,35 +53,37 @@ QueryArguments QueryArguments::Parse(std::string_view query) {
         if (part.empty()) continue;
         const std::size_t equals = part.find('=');
         const std::optional<std::string> name = Decode(part.substr(0, equals));
+        const Host::QueryOption* option = name ? Find(options, *name) : nullptr;
+        // What others put in a link is theirs to encode: only an option's own part must be well formed.
+        if (!option) {
+            result.ignored.push_back(name ? *name : std::string(part.substr(0, equals)));
+            continue;
+        }
         const std::optional<std::string> value =
             equals == std::string_view::npos ? std::optional<std::string>() : Decode(part.substr(equals + 1));
-        if (!name || (equals != std::string_view::npos && !value)) {
+        if (equals != std::string_view::npos && !value) {
             result.error = "malformed query part '" + std::string(part) + "'";
             return result;
         }
-        if (*name == "trace") {
-            // A page has no files to write: its trace goes to the browser's console, a line an event.
-            if (value) {
-                result.error = "option --trace takes no value in a page";
-                return result;
-            }
-            result.words.insert(result.words.end(), {"--trace", "/dev/stdout"});
-        } else if (Contains(FlagOptions, *name)) {
-            if (value) {
-                result.error = "option --" + *name + " takes no value";
-                return result;
-            }
-            result.words.push_back("--" + *name);
-        } else if (Contains(ValuedOptions, *name)) {
-            if (!value) {
-                result.error = "option --" + *name + " needs a value";
-                return result;
-            }
-            result.words.push_back("--" + *name);
-            result.words.push_back(*value);
-        } else {
-            result.error = "unknown option --" + *name;
+        const std::string word = "--" + *name;
+        if (!option->inPage) {
+            result.error = "option " + word + " has no meaning in a page";
             return result;
+        }
+        if (option->takesValue) {
+            if (!value) {
+                result.error = "option " + word + " needs a value";
+                return result;
+            }
+            result.words.insert(result.words.end(), {word, *value});
+        } else {
+            if (value) {
+                result.error = "option " + word +
+                               (option->bareValue.empty() ? " takes no value" : " takes no value in a page");
+                return result;
+            }
+            result.words.push_back(word);
+            if (!option->bareValue.empty()) result.words.push_back(option->bareValue);
         }
     }
     return result;

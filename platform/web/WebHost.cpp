@@ -166,7 +166,8 @@ void StartLoop() {
 
 }  // namespace
 
-std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
+std::vector<std::string> Arguments(int argc, char** argv, const std::vector<QueryOption>& queryOptions,
+                                   std::string& error) {
     error.clear();
     if (!InPage()) return std::vector<std::string>(argv + 1, argv + argc);
     // The page's canvas is the display the window backend opens.
@@ -175,17 +176,22 @@ std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
     std::string query(static_cast<std::size_t>(length), '\0');
     EM_ASM({ stringToUTF8(location.search, $0, $1); }, query.data(), length);
     query.resize(static_cast<std::size_t>(length - 1));
-    Web::QueryArguments parsed = Web::QueryArguments::Parse(query);
+    Web::QueryArguments parsed = Web::QueryArguments::Parse(query, queryOptions);
     error = std::move(parsed.error);
-    // The player's own setting for less motion, as the browser reports it, counts as --reduce-motion.
-    const bool lessMotion = EM_ASM_INT({
+    if (!parsed.ignored.empty()) {
+        std::string names;
+        for (const std::string& name : parsed.ignored) names += (names.empty() ? "" : ", ") + name;
+        Log::Warning("the page's address holds parameters that are no option, ignored: " + names);
+    }
+    return std::move(parsed.words);
+}
+
+bool PrefersReducedMotion() {
+    if (!InPage()) return false;
+    return EM_ASM_INT({
         return typeof matchMedia == 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1
                                                                                                          : 0;
     });
-    if (lessMotion &&
-        std::find(parsed.words.begin(), parsed.words.end(), "--reduce-motion") == parsed.words.end())
-        parsed.words.push_back("--reduce-motion");
-    return std::move(parsed.words);
 }
 
 std::filesystem::path ResourceDirectory() {

@@ -445,6 +445,22 @@ test("a bad value in the query string shows its one-line error on the page", asy
   check(text.includes("option --seed needs a whole number from 0 to 4294967295, not 'seven'"), "message: " + text);
 });
 
+test("a shared link's own parameters are ignored with one warning, and a bad value beside them is not", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?utm_source=newsletter&fbclid=IwAR2x_9&mute&gclid=Cj0KCQ&ref=home`);
+  await firstFrame(page, log);
+  const warnings = log.lines.filter((l) => l.includes("ignored"));
+  check(warnings.length === 1 && warnings[0].includes("utm_source, fbclid, gclid, ref"), "warnings: " + JSON.stringify(warnings));
+  check(await page.$eval("#message", (e) => e.hidden), "a message covers the game: " + (await page.$eval("#message", (e) => e.textContent)));
+
+  const bad = await context.newPage();
+  await bad.goto(`${base}/?utm_source=newsletter&seed=seven`);
+  await bad.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  const text = await bad.$eval("#message", (e) => e.textContent);
+  check(text.includes("option --seed needs a whole number from 0 to 4294967295, not 'seven'"), "message: " + text);
+});
+
 test("without WebGL 2, or when a file fails to load, the page says so", async ({ context, base }) => {
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/scene/MotionPreference.h"
 #include "game/scene/StackEffects.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/GameObject.h"
@@ -16,7 +15,6 @@ using Engine::Vector3;
 class StackEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MotionPreference::SetReduced(false);
         engine_.Step();
         GameObject& cameraObject = GameObject::Create("Camera");
         cameraObject.GetTransform().SetPosition({0, 1.5f, 0});
@@ -24,7 +22,7 @@ protected:
         camera_->SetBackgroundColor(Engine::Color::FromBytes(92, 164, 196));  // the game's low sky
         base_ = &GameObject::Create("Base").AddComponent<IngredientPhysical>();
         text_ = &GameObject::Create("Perfect").AddComponent<Engine::Text>();
-        StackEffects::Settings s;
+        StackEffects::Settings& s = settings_;
         s.camera = Engine::Ref<Engine::Camera>(*camera_);
         s.base = Engine::Ref<IngredientPhysical>(*base_);
         s.perfectText = Engine::Ref<Engine::Text>(*text_);
@@ -32,7 +30,6 @@ protected:
         StackEffects::CreateEffectObjects(s);
         effects_ = &GameObject::Create("Effects").AddComponent<StackEffects>(s);
     }
-    void TearDown() override { MotionPreference::SetReduced(false); }
 
     /// A piece spawned and landed at `x` across from the base.
     void Land(float x) {
@@ -43,6 +40,7 @@ protected:
     }
 
     TestSupport::HeadlessEngine engine_;
+    StackEffects::Settings settings_;
     Engine::Camera* camera_ = nullptr;
     IngredientPhysical* base_ = nullptr;
     Engine::Text* text_ = nullptr;
@@ -74,7 +72,13 @@ TEST_F(StackEffectsTest, ALandingPuffsCrumbsAndOnlyACentredOneIsPerfect) {
 
 TEST_F(StackEffectsTest, TheToppleShakesTheCameraAndTheSkyDriftsUnlessMotionIsReduced) {
     for (bool reduced : {false, true}) {
-        MotionPreference::SetReduced(reduced);
+        if (reduced) {
+            // The same effects, made with reduced motion, in place of the first.
+            effects_->GetGameObject().SetActive(false);
+            StackEffects::Settings s = settings_;
+            s.motion = MotionPreference::Reduced;
+            effects_ = &GameObject::Create("Effects (reduced)").AddComponent<StackEffects>(s);
+        }
         camera_->GetTransform().SetPosition({0, 1.5f, 0});
         const Engine::Color sky = camera_->BackgroundColor();
         effects_->OnGameEnded();
