@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -15,6 +17,10 @@
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/ReplayCode.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
@@ -52,6 +58,33 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "tall-order " << TALL_ORDER_VERSION << "\n";
         return 0;
+    }
+
+    // A replay comes from the command line, or in a page from the address's fragment. A code that cannot
+    // be read is one line and the ordinary start screen (headless, where nothing else would show, it ends
+    // the run).
+    if (options.replay.empty()) options.replay = Engine::Host::ReplayFromAddress();
+    std::optional<Replay> replay;
+    if (!options.replay.empty()) {
+        ReplayCode::Decoded decoded = ReplayCode::Decode(options.replay);
+        if (!decoded.replay) {
+            Engine::Host::ReportError("cannot play the replay: " + decoded.error);
+            Engine::Host::NotifyPage("replayRefused", decoded.error);
+            if (options.headless) return 2;
+        } else {
+            replay = std::move(decoded.replay);
+        }
+    }
+    if (!options.taps.empty()) {
+        replay = Replay{};
+        replay->taps = options.tapTicks;
+    }
+    // A replayed game must not touch the player's own best score and tutorial: it plays on a throwaway
+    // folder of preference storage unless one is given.
+    std::filesystem::path throwaway;
+    if (replay && !options.replay.empty() && options.dataDirectory.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tall-order-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) throwaway = options.dataDirectory = pattern;
     }
 
     GameScene::Settings scene;
@@ -119,7 +152,7 @@ int main(int argc, char** argv) {
     }
     // Without a window only the bot can press anything: games nobody plays never end (the first one
     // waits for its tap), so with no frame limit either the run would never stop.
-    if (!backend && options.games && !options.autoplay && !options.frames) {
+    if (!backend && options.games && !options.autoplay && !replay && !options.frames) {
         Engine::Host::ReportError("option --games needs --autoplay when there is no window to play in");
         return 2;
     }
@@ -150,12 +183,45 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::unique_ptr<std::ofstream> record;
+    if (!options.recordFile.empty()) {
+        record = std::make_unique<std::ofstream>(options.recordFile, std::ios::trunc);
+        if (!*record) {
+            Engine::Host::ReportError("cannot write the replay file " + options.recordFile.string());
+            return 1;
+        }
+    }
+
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)
         runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    // Every game is recorded, whoever plays it: its code goes to the file asked for and to the page's
+    // Share.
+    ReplayRecorder::Settings recording;
+    recording.onCode = [file = record.get()](const std::string& code) {
+        if (file) *file << code << std::endl;
+        Engine::Host::NotifyPage("gameCode", code);
+    };
+    runtime->GetModule<ReplayRecorder>().Attach(std::move(recording));
+    const bool checkReplay = replay && !options.replay.empty() && !window;
+    if (replay) {
+        ReplayPlayer::Settings playing;
+        playing.replay = *replay;
+        playing.restoreState = !options.replay.empty();
+        playing.quitAtEnd = checkReplay;
+        playing.onEnded = [](std::int32_t score) {
+            Engine::Host::NotifyPage("replayEnded", std::to_string(score));
+        };
+        ReplayPlayer& player = runtime->GetModule<ReplayPlayer>();
+        player.Attach(std::move(playing));
+        Engine::Host::SetSkipAction([] {
+            if (!Engine::Runtime::Exists()) return;
+            if (ReplayPlayer* p = Engine::Runtime::Current().FindModule<ReplayPlayer>()) p->SkipToEnd();
+        });
+    }
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = options.seed ? *options.seed : std::random_device{}();
@@ -177,6 +243,9 @@ int main(int argc, char** argv) {
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
+    // Scripted taps end their game for certain, the pieces falling once the taps run out.
+    if (!limit && !window && replay)
+        limit = static_cast<long>(runtime->GetModule<ReplayPlayer>().TickBound());
     if (!limit && !window && !options.games) limit = 600;
     const bool screenshot = window && !options.screenshot.empty();
     const bool autoplay = options.autoplay;
@@ -187,7 +256,9 @@ int main(int argc, char** argv) {
         pause.pauseOnFocusLoss = !autoplay;
         PauseMenu::Create(pause);
     };
-    auto finished = [window, screenshot](Engine::Runtime& runtime) {
+    const std::optional<std::uint32_t> recorded =
+        checkReplay ? std::optional<std::uint32_t>(replay->score) : std::nullopt;
+    auto finished = [window, screenshot, recorded](Engine::Runtime& runtime) {
         const bool traced = runtime.GetModule<GameTrace>().Finish();
         if (const int signal = Engine::QuitSignals::Received()) {
             // The quit notice has gone out and the preferences are saved; the status still tells a caller
@@ -197,7 +268,27 @@ int main(int argc, char** argv) {
         }
         if (!traced) return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
+        if (recorded) {
+            // The check of a replay: its score on stdout when it holds, one line and status 3 when not.
+            const ReplayPlayer& player = runtime.GetModule<ReplayPlayer>();
+            if (!player.Finished()) {
+                Engine::Host::ReportError("the replay's game did not end");
+                return 3;
+            }
+            if (player.FinalScore() != static_cast<std::int32_t>(*recorded)) {
+                Engine::Host::ReportError("the replay ended on score " + std::to_string(player.FinalScore()) +
+                                          ", but its code recorded " + std::to_string(*recorded));
+                return 3;
+            }
+            std::cout << "score " << player.FinalScore() << std::endl;
+        }
         return 0;
     };
-    return Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));
+    const int status = Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));
+    // In a page the run goes on after this returns; its throwaway folder lives in memory and goes with it.
+    if (!throwaway.empty() && !Engine::Host::RunsInPage()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(throwaway, ignored);
+    }
+    return status;
 }

@@ -207,6 +207,49 @@ void ReportError(const std::string& message) {
         message.c_str());
 }
 
+bool RunsInPage() {
+    return InPage();
+}
+
+void NotifyPage(const std::string& event, const std::string& value) {
+    if (!InPage()) return;
+    EM_ASM(
+        {
+            if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString($0), UTF8ToString($1));
+        },
+        event.c_str(), value.c_str());
+}
+
+std::function<void()>& SkipAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+void SetSkipAction(std::function<void()> action) {
+    SkipAction() = std::move(action);
+}
+
+std::string ReplayFromAddress() {
+    if (!InPage()) return {};
+    // Bounded here already: a fragment longer than any code is no code, and is not copied.
+    const int length = EM_ASM_INT({
+        var m = / ^#replay = ([^&]*) /.exec(location.hash);
+        if (!m) return 0;
+        return m[1].length > 8192 ? -1 : lengthBytesUTF8(m[1]) + 1;
+    });
+    if (length == 0) return {};
+    if (length < 0) return std::string(8193, '?');
+    std::string code(static_cast<std::size_t>(length), '\0');
+    EM_ASM(
+        {
+            var m = / ^#replay = ([^&]*) /.exec(location.hash);
+            stringToUTF8(m[1], $0, $1);
+        },
+        code.data(), length);
+    code.resize(static_cast<std::size_t>(length - 1));
+    return code;
+}
+
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
         std::function<int(Runtime&)> finished) {
     loop = new WebLoop();
@@ -220,6 +263,13 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
         return 0;
     }
     loop->storage = loop->runtime->Settings().dataDirectory;
+    // A throwaway folder (a replay's, which must not touch the player's best score or tutorial) lives in
+    // memory only.
+    if (loop->storage.string().rfind("/tmp/", 0) == 0) {
+        loop->storage.clear();
+        StartLoop();
+        return 0;
+    }
     // Every frame may end in a store back, but reading the folder every frame costs the page a walk of
     // the file system each time, for something that changes about once a game: the file system's own
     // changes (a file written and closed, a rename, a removal) say when to look.
@@ -272,6 +322,11 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageLoaded(int kept) {
         loop->stored = Engine::Host::Signature(loop->storage);
     }
     Engine::Host::StartLoop();
+}
+
+EMSCRIPTEN_KEEPALIVE void TallOrderSkip() {
+    // From the page's control, between frames.
+    if (Engine::Host::SkipAction()) Engine::Host::SkipAction()();
 }
 
 EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
