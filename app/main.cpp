@@ -68,11 +68,16 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         ReplayCode::Decoded decoded = ReplayCode::Decode(options.replay);
         if (!decoded.replay) {
-            Engine::Host::ReportError("cannot play the replay: " + decoded.error);
-            Engine::Host::NotifyPage("replayRefused", decoded.error);
+            // A page says so beside the game, which goes on to its start screen.
+            if (Engine::Host::RunsInPage())
+                Engine::Host::NotifyPage("replayRefused", decoded.error);
+            else
+                Engine::Host::ReportError("cannot play the replay: " + decoded.error);
             if (options.headless) return 2;
         } else {
             replay = std::move(decoded.replay);
+            Engine::Log::Info("replaying a game of " + std::to_string(replay->taps.size()) +
+                              " taps and score " + std::to_string(replay->score));
         }
     }
     if (!options.taps.empty()) {
@@ -248,7 +253,8 @@ int main(int argc, char** argv) {
         limit = static_cast<long>(runtime->GetModule<ReplayPlayer>().TickBound());
     if (!limit && !window && !options.games) limit = 600;
     const bool screenshot = window && !options.screenshot.empty();
-    const bool autoplay = options.autoplay;
+    // Nobody at the controls (the bot, a replay being watched): the game goes on when the focus moves.
+    const bool autoplay = options.autoplay || replay.has_value();
     // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
     auto started = [window, autoplay] {
         if (!window) return;

@@ -231,19 +231,25 @@ void SetSkipAction(std::function<void()> action) {
 
 std::string ReplayFromAddress() {
     if (!InPage()) return {};
-    // Bounded here already: a fragment longer than any code is no code, and is not copied.
+    // Plain string calls: the script is C++ tokens to the preprocessor, where a regular expression's
+    // characters do not survive. A fragment longer than any code is no code, and is not copied.
     const int length = EM_ASM_INT({
-        var m = / ^#replay = ([^&]*) /.exec(location.hash);
-        if (!m) return 0;
-        return m[1].length > 8192 ? -1 : lengthBytesUTF8(m[1]) + 1;
+        var hash = String(location.hash);
+        if (hash.indexOf("#replay=") != 0) return 0;
+        var code = hash.substring(8);
+        var end = code.indexOf("&");
+        if (end >= 0) code = code.substring(0, end);
+        return code.length > 8192 ? -1 : lengthBytesUTF8(code) + 1;
     });
     if (length == 0) return {};
     if (length < 0) return std::string(8193, '?');
     std::string code(static_cast<std::size_t>(length), '\0');
     EM_ASM(
         {
-            var m = / ^#replay = ([^&]*) /.exec(location.hash);
-            stringToUTF8(m[1], $0, $1);
+            var code = String(location.hash).substring(8);
+            var end = code.indexOf("&");
+            if (end >= 0) code = code.substring(0, end);
+            stringToUTF8(code, $0, $1);
         },
         code.data(), length);
     code.resize(static_cast<std::size_t>(length - 1));
