@@ -14,6 +14,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
@@ -181,6 +182,14 @@ std::vector<std::string> Arguments(int argc, char** argv, const std::vector<Quer
     if (!parsed.ignored.empty()) {
         std::string names;
         for (const std::string& name : parsed.ignored) names += (names.empty() ? "" : ", ") + name;
+        // The names come from whoever made the link: one short line, whatever the address holds.
+        std::replace_if(
+            names.begin(), names.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
+        constexpr std::size_t Longest = 200;
+        if (names.size() > Longest) {
+            names.resize(Longest);
+            names += "...";
+        }
         Log::Warning("the page's address holds parameters that are no option, ignored: " + names);
     }
     return std::move(parsed.words);
@@ -199,7 +208,7 @@ std::filesystem::path ResourceDirectory() {
 }
 
 void ReportError(const std::string& message) {
-    std::cerr << "tall-order: " << message << std::endl;
+    std::cerr << Application::Name() << ": " << message << std::endl;
     EM_ASM(
         {
             if (Module['showError']) Module['showError'](UTF8ToString($0));
