@@ -11,6 +11,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/EventSystem.h"
 
 ReplayRecorder::~ReplayRecorder() {
     if (sceneSubscription_ != 0) Engine::SceneManager::SceneLoaded().Remove(sceneSubscription_);
@@ -74,8 +75,9 @@ void ReplayRecorder::AfterLateUpdate() {
         replay_.tapToStart = tapToStart_;
         originTicks_ = clockAtTick_;
     }
+    // The taps the game acts on: a press on a button (pause, sound) drops nothing.
     if (phase_ == Phase::Playing && Engine::Input::GetMouseButtonDown(0) &&
-        replay_.taps.size() < ReplayCode::MaxTaps) {
+        !Engine::EventSystem::IsPointerOverUi() && replay_.taps.size() < ReplayCode::MaxTaps) {
         const long long at = Engine::Time::GameTickCount() - originTicks_;
         if (replay_.taps.empty() || at > replay_.taps.back())
             replay_.taps.push_back(static_cast<std::uint32_t>(at));
