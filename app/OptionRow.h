@@ -32,8 +32,12 @@ struct OptionRow {
     struct Path {
         std::filesystem::path Options::*field;
     };
+    /// A text, not empty, read further by the option's user (a replay code, a list of ticks).
+    struct Text {
+        std::string Options::*field;
+    };
     using Value = std::variant<Switch, Whole<std::optional<long>>, Whole<std::optional<std::uint32_t>>,
-                               Whole<int>, Choice, Path>;
+                               Whole<int>, Choice, Path, Text>;
 
     /// Whether a page's query string may set the option.
     enum class InPage {

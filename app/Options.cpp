@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "app/ReplayCode.h"
+
 namespace {
 
 using Row = OptionRow;
@@ -27,6 +29,13 @@ const Row Rows[] = {
     {"--autoplay", "", "let a bot play, game after game", Row::Switch{&Options::autoplay}, InPage::Yes},
     {"--games", "N", "quit after N finished games",
      Row::Whole<std::optional<long>>{&Options::games, 1, LongMax}, InPage::Yes},
+    // A page takes its replay from the address's fragment (#replay=CODE), which never reaches a server.
+    {"--replay", "CODE", "play back the game of a replay code; headless: check that it ends on its score",
+     Row::Text{&Options::replay}},
+    {"--taps", "T1,T2,...", "tap at these ticks of the game clock, counted from the first piece",
+     Row::Text{&Options::taps}, InPage::Yes},
+    {"--record", "FILE", "write each finished game's replay code to FILE, one a line",
+     Row::Path{&Options::recordFile}},
     // A page has no files to write: its trace goes to the browser's console, a line an event.
     {"--trace", "FILE", "write every gameplay event to FILE, one JSON object a line",
      Row::Path{&Options::traceFile}, InPage::Bare, "/dev/stdout"},
@@ -107,6 +116,12 @@ public:
         return Needs(list + ", not '" + text_ + "'");
     }
 
+    std::string operator()(const Row::Text& t) const {
+        if (text_.empty()) return Needs("a value");
+        options_.*t.field = text_;
+        return {};
+    }
+
     std::string operator()(const Row::Path& p) const {
         if (text_.empty()) return Needs(row_.valueName == "DIR" ? "a directory" : "a file");
         options_.*p.field = text_;
@@ -181,7 +196,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = std::visit(ValueReader(*row, valued ? args[++i] : none, o), row->value);
         if (!result.error.empty()) return result;
     }
-    if (!o.screenshot.empty() && !o.frames) {
+    if (!o.taps.empty()) {
+        o.tapTicks = ReplayCode::ParseTaps(o.taps, result.error);
+        if (!result.error.empty()) return result;
+    }
+    const bool scripted = !o.replay.empty() || !o.taps.empty();
+    if (!o.replay.empty() && (!o.taps.empty() || o.seed || o.games)) {
+        result.error =
+            "option --replay plays its own game; it cannot be combined with --taps, --seed or --games";
+    } else if (scripted && o.autoplay) {
+        result.error =
+            "options --replay and --taps play the taps they are given; they cannot be combined with "
+            "--autoplay";
+    } else if (!o.screenshot.empty() && !o.frames) {
         result.error = "option --screenshot needs --frames N to say which frame";
     } else if (!o.screenshot.empty() && o.headless) {
         result.error = "option --screenshot draws a window; it cannot be combined with --headless";

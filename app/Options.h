@@ -27,6 +27,13 @@ struct Options {
     bool autoplay = false;
     /// Quit after this many finished games.
     std::optional<long> games;
+    /// Play back the game of this replay code.
+    std::string replay;
+    /// Tap at these game ticks after the first piece ("T1,T2,..."), read into `tapTicks`.
+    std::string taps;
+    std::vector<std::uint32_t> tapTicks;
+    /// Write each finished game's replay code to this file, one a line.
+    std::filesystem::path recordFile;
     /// Write one JSON line per gameplay event to this file.
     std::filesystem::path traceFile;
     /// Window size in screen points.

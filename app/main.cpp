@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -24,6 +25,10 @@
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/ReplayCode.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "framework/services/AttributionKey.h"
@@ -107,6 +112,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A replay comes from the command line, or in a page from the address's fragment. A code that cannot
+    // be read is one line and the ordinary start screen (headless, where nothing else would show, it ends
+    // the run).
+    if (options.replay.empty()) options.replay = Engine::Host::ReplayFromAddress();
+    std::optional<Replay> replay;
+    if (!options.replay.empty()) {
+        ReplayCode::Decoded decoded = ReplayCode::Decode(options.replay);
+        if (!decoded.replay) {
+            // A page says so beside the game, which goes on to its start screen.
+            if (Engine::Host::RunsInPage())
+                Engine::Host::NotifyPage("replayRefused", decoded.error);
+            else
+                Engine::Host::ReportError("cannot play the replay: " + decoded.error);
+            if (options.headless) return 2;
+        } else {
+            replay = std::move(decoded.replay);
+            Engine::Log::Info("replaying a game of " + std::to_string(replay->taps.size()) +
+                              " taps and score " + std::to_string(replay->score));
+        }
+    }
+    if (!options.taps.empty()) {
+        replay = Replay{};
+        replay->taps = options.tapTicks;
+    }
+    // A replayed game must not touch the player's own best score and tutorial: without a folder of its
+    // own it keeps its preferences in memory only.
+    const bool replayOnly = replay && !options.replay.empty() && options.dataDirectory.empty();
     if (!options.dataDirectory.empty()) {
         if (const std::string problem = DataDirectoryProblem(options.dataDirectory); !problem.empty()) {
             Engine::Host::ReportError("option --data-dir: cannot keep preferences in " +
@@ -180,7 +212,7 @@ int main(int argc, char** argv) {
     }
     // Without a window only the bot can press anything: games nobody plays never end (the first one
     // waits for its tap), so with no frame limit either the run would never stop.
-    if (!backend && options.games && !options.autoplay && !options.frames) {
+    if (!backend && options.games && !options.autoplay && !replay && !options.frames) {
         Engine::Host::ReportError("option --games needs --autoplay when there is no window to play in");
         return 2;
     }
@@ -204,8 +236,8 @@ int main(int argc, char** argv) {
 
     // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
     // start from none, so that they neither read nor overwrite the player's best and tutorial.
-    settings.savePreferences =
-        !(options.autoplay && options.dataDirectory.empty() && Engine::Host::BotGamesKeepNoPreferences());
+    settings.savePreferences = !replayOnly && !(options.autoplay && options.dataDirectory.empty() &&
+                                                Engine::Host::BotGamesKeepNoPreferences());
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
 
@@ -218,10 +250,43 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    std::unique_ptr<std::ofstream> record;
+    if (!options.recordFile.empty()) {
+        record = std::make_unique<std::ofstream>(options.recordFile, std::ios::trunc);
+        if (!*record) {
+            Engine::Host::ReportError("cannot write the replay file " + options.recordFile.string());
+            return 1;
+        }
+    }
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)
         runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    // Every game is recorded, whoever plays it: its code goes to the file asked for and to the page's
+    // Share.
+    ReplayRecorder::Settings recording;
+    recording.onCode = [file = record.get()](const std::string& code) {
+        if (file) *file << code << std::endl;
+        Engine::Host::NotifyPage("gameCode", code);
+    };
+    runtime->GetModule<ReplayRecorder>().Attach(std::move(recording));
+    const bool checkReplay = replay && !options.replay.empty() && !window;
+    if (replay) {
+        ReplayPlayer::Settings playing;
+        playing.replay = *replay;
+        playing.restoreState = !options.replay.empty();
+        playing.quitAtEnd = checkReplay;
+        playing.onEnded = [](std::int32_t score) {
+            Engine::Host::NotifyPage("replayEnded", std::to_string(score));
+        };
+        ReplayPlayer& player = runtime->GetModule<ReplayPlayer>();
+        player.Attach(std::move(playing));
+        Engine::Host::SetSkipAction([] {
+            if (!Engine::Runtime::Exists()) return;
+            if (ReplayPlayer* p = Engine::Runtime::Current().FindModule<ReplayPlayer>()) p->SkipToEnd();
+        });
+    }
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = options.seed ? *options.seed : std::random_device{}();
@@ -243,9 +308,13 @@ int main(int argc, char** argv) {
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
+    // Scripted taps end their game for certain, the pieces falling once the taps run out.
+    if (!limit && !window && replay)
+        limit = static_cast<long>(runtime->GetModule<ReplayPlayer>().TickBound());
     if (!limit && !window && !options.games) limit = 600;
     const bool screenshot = window && !options.screenshot.empty();
-    const bool autoplay = options.autoplay;
+    // Nobody at the controls (the bot, a replay being watched): the game goes on when the focus moves.
+    const bool autoplay = options.autoplay || replay.has_value();
     // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
     auto started = [window, autoplay] {
         if (!window) return;
@@ -253,7 +322,9 @@ int main(int argc, char** argv) {
         pause.pauseOnFocusLoss = !autoplay;
         PauseMenu::Create(pause);
     };
-    auto finished = [window, screenshot](Engine::Runtime& runtime) {
+    const std::optional<std::uint32_t> recorded =
+        checkReplay ? std::optional<std::uint32_t>(replay->score) : std::nullopt;
+    auto finished = [window, screenshot, recorded](Engine::Runtime& runtime) {
         const bool traced = runtime.GetModule<GameTrace>().Finish();
         if (const int signal = Engine::QuitSignals::Received()) {
             // The quit notice has gone out and the preferences are saved; the status still tells a caller
@@ -265,6 +336,20 @@ int main(int argc, char** argv) {
         if (const GameReporter* reporter = runtime.FindModule<GameReporter>(); reporter && reporter->Failed())
             return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
+        if (recorded) {
+            // The check of a replay: its score on stdout when it holds, one line and status 3 when not.
+            const ReplayPlayer& player = runtime.GetModule<ReplayPlayer>();
+            if (!player.Finished()) {
+                Engine::Host::ReportError("the replay's game did not end");
+                return 3;
+            }
+            if (player.FinalScore() != static_cast<std::int32_t>(*recorded)) {
+                Engine::Host::ReportError("the replay ended on score " + std::to_string(player.FinalScore()) +
+                                          ", but its code recorded " + std::to_string(*recorded));
+                return 3;
+            }
+            std::cout << "score " << player.FinalScore() << std::endl;
+        }
         return 0;
     };
     return Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));

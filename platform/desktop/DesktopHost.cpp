@@ -28,6 +28,18 @@ void ReportError(const std::string& message) {
     std::cerr << Application::Name() << ": " << message << "\n";
 }
 
+bool RunsInPage() {
+    return false;
+}
+
+void NotifyPage(const std::string&, const std::string&) {}
+
+std::string ReplayFromAddress() {
+    return {};
+}
+
+void SetSkipAction(std::function<void()>) {}
+
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
         std::function<int(Runtime&)> finished) {
     runtime->Start();

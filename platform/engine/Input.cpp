@@ -38,5 +38,11 @@ bool Input::PrimaryInputIsTouch() {
 bool Input::GetPauseKeyDown() {
     return State().pauseKeyDown;
 }
+void Input::QueueTap(Vector2 position) {
+    Runtime::Current().State().queuedTaps.push_back(position);
+}
+void Input::SetPointerIgnored(bool ignored) {
+    Runtime::Current().State().pointerIgnored = ignored;
+}
 
 }  // namespace Engine

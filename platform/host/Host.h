@@ -42,6 +42,22 @@ bool BotGamesKeepNoPreferences();
 /// (`Application::Name()`): standard error, and in a page on the page.
 void ReportError(const std::string& message);
 
+/// Whether the program runs in a web page, where the browser drives its frames and `Run` returns at once.
+bool RunsInPage();
+
+/// Tells the page around the program of something it may show beside the game (`event`, with a text
+/// `value`): in a page, calls the page's `Module.onGameEvent(event, value)` if it has one; elsewhere
+/// nothing.
+void NotifyPage(const std::string& event, const std::string& value);
+
+/// The replay code that the page's address carries in its fragment (`#replay=CODE`, which never reaches
+/// a server); empty elsewhere and when there is none.
+std::string ReplayFromAddress();
+
+/// What the page's "Skip" control does (a replay running to its end at once); in a page, the control
+/// calls `Module._TallOrderSkip()`. Nothing elsewhere.
+void SetSkipAction(std::function<void()> action);
+
 /// Starts `runtime` (then calls `started`) and runs it frame by frame until it quits, or until
 /// `maxFrames` frames have run (which counts as a quit); then calls `finished` for the exit status,
 /// destroys the runtime and ends the program with that status. On the desktop this returns the

@@ -227,6 +227,55 @@ void ReportError(const std::string& message) {
         message.c_str());
 }
 
+bool RunsInPage() {
+    return InPage();
+}
+
+void NotifyPage(const std::string& event, const std::string& value) {
+    if (!InPage()) return;
+    EM_ASM(
+        {
+            if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString($0), UTF8ToString($1));
+        },
+        event.c_str(), value.c_str());
+}
+
+std::function<void()>& SkipAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+void SetSkipAction(std::function<void()> action) {
+    SkipAction() = std::move(action);
+}
+
+std::string ReplayFromAddress() {
+    if (!InPage()) return {};
+    // Plain string calls: the script is C++ tokens to the preprocessor, where a regular expression's
+    // characters do not survive. A fragment longer than any code is no code, and is not copied.
+    const int length = EM_ASM_INT({
+        var hash = String(location.hash);
+        if (hash.indexOf("#replay=") != 0) return 0;
+        var code = hash.substring(8);
+        var end = code.indexOf("&");
+        if (end >= 0) code = code.substring(0, end);
+        return code.length > 8192 ? -1 : lengthBytesUTF8(code) + 1;
+    });
+    if (length == 0) return {};
+    if (length < 0) return std::string(8193, '?');
+    std::string code(static_cast<std::size_t>(length), '\0');
+    EM_ASM(
+        {
+            var code = String(location.hash).substring(8);
+            var end = code.indexOf("&");
+            if (end >= 0) code = code.substring(0, end);
+            stringToUTF8(code, $0, $1);
+        },
+        code.data(), length);
+    code.resize(static_cast<std::size_t>(length - 1));
+    return code;
+}
+
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
         std::function<int(Runtime&)> finished) {
     loop = new WebLoop();
@@ -240,6 +289,13 @@ int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::fu
         return 0;
     }
     loop->storage = loop->runtime->Settings().dataDirectory;
+    // A run that keeps no preferences (a replay's, which must not touch the player's best score or
+    // tutorial) leaves the browser's storage alone.
+    if (!loop->runtime->Settings().savePreferences) {
+        loop->storage.clear();
+        StartLoop();
+        return 0;
+    }
     TallOrderStorageMount(loop->storage.c_str());
     return 0;
 }
@@ -259,6 +315,15 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageLoaded(int kept) {
 
 EMSCRIPTEN_KEEPALIVE void TallOrderMirrorPress(std::uintptr_t key) {
     Engine::Host::loop->mirror.Press(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void TallOrderSkip() {
+    // From the page's control, between frames.
+    if (Engine::Host::SkipAction()) Engine::Host::SkipAction()();
+}
+
+EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
+    Engine::Host::loop->changed = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void TallOrderPageLeaving() {

@@ -47,6 +47,12 @@ TEST(OptionsTest, BadValuesNameTheOption) {
         {{"--ads", "generous"}, "option --ads needs fill, nofill, slow or flaky, not 'generous'"},
         {{"--ads"}, "option --ads needs a value"},
         {{"--trace", ""}, "option --trace needs a file"},
+        {{"--replay", ""}, "option --replay needs a value"},
+        {{"--taps", "40,20"}, "option --taps needs ticks in rising order, at most 2^20 apart"},
+        {{"--replay", "AQID", "--seed", "3"},
+         "option --replay plays its own game; it cannot be combined with --taps, --seed or --games"},
+        {{"--taps", "40", "--autoplay"},
+         "options --replay and --taps play the taps they are given; they cannot be combined with --autoplay"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
@@ -136,8 +142,8 @@ TEST(OptionsTest, TheUsageThePagesListAndTheReadmeNameTheSameOptions) {
     }
     EXPECT_EQ(usage, readme);
     EXPECT_EQ(page, readmePage);
-    EXPECT_EQ(page, (std::vector<std::string>{"seed", "editor", "ads", "autoplay", "games", "trace", "mute",
-                                              "reduce-motion", "verbose"}));
+    EXPECT_EQ(page, (std::vector<std::string>{"seed", "editor", "ads", "autoplay", "games", "taps", "trace",
+                                              "mute", "reduce-motion", "verbose"}));
 }
 
 // A row left half-filled would print a broken usage line or read its value wrongly.

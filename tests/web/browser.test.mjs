@@ -761,6 +761,93 @@ test("without WebGL 2, or when a file fails to load, the page says so", async ({
   check((await broken.$eval("#message", (e) => e.textContent)).includes("could not start"), "no message for a missing file");
 });
 
+// Replays. A person's game in the page, its link shared through the clipboard and opened in a fresh
+// profile, plays back to the same score; codes made by either build play to the same score in the other
+// and under node.
+function runReplayNatively(code) {
+  const r = spawnSync(native, ["--headless", "--replay", code], { encoding: "utf8" });
+  return { status: r.status, out: r.stdout.trim(), err: r.stderr };
+}
+
+test("a game tapped through in the page, shared and opened in a fresh profile replays to its score", async ({ browser, context, base }) => {
+  const page = await context.newPage();
+  // The clipboard as the page sees it, kept where the test reads it; a desktop-sized pointer, so Share copies.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: (t) => { window.copied = t; return Promise.resolve(); } } });
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?mute`);
+  await firstFrame(page, log);
+  await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
+  const shareShown = () => page.$eval("#share", (e) => !e.hidden);
+  // Tap now and then, as a player would, until the game ends and Share shows.
+  for (let i = 0; i < 120 && !(await shareShown()); ++i) {
+    await page.mouse.click(135, 260);
+    await new Promise((r) => setTimeout(r, 700 + (i % 3) * 250));
+  }
+  check(await shareShown(), "no Share control after the game");
+  await page.click("#share");
+  await page.waitForFunction(() => window.copied !== undefined, { timeout: 5000 });
+  const link = await page.evaluate(() => window.copied);
+  const said = await page.$eval("#replay-status", (e) => e.textContent);
+  check(said.includes("copied"), `the page did not say the link was copied: "${said}"`);
+  const m = /^http:\/\/127\.0\.0\.1:\d+\/\?mute#replay=([A-Za-z0-9_-]+)$/.exec(link);
+  check(m, `the link is not the page's with the code in its fragment: ${link}`);
+  const native = runReplayNatively(m[1]);
+  check(native.status === 0, `the desktop build does not replay the browser's code to its score: ${native.err}`);
+  const score = Number(/^score (\d+)$/.exec(native.out)[1]);
+
+  // A fresh profile: nothing stored, the first game of its launch.
+  const fresh = await browser.createBrowserContext();
+  try {
+    const viewer = await fresh.newPage();
+    const viewerLog = listen(viewer);
+    await viewer.goto(link);
+    await firstFrame(viewer, viewerLog);
+    check(await viewer.$eval("#skip", (e) => !e.hidden), "no way to skip the replay");
+    // Drawn at normal speed: no result a moment after it starts.
+    await new Promise((r) => setTimeout(r, 1500));
+    check(await viewer.evaluate(() => window.tallOrderReplayScore === undefined), "the replay ended at once");
+    await viewer.waitForFunction(() => window.tallOrderReplayScore !== undefined, { timeout: 240000 });
+    const replayed = await viewer.evaluate(() => window.tallOrderReplayScore);
+    check(replayed === score, `the replay ended on ${replayed}, the game on ${score}`);
+    check(await viewer.$eval("#play", (e) => !e.hidden), "no Play control after the replay");
+    check((await viewer.$eval("#replay-status", (e) => e.textContent)).includes(String(score)), "the replay's score is not shown");
+  } finally {
+    await fresh.close();
+  }
+});
+
+test("a code made on the desktop replays to its score in the page, skipped to its end, and under node", async ({ context, base }) => {
+  const dir = tempDir();
+  const codes = path.join(dir, "codes.txt");
+  const lines = gameLines(runNative(["--headless", "--autoplay", "--games", "1", "--seed", "11", "--record", codes], path.join(dir, "data")));
+  const code = fs.readFileSync(codes, "utf8").trim();
+  fs.rmSync(dir, { recursive: true, force: true });
+  const score = Number(/score (\d+)/.exec(lines[0])[1]);
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?mute#replay=${code}`);
+  await firstFrame(page, log);
+  await page.click("#skip");
+  await page.waitForFunction(() => window.tallOrderReplayScore !== undefined, { timeout: 30000 });
+  const replayed = await page.evaluate(() => window.tallOrderReplayScore);
+  check(replayed === score, `the page replayed to ${replayed}, the desktop played ${score}`);
+
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: site });
+  check(r.status === 0 && r.stdout.trim().split("\n").pop() === `score ${score}`, `node: ${r.status} ${r.stdout} ${r.stderr.slice(-300)}`);
+
+  // A damaged link: one line on the page, and the ordinary start screen.
+  const damaged = await context.newPage();
+  const damagedLog = listen(damaged);
+  await damaged.goto(`${base}/?mute#replay=${code.slice(0, -2)}`);
+  await firstFrame(damaged, damagedLog);
+  const said = await damaged.$eval("#replay-status", (e) => e.textContent);
+  check(said.includes("damaged or incomplete"), `no message for a damaged link: "${said}"`);
+  check(await damaged.$eval("#skip", (e) => e.hidden), "a damaged link still offers to skip");
+  check(await damaged.$eval("#message", (e) => e.hidden), "a damaged link stops the game");
+});
+
 test("the headless game under node plays the desktop's seeded games", async () => {
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
