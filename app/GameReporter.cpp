@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/SceneObjects.h"
+#include "game/flow/DailyBurger.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ScoreHandler.h"
 #include "platform/engine/Runtime.h"
@@ -23,6 +24,7 @@ void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
     GameplayController* controller = FindInScene<GameplayController>(scene);
     controller_ = Engine::Ref<GameplayController>(controller);
     score_ = Engine::Ref<ScoreHandler>(FindInScene<ScoreHandler>(scene));
+    daily_ = Engine::Ref<DailyBurger>(FindInScene<DailyBurger>(scene));
     // The game itself never subscribes to the controller's lists, so listening here changes no order.
     if (controller) controller->EndedGameAction.Add([this] { OnGameEnded(); });
 }
@@ -30,8 +32,17 @@ void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
 void GameReporter::OnGameEnded() {
     ++finished_;
     const ScoreHandler* score = score_.Get();
-    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best "
-          << ScoreHandler::HighScore() << std::endl;
+    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0);
+    const DailyBurger* daily = daily_.Get();
+    if (daily && daily->GameDate() && daily->LastFinished()) {
+        const DailyBurger::Finished& f = *daily->LastFinished();
+        const DailyProgress::Standing& s = f.outcome.standing;
+        *out_ << " daily " << f.date.ToString() << (f.outcome.practice ? " practice" : "") << " result "
+              << (s.result ? std::to_string(*s.result) : "none") << " best " << s.best << " streak "
+              << s.streak << std::endl;
+    } else {
+        *out_ << " best " << ScoreHandler::HighScore() << std::endl;
+    }
     if (games_ && finished_ >= *games_) quitPending_ = true;
 }
 

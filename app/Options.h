@@ -40,6 +40,8 @@ struct Options {
     bool antialias = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Play the daily burger of this day (UTC) instead of the free game.
+    std::optional<DailyDate> daily;
     /// Show information lines on the console too, not only warnings and errors.
     bool verbose = false;
     bool help = false;

@@ -18,6 +18,7 @@
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "game/GameBuildList.h"
+#include "game/flow/DailyBurger.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The first game waits on the start screen as ever; a tap there starts the chosen day's burger.
+    DailyBurger::Choose(options.daily);
+    // A daily run is as reproducible as a seeded one: the bot and the scripted network follow the day.
+    std::optional<std::uint32_t> runSeed = options.seed;
+    if (options.daily) runSeed = options.daily->Seed();
+
     GameScene::Settings scene;
     scene.motion = options.reduceMotion ? MotionPreference::Reduced : MotionPreference::Full;
     Engine::RuntimeSettings settings;
@@ -79,7 +86,8 @@ int main(int argc, char** argv) {
         sdl.multisampleInSoftware = options.antialias;
         // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
         // machine and in any browser.
-        if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
+        if (screenshot || options.seed || (options.daily && options.autoplay))
+            sdl.fixedFrameTime = 1.0f / 60.0f;
         sdl.icon = AppIcon::Paint(64);
         // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
         // plays a few games headless instead, and the line says how to see the game.
@@ -158,8 +166,8 @@ int main(int argc, char** argv) {
         runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
     if (options.autoplay) {
         AutoplayBot::Settings bot;
-        bot.seed = options.seed ? *options.seed : std::random_device{}();
-        if (options.seed) {
+        bot.seed = runSeed ? *runSeed : std::random_device{}();
+        if (runSeed) {
             // A seeded run must not hang on when the network's thread answers: the bot serves the
             // network's outcomes itself, frame by frame, with the chosen profile's fill rate.
             AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();

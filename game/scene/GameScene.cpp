@@ -29,12 +29,14 @@
 #include "framework/ui/BesideOnWideScreens.h"
 #include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
+#include "game/flow/DailyBurger.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
 #include "game/flow/ScoreDisplay.h"
 #include "game/flow/ScoreHandler.h"
 #include "game/flow/StartGameHandler.h"
 #include "game/flow/TutorialGameplay.h"
+#include "game/scene/DailyPanel.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/HiddenInCopies.h"
@@ -260,7 +262,8 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
 
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
-    Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
+    const std::string gameName = "Tall Order";
+    Label(title, gameName, 84, Color::FromBytes(150, 36, 24));
     GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
     const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
@@ -272,6 +275,30 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
         Label(UiObject("SpaceToStartText", tapToStart, Box({0.5f, 0.0f}, {0, 30}, {400, 36})),
               "or press Space", 26, Color::FromBytes(255, 214, 120));
     }
+    // The daily burger, offered above the free game's prompt while the start screen waits; and its lines on
+    // the end-of-game panel, above it, with "Share" below it.
+    const DailyDate offeredDay = DailyBurger::Chosen().value_or(DailyDate::Today());
+    GameObject& dailyOffer = UiObject("DailyOffer", canvas, Box({0.5f, 1.0f}, {0, -282}, {360, 64}));
+    dailyOffer.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(32);
+    Engine::Button& dailyOfferButton = dailyOffer.AddComponent<Engine::Button>();
+    dailyOffer.AddComponent<Keld::UI::TouchTarget>();
+    Label(UiObject("DailyOfferText", dailyOffer, Box({0.5f, 0.5f}, {-62, 0}, {210, 56})), "Daily burger", 32);
+    Label(UiObject("DailyOfferDate", dailyOffer, Box({0.5f, 0.5f}, {104, 0}, {140, 56})),
+          offeredDay.ToString(), 24, Color::FromBytes(255, 214, 120));
+    GameObject& dailyLines = UiObject("DailyLines", gameOverPanel, Box({0.5f, 1.0f}, {0, 135}, {440, 100}));
+    Decor(dailyLines, panelInk, 24);
+    Engine::Text& dailyDayText =
+        Label(UiObject("DailyDayText", dailyLines, Box({0.5f, 1.0f}, {0, -28}, {440, 40})), "", 28,
+              Color::FromBytes(255, 214, 120));
+    Engine::Text& dailyStandingText =
+        Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
+    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {0, -470}, {210, 64}));
+    shareButton.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(32);
+    Engine::Button& share = shareButton.AddComponent<Engine::Button>();
+    shareButton.AddComponent<Keld::UI::TouchTarget>();
+    Engine::Text& shareLabel =
+        Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
+              DailyPanel::ShareLabel, 30);
     // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
@@ -314,7 +341,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Engine::Transform& g = gameplay.GetTransform();
 
     GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {
-        Ref<GameObject>(title), Ref<GameObject>(tapToStart)};
+        Ref<GameObject>(title), Ref<GameObject>(tapToStart), Ref<GameObject>(dailyOffer)};
     RestartGameHandler& restartHandler =
         GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
     restartHandler.requestRestartObject = Ref<GameObject>(restartButton);
@@ -324,6 +351,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     GameObject& scoreObject = GameObject::Create("Score", g);
     ScoreHandler& score = scoreObject.AddComponent<ScoreHandler>();
     scoreObject.AddComponent<ScoreDisplay>(Ref<Engine::Animation>(scoreAnimation));
+    DailyBurger& daily = GameObject::Create("DailyBurger", g).AddComponent<DailyBurger>();
 
     TransformMover& mover = GameObject::Create("Mover", g)
                                 .AddComponent<TransformMover>(TransformMover::Settings{
@@ -426,4 +454,17 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);
     score.scoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnScore);
     score.highscoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnBestScore);
+
+    // The daily burger: its start from the offer, its score, and its lines on the panel.
+    dailyOfferButton.OnClick.AddListener(daily, &DailyBurger::StartDaily);
+    score.scoreValueUpdatedEvent.AddListener(daily, &DailyBurger::OnScore);
+    DailyPanel& dailyPanel = GameObject::Create("DailyPanel")
+                                 .AddComponent<DailyPanel>(DailyPanel::Settings{
+                                     Ref<GameObject>(dailyLines), Ref<Engine::Text>(dailyDayText),
+                                     Ref<Engine::Text>(dailyStandingText), Ref<Engine::Text>(shareLabel),
+                                     Ref<Engine::Text>(panelBestText), gameName});
+    controller.gameplayPreStartEvent.AddListener(dailyPanel, &DailyPanel::OnGamePrepared);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(dailyPanel, &DailyPanel::OnIngredientSpawned);
+    daily.dailyGameFinishedEvent.AddListener(dailyPanel, &DailyPanel::OnDailyGameFinished);
+    share.OnClick.AddListener(dailyPanel, &DailyPanel::OnShare);
 }
