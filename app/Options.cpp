@@ -44,6 +44,8 @@ const Row Rows[] = {
      Row::Switch{&Options::antialias}},
     {"--screenshot", "FILE", "write frame N (--frames N) as a PNG, then quit; works without a display",
      Row::Path{&Options::screenshot}},
+    {"--card", "FILE", "write the share card of each finished game to FILE as a PNG; works without a display",
+     Row::Path{&Options::cardFile}},
     {"--verbose", "", "show information lines on the console, not only warnings and errors",
      Row::Switch{&Options::verbose}, InPage::Yes},
     {"--help", "", "show this text", Row::Switch{&Options::help}, InPage::No, "", "-h"},

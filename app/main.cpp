@@ -12,6 +12,7 @@
 
 #include "app/AppIcon.h"
 #include "app/AutoplayBot.h"
+#include "app/CardWriter.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)
         runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    runtime->GetModule<CardWriter>().Attach(options.cardFile);
     if (options.autoplay) {
         AutoplayBot::Settings bot;
         bot.seed = runSeed ? *runSeed : std::random_device{}();
@@ -203,7 +205,7 @@ int main(int argc, char** argv) {
             Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
             return 128 + signal;
         }
-        if (!traced) return 1;
+        if (!traced || !runtime.GetModule<CardWriter>().CardsWritten()) return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
         return 0;
     };

@@ -1,11 +1,11 @@
 #include "game/scene/DailyPanel.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "game/scene/DailyShareText.h"
-#include "game/stack/IngredientPhysical.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/CloneMap.h"
+#include "platform/host/Host.h"
 
 void DailyPanel::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(settings_.lines);
@@ -13,6 +13,7 @@ void DailyPanel::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(settings_.standingText);
     map.Remap(settings_.shareLabel);
     map.Remap(settings_.bestText);
+    map.Remap(settings_.burger);
 }
 
 void DailyPanel::Awake() {
@@ -20,30 +21,15 @@ void DailyPanel::Awake() {
 }
 
 void DailyPanel::OnGamePrepared() {
-    pieces_.clear();
     shareText_.clear();
     ShowLines(false);
 }
 
-void DailyPanel::OnIngredientSpawned(IngredientPhysical& ingredient) {
-    pieces_.emplace_back(ingredient);
-}
-
-std::vector<IngredientType> DailyPanel::Burger(std::int32_t score) const {
-    // Each piece is spawned once the one before has landed, so the pieces that scored are the first
-    // `score` spawned; the one that fell, if any, comes after them.
-    std::vector<IngredientType> kinds;
-    const std::size_t count = std::min(pieces_.size(), static_cast<std::size_t>(std::max(score, 0)));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (const IngredientPhysical* piece = pieces_[i].Get())
-            kinds.push_back(piece->CurrentIngredientType());
-    }
-    return kinds;
-}
-
 void DailyPanel::OnDailyGameFinished(const DailyBurger::Finished& finished) {
     const DailyProgress::Standing& standing = finished.outcome.standing;
-    const std::vector<IngredientType> kinds = Burger(finished.score);
+    const FinishedBurger* burger = settings_.burger.Get();
+    const std::vector<IngredientType> kinds =
+        burger ? burger->Kinds(finished.score) : std::vector<IngredientType>{};
     DailyShareText::Details details;
     details.gameName = settings_.gameName;
     details.date = finished.date;
@@ -69,8 +55,14 @@ void DailyPanel::OnDailyGameFinished(const DailyBurger::Finished& finished) {
 
 void DailyPanel::OnShare() {
     if (shareText_.empty()) return;
-    Engine::Clipboard::SetText(shareText_);
-    if (Engine::Text* label = settings_.shareLabel.Get()) label->SetText(CopiedLabel);
+    Engine::Host::ShareOutcome outcome = Engine::Host::ShareText(shareText_);
+    if (outcome == Engine::Host::ShareOutcome::NotTaken) {
+        Engine::Clipboard::SetText(shareText_);
+        outcome = Engine::Host::ShareOutcome::Copied;
+    }
+    if (Engine::Text* label = settings_.shareLabel.Get()) {
+        if (outcome == Engine::Host::ShareOutcome::Copied) label->SetText(CopiedLabel);
+    }
 }
 
 void DailyPanel::ShowLines(bool show) {

@@ -2,16 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/flow/DailyBurger.h"
-#include "game/stack/IngredientType.h"
+#include "game/scene/FinishedBurger.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Text.h"
-
-class IngredientPhysical;
 
 /// The daily burger's part of the end-of-game panel: the day, whether the game was the day's result or
 /// practice, the result, the streak and the best, and "Share", which puts the share text on the
@@ -30,6 +27,8 @@ public:
         Engine::Ref<Engine::Text> shareLabel;
         /// The end-of-game panel's best score, which after a daily game shows the daily best.
         Engine::Ref<Engine::Text> bestText;
+        /// The pieces of the burger, for the share text's picture.
+        Engine::Ref<FinishedBurger> burger;
         /// The name the share text starts with.
         std::string gameName;
     };
@@ -42,10 +41,8 @@ public:
     static constexpr const char* ShareLabel = "Share";
     static constexpr const char* CopiedLabel = "Copied!";
 
-    /// A game is being prepared: forget the last burger and hide the lines.
+    /// A game is being prepared: hide the lines.
     void OnGamePrepared();
-    /// The spawner's new piece, kept to read the finished burger from.
-    void OnIngredientSpawned(IngredientPhysical& ingredient);
     /// A daily game ended: fill in and show the lines, and compose the share text.
     void OnDailyGameFinished(const DailyBurger::Finished& finished);
     /// The share control: the text goes to the clipboard.
@@ -53,8 +50,6 @@ public:
 
     /// The last daily game's share text (empty before one ends).
     const std::string& ShareText() const { return shareText_; }
-    /// The finished burger's pieces from the plate up: the pieces that scored, in the order they landed.
-    std::vector<IngredientType> Burger(std::int32_t score) const;
 
 protected:
     void Awake() override;
@@ -63,6 +58,5 @@ private:
     void ShowLines(bool show);
 
     Settings settings_;
-    std::vector<Engine::Ref<IngredientPhysical>> pieces_;
     std::string shareText_;
 };

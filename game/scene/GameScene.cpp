@@ -37,6 +37,7 @@
 #include "game/flow/StartGameHandler.h"
 #include "game/flow/TutorialGameplay.h"
 #include "game/scene/DailyPanel.h"
+#include "game/scene/FinishedBurger.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/HiddenInCopies.h"
@@ -262,7 +263,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
 
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
-    const std::string gameName = "Tall Order";
+    const std::string gameName = Title;
     Label(title, gameName, 84, Color::FromBytes(150, 36, 24));
     GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
@@ -292,13 +293,21 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
               Color::FromBytes(255, 214, 120));
     Engine::Text& dailyStandingText =
         Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
-    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {0, -470}, {210, 64}));
+    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-120, -470}, {220, 64}));
     shareButton.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(32);
     Engine::Button& share = shareButton.AddComponent<Engine::Button>();
     shareButton.AddComponent<Keld::UI::TouchTarget>();
     Engine::Text& shareLabel =
         Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
               DailyPanel::ShareLabel, 30);
+    GameObject& savePictureButton =
+        UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {120, -135}, {220, 64}));
+    savePictureButton.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(32);
+    Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
+    savePictureButton.AddComponent<Keld::UI::TouchTarget>();
+    Engine::Text& savePictureLabel =
+        Label(UiObject("SavePictureText", savePictureButton, Engine::RectTransform::Layout::Stretch()),
+              FinishedBurger::SavePictureLabel, 30);
     // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
@@ -458,13 +467,21 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     // The daily burger: its start from the offer, its score, and its lines on the panel.
     dailyOfferButton.OnClick.AddListener(daily, &DailyBurger::StartDaily);
     score.scoreValueUpdatedEvent.AddListener(daily, &DailyBurger::OnScore);
-    DailyPanel& dailyPanel = GameObject::Create("DailyPanel")
-                                 .AddComponent<DailyPanel>(DailyPanel::Settings{
-                                     Ref<GameObject>(dailyLines), Ref<Engine::Text>(dailyDayText),
-                                     Ref<Engine::Text>(dailyStandingText), Ref<Engine::Text>(shareLabel),
-                                     Ref<Engine::Text>(panelBestText), gameName});
+    // The finished burger, for the share text and the share card; the plate's top is at height 0.
+    FinishedBurger& burger = GameObject::Create("FinishedBurger").AddComponent<FinishedBurger>(0.0f);
+    controller.gameplayPreStartEvent.AddListener(burger, &FinishedBurger::OnGamePrepared);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(burger, &FinishedBurger::OnIngredientSpawned);
+    score.scoreValueUpdatedEvent.AddListener(burger, &FinishedBurger::OnScore);
+    controller.gameplayEndEvent.AddListener(burger, &FinishedBurger::OnGameEnded);
+    savePicture.OnClick.AddListener(burger, &FinishedBurger::OnSavePicture);
+    burger.savePictureLabelEvent.AddListener(savePictureLabel, &Engine::Text::SetText);
+    DailyPanel& dailyPanel =
+        GameObject::Create("DailyPanel")
+            .AddComponent<DailyPanel>(DailyPanel::Settings{
+                Ref<GameObject>(dailyLines), Ref<Engine::Text>(dailyDayText),
+                Ref<Engine::Text>(dailyStandingText), Ref<Engine::Text>(shareLabel),
+                Ref<Engine::Text>(panelBestText), Ref<FinishedBurger>(burger), gameName});
     controller.gameplayPreStartEvent.AddListener(dailyPanel, &DailyPanel::OnGamePrepared);
-    spawner.ingredientPhysicalSpawnEvent.AddListener(dailyPanel, &DailyPanel::OnIngredientSpawned);
     daily.dailyGameFinishedEvent.AddListener(dailyPanel, &DailyPanel::OnDailyGameFinished);
     share.OnClick.AddListener(dailyPanel, &DailyPanel::OnShare);
 }
