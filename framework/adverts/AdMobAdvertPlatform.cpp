@@ -2,6 +2,7 @@
 
 #include "framework/adverts/AdvertActivity.h"
 #include "framework/adverts/NotImplementedError.h"
+#include "framework/adverts/RewardedLoadGate.h"
 #include "framework/adverts/ThreadSyncCallbacks.h"
 #include "framework/core/InvalidOperationError.h"
 #include "framework/core/SceneLoader.h"
@@ -46,6 +47,10 @@ AdNetwork::AdPosition ToLibrary(BannerPosition position) {
         if (ToString(position) == AdNetwork::ToString(p)) return p;
     }
     return AdNetwork::AdPosition::Bottom;
+}
+
+std::string AlreadyDisplayedMessage(AdType adType) {
+    return "Ad of type: " + ToString(adType) + ": is already being displayed";
 }
 
 std::string TextOf(const AdObject* sender) {
@@ -137,6 +142,9 @@ struct AdMobAdvertPlatform::RewardedDisplay {
     bool hasCompletedAd = false;
     bool hasClosedAd = false;
     bool adRewarded = false;
+    // The display's one outcome (watched, cancelled or failed) has been posted; the handlers stay
+    // subscribed until the end step on the main thread, so later reports must be ignored.
+    bool hasEnded = false;
     Callback adFullyWatched;
     Callback userCancelled;
     ErrorCallback onFail;
@@ -158,6 +166,8 @@ struct AdMobAdvertPlatform::RewardedDisplay {
 
 AdMobAdvertPlatform::AdMobAdvertPlatform() : bannerAdPosition_(AdNetwork::AdPosition::Bottom) {}
 
+// The gate's handlers stay with the shared video, which may already be gone at the end of the process;
+// they hold the gate weakly and do nothing once it has gone with the adapter.
 AdMobAdvertPlatform::~AdMobAdvertPlatform() = default;
 
 void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::string>,
@@ -176,6 +186,8 @@ void AdMobAdvertPlatform::Initialize(Callback onComplete, std::optional<std::str
     interstitialId_ = std::move(interstitialId);
     rewardedId_ = std::move(rewardedId);
     threadSync_ = ThreadSyncCallbacks::Create();
+    if (rewardedLoadGate_) rewardedLoadGate_->Unsubscribe();
+    rewardedLoadGate_ = RewardedLoadGate::CreateSubscribed();
 
     if (SceneLoader::HasLoadedValidScene()) {
         InitializeThreadSafeTimers();
@@ -427,6 +439,7 @@ void AdMobAdvertPlatform::RequestVideoRewardAdvert(const AdNetwork::AdRequest& r
             });
         });
     handlers->Publish(video.OnAdLoaded, video.OnAdFailedToLoad, loadedId, failedId);
+    if (rewardedLoadGate_) rewardedLoadGate_->LoadStarted();
     video.LoadAd(request, rewardedId_.value_or(""));
 }
 
@@ -501,8 +514,7 @@ void AdMobAdvertPlatform::DisplayAd(AdType adType, Callback adFullyWatched, Call
         if (wasLoaded) wasDisplayed = !adDisplayedMap_.insert(adType).second;
     }
     if (!wasLoaded) throw InvalidOperationError("Ad type of: " + ToString(adType) + ": has not been loaded");
-    if (wasDisplayed)
-        throw InvalidOperationError("Ad of type: " + ToString(adType) + ": is already being displayed");
+    if (wasDisplayed) throw InvalidOperationError(AlreadyDisplayedMessage(adType));
     switch (adType) {
         case AdType::Interstitial:
             DisplayInterstitialAdvert(std::move(adFullyWatched), std::move(completionError));
@@ -641,6 +653,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                     Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (after fully watched): sender: " +
                                       TextOf(closeSender) + ": Arguments: " + args.ToString());
                     d->hasClosedAd = true;
+                    if (d->hasEnded) return;
+                    d->hasEnded = true;
                     leaveDisplayed();
                     CallbackOnThreadSafe([d] {
                         AdvertActivity::Report(AdType::VideoReward, "closed");
@@ -650,10 +664,15 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
                 });
         });
     display->failedHandler = video.OnAdFailedToLoad.Add(
-        [this, display](const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
+        [this, display, leaveDisplayed, gate = rewardedLoadGate_](
+            const AdObject* sender, const AdNetwork::AdFailedToLoadEventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
+            if ((gate && gate->FailureIsALoads()) || d->hasEnded) return;
+            d->hasEnded = true;
             Engine::Log::Info("rewardBasedVideoAd.OnAdFailedToLoad: sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
+            // The display is over: the video is off the screen, so the next one may show.
+            leaveDisplayed();
             CallbackOnThreadSafe([d] {
                 AdvertActivity::Report(AdType::VideoReward, "failed");
                 Call(d->onFail, "rewardedBasedVideoAd failed to load");
@@ -663,7 +682,8 @@ void AdMobAdvertPlatform::DisplayRewardedAdvert(Callback adFullyWatched, Callbac
     display->closedHandler = video.OnAdClosed.Add(
         [this, display, leaveDisplayed](const AdObject* sender, const AdNetwork::EventArgs& args) {
             const std::shared_ptr<RewardedDisplay>& d = display;
-            if (d->hasCompletedAd) return;
+            if (d->hasCompletedAd || d->hasEnded) return;
+            d->hasEnded = true;
             Engine::Log::Info("rewardBasedVideoAd.OnAdClosed (before reward): sender: " + TextOf(sender) +
                               ": Arguments: " + args.ToString());
             leaveDisplayed();
@@ -728,10 +748,21 @@ void AdMobAdvertPlatform::RequestAndDisplayAd(AdType adType, Callback adFullyWat
             "Banner ads are loaded and displayed with RequestAd. Use HideAd(true/false) to hide and show "
             "them.");
     }
+    // The display's refusals become the caller's failure: thrown here, inside the hand-over to the main
+    // thread, they would only be logged, and the caller would wait for an outcome that never comes. An
+    // advert of the kind still on screen leaves the one just loaded loaded, for a later display.
     RequestAd(
         adType,
         [this, adType, adFullyWatched, userCancelled, failed, rewardGiven] {
-            DisplayAd(adType, adFullyWatched, userCancelled, failed, rewardGiven, std::nullopt);
+            if (DisplayingAdOfType(adType)) {
+                Call(failed, AlreadyDisplayedMessage(adType));
+                return;
+            }
+            try {
+                DisplayAd(adType, adFullyWatched, userCancelled, failed, rewardGiven, std::nullopt);
+            } catch (const std::logic_error& e) {
+                Call(failed, e.what());
+            }
         },
         failed, std::nullopt);
 }

@@ -20,6 +20,7 @@ class InterstitialAd;
 
 namespace Keld::Adverts {
 
+class RewardedLoadGate;
 class ThreadSyncCallbacks;
 
 /// The adapter over the ad network's client library (platform/adnet).
@@ -28,6 +29,11 @@ class ThreadSyncCallbacks;
 /// answers from them alone. The library reports on its own thread; there the adapter logs and updates
 /// the sets, and hands every callback of its caller to the main thread through `ThreadSyncCallbacks`
 /// (a pool of five 0.02 s thread-sync timers), as it does the network's ready report.
+///
+/// A display has one outcome: the first report that ends it (closed, or failed) is posted, later ones are
+/// ignored, and the kind leaves the displayed set with it. The shared rewarded video reports a failed
+/// load of the next video and a failure of the one on screen alike; while a load of the video is under
+/// way, such a report is that load's, and the video on screen plays on.
 ///
 /// Threads: every public operation is for the main thread. The sets, the cached library objects and the
 /// test-device list are shared with the library's thread under one lock; `IsInitialized` is atomic.
@@ -98,6 +104,7 @@ private:
     std::optional<std::string> interstitialId_;
     std::optional<std::string> rewardedId_;
     std::shared_ptr<ThreadSyncCallbacks> threadSync_;
+    std::shared_ptr<RewardedLoadGate> rewardedLoadGate_;
 
     mutable std::mutex mutex_;  // guards what follows, shared with the library's thread
     AdNetwork::AdPosition bannerAdPosition_;

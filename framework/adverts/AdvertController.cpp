@@ -114,10 +114,13 @@ bool AdvertController::IsAutoCaching(AdType adType) {
     return false;
 }
 
+// A kind on screen waits for its display to end (which refreshes again): a load beside a video on screen
+// shares the network's one rewarded video with it, and a banner load would only replace the banner shown.
 void AdvertController::RefreshAutoCache() {
     const auto lookup = autoCacheAdTypesLookup_;
     for (const auto& [kind, value] : lookup) {
-        if (value && !HasAdOfType(kind) && !IsAdOfTypeRequested(kind)) AutoCacheRequestAd(kind);
+        if (value && !HasAdOfType(kind) && !IsAdOfTypeRequested(kind) && !DisplayingAdOfType(kind))
+            AutoCacheRequestAd(kind);
     }
 }
 
@@ -219,29 +222,41 @@ void AdvertController::DisplayAd(AdType adType, Callback adFullyWatched, Callbac
     auto info = std::make_shared<const AdDisplayInfo>(adType, placementTag);
     AdDisplayStartAction.Invoke(info);
 
-    // The end step releases the caller's callbacks (a display ends once) and refreshes the pre-load.
+    // A display ends once: the first outcome wins, and the end step releases the caller's callbacks and
+    // refreshes the pre-load. An adapter or a placeholder that reports twice raises nothing more.
     struct Record {
         Callback adFullyWatched;
         Callback userCancelled;
         ErrorCallback completionError;
+        bool ended = false;
     };
     auto record = std::make_shared<Record>(
         Record{std::move(adFullyWatched), std::move(userCancelled), std::move(completionError)});
+    auto end = [record] {
+        if (record->ended) return false;
+        record->ended = true;
+        return true;
+    };
     auto endStep = [record] {
-        *record = Record{};
+        record->adFullyWatched = {};
+        record->userCancelled = {};
+        record->completionError = {};
         RefreshAutoCache();
     };
-    Callback watched = [record, info, endStep] {
+    Callback watched = [record, info, end, endStep] {
+        if (!end()) return;
         Call(record->adFullyWatched);
         AdDisplayCompleteAction.Invoke(info);
         endStep();
     };
-    Callback cancelled = [record, info, endStep] {
+    Callback cancelled = [record, info, end, endStep] {
+        if (!end()) return;
         Call(record->userCancelled);
         AdDisplayCancelledByUserAction.Invoke(info);
         endStep();
     };
-    ErrorCallback error = [record, info, endStep](const std::string& message) {
+    ErrorCallback error = [record, info, end, endStep](const std::string& message) {
+        if (!end()) return;
         Call(record->completionError, message);
         AdDisplayFailedAction.Invoke(info);
         endStep();
@@ -268,20 +283,36 @@ void AdvertController::DisplayDummyAd(Callback onComplete, Callback onUserCancel
     DummyAd* dummy = copy.GetComponent<DummyAd>();
     if (dummy) {
         Engine::Ref<DummyAd> self(dummy);
+        // The copy goes only at the end of the frame, so its buttons still answer until then: the first
+        // press is the display's outcome, and closes it.
+        auto ended = std::make_shared<bool>(false);
+        auto end = [ended] {
+            if (*ended) return false;
+            *ended = true;
+            return true;
+        };
         auto close = [self] {
             if (DummyAd* d = self.Get()) d->Close();
         };
-        dummy->completeAction.Add([onComplete, close] {
+        dummy->completeAction.Add([onComplete, end, close] {
+            if (!end()) return;
             Call(onComplete);
             close();
         });
-        dummy->closeEarlyAction.Add([onUserCancelled, close] {
+        dummy->closeEarlyAction.Add([onUserCancelled, end, close] {
+            if (!end()) return;
             Call(onUserCancelled);
             close();
         });
-        dummy->failedAction.Add([onFail, close] {
+        dummy->failedAction.Add([onFail, end, close] {
+            if (!end()) return;
             Call(onFail, "Dummy Ad Failed");
             close();
+        });
+        // Gone with its scene before any button: without an outcome the caller (who may hold the game's
+        // clock) would wait for good, and no refresh would ask for the next placeholder.
+        dummy->destroyedAction.Add([onFail, end] {
+            if (end()) Call(onFail, "Dummy Ad was destroyed before it ended");
         });
     }
     hasDummyAd_ = false;

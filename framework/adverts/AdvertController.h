@@ -24,8 +24,8 @@ class AdvertSettings;
 
 /// The single entry point of the advert system: a static facade over the one ad network adapter found
 /// in the program at start-up, with the settings' ids, automatic pre-loading (the settings' kinds are
-/// requested again whenever none is loaded or loading; a failed request is retried after 10 s) and, in
-/// the editor, placeholder adverts (`DummyAd`) instead of the network.
+/// requested again whenever none is loaded, loading or on screen; a failed request is retried after
+/// 10 s) and, in the editor, placeholder adverts (`DummyAd`) instead of the network.
 ///
 /// Main thread only, like its callbacks: the adapter delivers every outcome there. A callback argument
 /// may be empty; an empty callback is skipped. If start-up stopped early (no settings, not exactly one
@@ -85,7 +85,8 @@ public:
     static void CloseAd(Keld::Adverts::AdType adType);
     static Keld::Adverts::BannerPosition GetBannerPosition();
     static void SetBannerPosition(Keld::Adverts::BannerPosition position);
-    /// Loads and then shows; raises none of the display lists.
+    /// Loads and then shows; raises none of the display lists. One outcome always follows: `failed` when
+    /// the load fails or the display is refused (an advert of the kind is already on screen).
     static void RequestAndDisplayAd(Keld::Adverts::AdType adType, Callback adFullyWatched,
                                     Callback userCancelled, ErrorCallback failed,
                                     RewardCallback rewardGiven = {}, const Tag& placementTag = std::nullopt);

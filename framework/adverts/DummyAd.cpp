@@ -20,6 +20,10 @@ void DummyAd::OnFailedPressed() {
     if (failedAction.HasSubscribers()) failedAction.Invoke();
 }
 
+void DummyAd::OnDestroy() {
+    if (destroyedAction.HasSubscribers()) destroyedAction.Invoke();
+}
+
 void DummyAd::Close() {
     Engine::Destroy(GetGameObject());
 }

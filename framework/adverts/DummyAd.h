@@ -21,6 +21,9 @@ public:
     Engine::CallbackList<> completeAction;
     /// The failed button was pressed.
     Engine::CallbackList<> failedAction;
+    /// The copy has been destroyed, by `Close` or with its scene. A scene load takes the copy away
+    /// without any button: the controller then ends the display as failed.
+    Engine::CallbackList<> destroyedAction;
 
     /// Button operations: each raises its list when it has subscribers; none closes the overlay.
     void OnCloseEarlyPressed();
@@ -34,6 +37,7 @@ public:
 protected:
     /// Moves the copy last among its siblings, above whatever else is on screen.
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Keld::Adverts

@@ -1,5 +1,6 @@
 #include "framework/core/SceneLoader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
@@ -14,19 +15,31 @@ void SceneLoader::ResetForTests() {
     BeforeSceneLoadAction.Clear();
     LoadedFirstValidSceneAction.Clear();
     LoadedSceneAction.Clear();
-    permissionsToLoadSceneGiven_ = 1;
+    permittedScenes_.clear();
+    launchPermission_ = true;
     throwUnauthorizedSceneLoadErrors_ = false;
     hasLoadedValidScene_ = false;
 }
 
 void SceneLoader::Initialize() {
-    if (permissionsToLoadSceneGiven_ < 1) permissionsToLoadSceneGiven_ = 1;
+    // A new engine: scenes of an earlier one will not load.
+    permittedScenes_.clear();
+    launchPermission_ = true;
     Engine::SceneManager::ActiveSceneChanged().Add(&SceneLoader::OnActiveSceneChanged);
+    Engine::SceneManager::SceneLoaded().Add(&SceneLoader::OnSceneLoaded);
 }
 
 void SceneLoader::OnBeforeSceneLoad() {
-    ++permissionsToLoadSceneGiven_;
     BeforeSceneLoadAction.Invoke();
+}
+
+void SceneLoader::Permit(Engine::Scene scene) {
+    if (scene.IsValid()) permittedScenes_.push_back(scene.Handle());
+}
+
+void SceneLoader::OnSceneLoaded(Engine::Scene scene, Engine::LoadSceneMode) {
+    const auto it = std::find(permittedScenes_.begin(), permittedScenes_.end(), scene.Handle());
+    if (it != permittedScenes_.end()) permittedScenes_.erase(it);
 }
 
 void SceneLoader::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
@@ -35,14 +48,16 @@ void SceneLoader::OnActiveSceneChanged(Engine::Scene, Engine::Scene next) {
         hasLoadedValidScene_ = true;
         LoadedFirstValidSceneAction.Invoke();
     }
-    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ &&
-        permissionsToLoadSceneGiven_ == 0) {
+    const auto permit = std::find(permittedScenes_.begin(), permittedScenes_.end(), next.Handle());
+    const bool permitted = launchPermission_ || permit != permittedScenes_.end();
+    if (BeforeSceneLoadAction.HasSubscribers() && throwUnauthorizedSceneLoadErrors_ && !permitted) {
         throw std::logic_error(
             "Scene load detected that wasn't initialised through SceneLoader. Some components rely on its "
             "events. "
             "Please use SceneLoader.LoadScene instead of Corvane's Stagehand");
     }
-    if (permissionsToLoadSceneGiven_ > 0) --permissionsToLoadSceneGiven_;
+    launchPermission_ = false;
+    if (permit != permittedScenes_.end()) permittedScenes_.erase(permit);
     std::vector<Engine::Behaviour*> components;
     for (Engine::GameObject* root : next.GetRootGameObjects()) {
         root->GetComponentsInChildren(components, true);
@@ -61,7 +76,9 @@ void SceneLoader::LoadScene(std::string_view sceneName) {
 Engine::Scene SceneLoader::LoadScene(std::string_view sceneName,
                                      const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
-    return Engine::SceneManager::LoadScene(sceneName, parameters);
+    const Engine::Scene scene = Engine::SceneManager::LoadScene(sceneName, parameters);
+    Permit(scene);
+    return scene;
 }
 
 void SceneLoader::LoadScene(int sceneBuildIndex, Engine::LoadSceneMode mode) {
@@ -74,7 +91,9 @@ void SceneLoader::LoadScene(int sceneBuildIndex) {
 
 Engine::Scene SceneLoader::LoadScene(int sceneBuildIndex, const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
-    return Engine::SceneManager::LoadScene(sceneBuildIndex, parameters);
+    const Engine::Scene scene = Engine::SceneManager::LoadScene(sceneBuildIndex, parameters);
+    Permit(scene);
+    return scene;
 }
 
 std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBuildIndex,
@@ -89,7 +108,10 @@ std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(int sceneBui
 std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(
     int sceneBuildIndex, const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
-    return Engine::SceneManager::LoadSceneAsync(sceneBuildIndex, parameters);
+    std::shared_ptr<Engine::AsyncOperation> operation =
+        Engine::SceneManager::LoadSceneAsync(sceneBuildIndex, parameters);
+    if (operation) Permit(operation->GetScene());
+    return operation;
 }
 
 std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view sceneName,
@@ -104,7 +126,10 @@ std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(std::string_
 std::shared_ptr<Engine::AsyncOperation> SceneLoader::LoadSceneAsync(
     std::string_view sceneName, const Engine::LoadSceneParameters& parameters) {
     OnBeforeSceneLoad();
-    return Engine::SceneManager::LoadSceneAsync(sceneName, parameters);
+    std::shared_ptr<Engine::AsyncOperation> operation =
+        Engine::SceneManager::LoadSceneAsync(sceneName, parameters);
+    if (operation) Permit(operation->GetScene());
+    return operation;
 }
 
 }  // namespace Keld

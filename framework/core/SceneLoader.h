@@ -66,12 +66,20 @@ public:
 private:
     static void Initialize();
     static void OnBeforeSceneLoad();
+    /// Lets the change to `scene`, which a load through this class brings, pass (nothing when the engine
+    /// refused the load).
+    static void Permit(Engine::Scene scene);
     static void OnActiveSceneChanged(Engine::Scene previous, Engine::Scene next);
+    static void OnSceneLoaded(Engine::Scene scene, Engine::LoadSceneMode mode);
 
-    // Changes of the active scene still expected: one per load through this class whose change has not
-    // come yet, so that several loads of one frame each pass. One at class set-up, so that the scene the
-    // engine loads on launch, without this class, passes.
-    static inline int permissionsToLoadSceneGiven_ = 1;
+    // The scenes whose loads through this class are still to come, one entry per load, so that several
+    // loads of one frame each pass. An entry goes when its scene becomes active or, if it never does (an
+    // additive load, a scene without a name), when its load is complete: a permission never outlives
+    // its load.
+    static inline std::vector<int> permittedScenes_;
+    // The scene the engine loads on launch, without this class, passes: given at class set-up and by
+    // `Initialize`, taken by the first accepted change of the active scene.
+    static inline bool launchPermission_ = true;
     static inline bool throwUnauthorizedSceneLoadErrors_ = false;
     static inline bool hasLoadedValidScene_ = false;
     static const Engine::StartupInitializer initializer_;

@@ -22,30 +22,34 @@ public:
         std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
         std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
 
-    /// `c` as text. A char or char8_t is one code unit and gives that byte as it is; the wider types are
-    /// code points and give their UTF-8 form. Throws std::invalid_argument for a value that is no
-    /// character: a UTF-16 surrogate half or a value beyond U+10FFFF.
+    /// `c` as UTF-8 text. A char or char8_t holds a byte: below 0x80 it gives that byte; from 0x80 on,
+    /// where a lone byte is no UTF-8 text, the character of the same number (0xE9 gives U+00E9), so that
+    /// every byte has a text and reads back. The wider types are code points and give their UTF-8 form.
+    /// Throws std::invalid_argument for a value that is no character: a UTF-16 surrogate half or a value
+    /// beyond U+10FFFF.
     template <class T>
     static std::string ToText(T c) {
         static_assert(IsCharacter<T>);
         if constexpr (sizeof(T) == 1) {
-            return std::string(1, static_cast<char>(c));
+            return Utf8(static_cast<char32_t>(static_cast<unsigned char>(c)));
         } else {
             return Utf8(static_cast<char32_t>(static_cast<std::make_unsigned_t<T>>(c)));
         }
     }
 
     /// The one character that `text` holds, or nothing when it holds none, more than one, or one that `T`
-    /// cannot hold (beyond U+FFFF for char16_t). For char and char8_t, one byte.
+    /// cannot hold: beyond U+00FF for char and char8_t (whose byte is the character's number, as
+    /// `ToText` writes it), beyond U+FFFF for char16_t.
     template <class T>
     static std::optional<T> FromText(std::string_view text) {
         static_assert(IsCharacter<T>);
+        const std::optional<char32_t> c = Decode(text);
+        if (!c) return std::nullopt;
         if constexpr (sizeof(T) == 1) {
-            if (text.size() != 1) return std::nullopt;
-            return static_cast<T>(text.front());
+            if (*c > 0xFF) return std::nullopt;
+            return static_cast<T>(static_cast<unsigned char>(*c));
         } else {
-            const std::optional<char32_t> c = Decode(text);
-            if (!c || (sizeof(T) == 2 && *c > 0xFFFF)) return std::nullopt;
+            if (sizeof(T) == 2 && *c > 0xFFFF) return std::nullopt;
             return static_cast<T>(*c);
         }
     }

@@ -12,6 +12,8 @@
 
 #include "framework/save/CharacterText.h"
 #include "platform/engine/NumberText.h"
+#include "platform/engine/json/IndexedOrderedMap.h"
+#include "platform/engine/json/JsonText.h"
 
 namespace Keld::Save {
 
@@ -26,6 +28,28 @@ struct HasOwnFromJson<BasicJson, E,
                       std::void_t<decltype(from_json(std::declval<const BasicJson&>(), std::declval<E&>()))>>
     : std::true_type {};
 
+// The conversions under way on this thread, one inside another as records hold records. A record's own
+// `to_json` or `from_json` recurses before any tree exists to measure, so the depth is counted here; the
+// tree itself is held to `Engine::JsonText::MaxDepth` when it is parsed and printed. A level of the tree
+// may take a few conversions (a record, then its pointer or optional), hence the room.
+class NestingGuard {
+public:
+    static constexpr int MaxConversions = 4 * Engine::JsonText::MaxDepth;
+    NestingGuard() {
+        if (Depth() >= MaxConversions) Engine::JsonText::RefuseTooDeep();
+        ++Depth();
+    }
+    ~NestingGuard() { --Depth(); }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    static int& Depth() {
+        thread_local int depth = 0;
+        return depth;
+    }
+};
+
 }  // namespace CheckedJsonDetail
 
 /// The JSON package's per-type mapping with these changes: numbers read into an arithmetic or an
@@ -34,12 +58,14 @@ struct HasOwnFromJson<BasicJson, E,
 /// fits); a number field takes only a JSON number (the package reads a flag as 0 or 1); the character types
 /// (char, wchar_t, char8_t, char16_t, char32_t) are one-character texts, not numbers. Everything else is the
 /// package's own mapping, including a type's `to_json`/`from_json` found by argument-dependent lookup. An
-/// unfit number raises std::out_of_range, a value of the wrong kind std::invalid_argument.
+/// unfit number raises std::out_of_range, a value of the wrong kind std::invalid_argument, and
+/// conversions nested past the room `Engine::JsonText::MaxDepth` leaves std::invalid_argument.
 template <class T, class = void>
 struct CheckedJsonSerializer {
     template <class BasicJson, class U>
     static auto to_json(BasicJson& j, U&& value)
         -> decltype(nlohmann::adl_serializer<T>::to_json(j, std::forward<U>(value)), void()) {
+        const CheckedJsonDetail::NestingGuard nesting;
         using V = std::decay_t<U>;
         if constexpr (std::is_same_v<V, float>) {
             // Through the float's shortest text, so 0.1f prints as 0.1 rather than as its double expansion.
@@ -47,13 +73,18 @@ struct CheckedJsonSerializer {
         } else if constexpr (CharacterText::IsCharacter<V>) {
             nlohmann::adl_serializer<std::string>::to_json(j, CharacterText::ToText(value));
         } else {
-            nlohmann::adl_serializer<T>::to_json(j, std::forward<U>(value));
+            // Into a tree of its own, moved into `j` once whole: `j` may be a value still under
+            // construction, which nothing frees if a nested conversion throws after part of it was built.
+            BasicJson tree;
+            nlohmann::adl_serializer<T>::to_json(tree, std::forward<U>(value));
+            j = std::move(tree);
         }
     }
 
     template <class BasicJson, class U>
     static auto from_json(BasicJson&& j, U& value)
         -> decltype(nlohmann::adl_serializer<T>::from_json(std::forward<BasicJson>(j), value), void()) {
+        const CheckedJsonDetail::NestingGuard nesting;
         if constexpr (CharacterText::IsCharacter<T>) {
             if (!j.is_string()) WrongKind("a character", j.type_name());
             const auto c = CharacterText::FromText<T>(j.template get_ref<const std::string&>());
@@ -133,8 +164,9 @@ private:
 template <class T>
 struct CheckedJsonSerializer<std::shared_ptr<T>, void>;
 
-/// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+/// The JSON data tree of the reflection-based wrapper: objects keep their members in insertion order and
+/// find them through an index.
+using Json = nlohmann::basic_json<Engine::IndexedOrderedMap, std::vector, std::string, bool, std::int64_t,
                                   std::uint64_t, double, std::allocator, CheckedJsonSerializer>;
 
 }  // namespace Keld::Save

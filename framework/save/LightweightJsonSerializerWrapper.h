@@ -16,8 +16,9 @@ namespace Save {
 ///
 /// Plain texts: a flag is "True" or "False"; numbers are written and read in one fixed format
 /// (`Engine::NumberText`: plain decimal, never an exponent, the shortest text that reads back to the same
-/// value; "NaN", "Infinity"), whatever the device's language; a character is itself (u'A' is "A", wider
-/// characters in UTF-8); text is itself, unquoted. Stateless; any thread.
+/// value; "NaN", "Infinity"), whatever the device's language; a character is itself in UTF-8 (u'A' is
+/// "A"; a char byte from 0x80 on is the character of that number, see `CharacterText`); text is itself,
+/// unquoted. Stateless; any thread.
 class LightweightJsonSerializerWrapper {
 public:
     LightweightJsonSerializerWrapper() = delete;

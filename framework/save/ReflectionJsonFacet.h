@@ -76,15 +76,17 @@ struct CheckedJsonSerializer<std::shared_ptr<T>, void> {
                 throw std::invalid_argument(
                     "JSON serialization failed: a polymorphic object must map to a JSON object.");
             }
-            j = Json::object();
-            j[TypeMember] = Engine::TypeRegistry::FullName(runTime);
+            // Built apart and moved in whole, as CheckedJsonSerializer does: `j` may be under construction.
+            Json out = Json::object();
+            out[TypeMember] = Engine::TypeRegistry::FullName(runTime);
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 if (it.key() == TypeMember) {
                     throw std::invalid_argument(
                         "JSON serialization failed: a member may not be named $type.");
                 }
-                j[it.key()] = std::move(it.value());
+                out[it.key()] = std::move(it.value());
             }
+            j = std::move(out);
         } else {
             j = *pointer;
         }

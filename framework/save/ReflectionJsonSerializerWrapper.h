@@ -15,9 +15,10 @@ namespace Keld::Save {
 /// by being one the package maps already (numbers, text, lists, maps, optional values).
 ///
 /// Every failure and every warning of the package is raised: std::invalid_argument for text that is
-/// not JSON, for a tree that does not fit T and for values JSON cannot hold (a non-finite number, which
-/// the package would quietly print as null; text that is not UTF-8); std::out_of_range for a number
-/// that does not fit its field. Nothing partial is returned.
+/// not JSON, for a tree that does not fit T, for values JSON cannot hold (a non-finite number, which
+/// the package would quietly print as null; text that is not UTF-8) and for values nested deeper than
+/// `Engine::JsonText::MaxDepth` (512) levels of objects and lists, which would otherwise run the stack
+/// out; std::out_of_range for a number that does not fit its field. Nothing partial is returned.
 ///
 /// The run-time type is written, not the static one: an object reached through a reference to a
 /// polymorphic base is written with its own class's mapping, which must be registered with a

@@ -26,7 +26,11 @@ void UiController::Initialize() {
 
 UiCanvas* UiController::GetUiCanvas(Engine::TypeId uiCanvasType) {
     if (!isInitialized_) throw std::logic_error("UiController is not initialised");
-    if (const auto it = uiCanvases_->find(uiCanvasType); it != uiCanvases_->end()) return it->second.Get();
+    if (const auto it = uiCanvases_->find(uiCanvasType); it != uiCanvases_->end()) {
+        // A canvas destroyed by other code is made anew rather than answered as none for good.
+        if (!it->second.IsGone()) return it->second.Get();
+        uiCanvases_->erase(it);
+    }
     Engine::GameObject* templateObject = KeldResourcesHelper::LoadSceneObject(uiCanvasType);
     if (!templateObject) {
         throw std::logic_error("UI object not found: " + Engine::TypeRegistry::ShortName(uiCanvasType) +

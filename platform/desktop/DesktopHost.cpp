@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
 
@@ -23,7 +24,7 @@ std::filesystem::path ResourceDirectory() {
 }
 
 void ReportError(const std::string& message) {
-    std::cerr << "tall-order: " << message << "\n";
+    std::cerr << Application::Name() << ": " << message << "\n";
 }
 
 namespace {

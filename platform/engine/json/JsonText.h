@@ -21,26 +21,42 @@ class JsonText {
 public:
     JsonText() = delete;
 
+    /// The deepest nesting of objects and lists that is written or read: the top-level object or list
+    /// is level 1. Deeper values are refused (std::invalid_argument), so that no reader or writer, nor
+    /// the conversions of nested records above them, can run the stack out.
+    static constexpr int MaxDepth = 512;
+
+    /// Refuses a value nested deeper than `MaxDepth` (std::invalid_argument), with the one message.
+    [[noreturn]] static void RefuseTooDeep() {
+        throw std::invalid_argument("JSON nests deeper than " + std::to_string(MaxDepth) + " levels.");
+    }
+
     /// Compact JSON (no white space between tokens). Numbers are written by `NumberText`, in plain decimal:
     /// a floating-point value keeps a ".0" when it is whole ("2.0"), so that it reads back as
-    /// floating-point. Throws std::invalid_argument for a non-finite number; the package's type_error
-    /// for text that is not UTF-8.
+    /// floating-point. Throws std::invalid_argument for a non-finite number and for nesting deeper than
+    /// `MaxDepth`; the package's type_error for text that is not UTF-8.
     template <class BasicJson>
     static std::string Print(const BasicJson& tree) {
         std::string out;
-        Append(tree, out);
+        Append(tree, out, 0);
         return out;
     }
 
     /// The tree of `text`. Throws std::invalid_argument "Text is not JSON." for anything but one JSON
-    /// value, and for an object that names a member twice (which JSON leaves undefined; the package would
-    /// keep one of them silently).
+    /// value, for nesting deeper than `MaxDepth`, and for an object that names a member twice (which JSON
+    /// leaves undefined; the package would keep one of them silently).
     template <class BasicJson>
     static BasicJson Parse(std::string_view text) {
         std::vector<std::set<std::string, std::less<>>> keys;
         std::optional<std::string> duplicate;
+        bool tooDeep = false;
         using Event = typename BasicJson::parse_event_t;
-        auto watch = [&](int, Event event, BasicJson& parsed) {
+        // The package's parser keeps its own stack, so it reads any depth; what is built from the tree
+        // afterwards may recurse, so the depth is judged here. `depth` counts the enclosing values.
+        auto watch = [&](int depth, Event event, BasicJson& parsed) {
+            if ((event == Event::object_start || event == Event::array_start) && depth >= MaxDepth) {
+                tooDeep = true;
+            }
             if (event == Event::object_start) {
                 keys.emplace_back();
             } else if (event == Event::object_end) {
@@ -53,13 +69,16 @@ public:
         };
         BasicJson tree = BasicJson::parse(text.begin(), text.end(), watch, false);
         if (tree.is_discarded()) throw std::invalid_argument("Text is not JSON.");
+        if (tooDeep) RefuseTooDeep();
         if (duplicate) throw std::invalid_argument("JSON object names a member twice: " + *duplicate);
         return tree;
     }
 
 private:
+    // `depth`: the objects and lists around `j`.
     template <class BasicJson>
-    static void Append(const BasicJson& j, std::string& out) {
+    static void Append(const BasicJson& j, std::string& out, int depth) {
+        if (j.is_structured() && depth >= MaxDepth) RefuseTooDeep();
         if (j.is_object()) {
             out.push_back('{');
             bool first = true;
@@ -68,7 +87,7 @@ private:
                 first = false;
                 out += BasicJson(it.key()).dump();
                 out.push_back(':');
-                Append(it.value(), out);
+                Append(it.value(), out, depth + 1);
             }
             out.push_back('}');
         } else if (j.is_array()) {
@@ -77,7 +96,7 @@ private:
             for (const auto& element : j) {
                 if (!first) out.push_back(',');
                 first = false;
-                Append(element, out);
+                Append(element, out, depth + 1);
             }
             out.push_back(']');
         } else if (j.is_number_float()) {

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "platform/engine/NumberText.h"
+#include "platform/engine/json/IndexedOrderedMap.h"
 #include "platform/engine/json/JsonText.h"
 
 namespace Engine {
 
 namespace {
 
-// Ordered, so members appear in the order the fields are declared.
-using Json = nlohmann::ordered_json;
+// Ordered, so members appear in the order the fields are declared; indexed, so reading stays linear.
+using Json = nlohmann::basic_json<IndexedOrderedMap>;
 
 // Writes fields into a tree. The stack holds the object or list being filled; inside a list each
 // value is appended, elsewhere it becomes the member `name`.
@@ -37,6 +38,7 @@ protected:
     }
     void Value(std::string_view name, std::string& v) override { Put(name, v); }
     bool BeginObject(std::string_view name) override {
+        RequireRoomToNest();
         Json& slot = Slot(name);
         slot = Json::object();
         stack_.push_back(&slot);
@@ -44,6 +46,7 @@ protected:
     }
     void EndObject() override { stack_.pop_back(); }
     bool BeginArray(std::string_view name, std::size_t&) override {
+        RequireRoomToNest();
         Json& slot = Slot(name);
         slot = Json::array();
         stack_.push_back(&slot);
@@ -52,6 +55,10 @@ protected:
     void EndArray() override { stack_.pop_back(); }
 
 private:
+    // Each level is a call of the record's SerializeFields: refused before it could run the stack out.
+    void RequireRoomToNest() const {
+        if (stack_.size() >= static_cast<std::size_t>(JsonText::MaxDepth)) JsonText::RefuseTooDeep();
+    }
     static void RequireFinite(double v) {
         if (!std::isfinite(v)) throw std::invalid_argument("JSON cannot hold a non-finite number.");
     }

@@ -18,7 +18,8 @@ namespace Engine {
 /// a fraction or an out-of-range number for an integer), or a member named twice, is an error, not a
 /// silent default. Numbers are written in plain decimal (see `JsonText`); a float is judged after
 /// rounding, so every float written reads back, FLT_MAX included. Non-finite floats have no JSON form and
-/// are refused when writing.
+/// are refused when writing. Objects and lists nest at most `JsonText::MaxDepth` levels (a nested record
+/// is one, a list another); deeper ones are refused both ways (std::invalid_argument).
 ///
 /// The run-time type decides the fields: an object reached through a reference to a polymorphic base is
 /// written and read with the fields of its own class, which must then be registered with a

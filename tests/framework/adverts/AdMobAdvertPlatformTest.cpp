@@ -214,7 +214,7 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
         {"completed, closed, rewarded", {'c', 'x', 'r'}, {}, {"reward:coins:5", "watched"}, true},
         {"rewarded, closed", {'r', 'x'}, {}, {"cancelled", "reward:coins:5"}, true},
         {"closed", {'x'}, {}, {"cancelled"}, true},
-        {"failed to load", {'f'}, {}, {"error:rewardedBasedVideoAd failed to load"}, false},
+        {"failed to load", {'f'}, {}, {"error:rewardedBasedVideoAd failed to load"}, true},
     };
     for (const RewardRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -256,19 +256,82 @@ TEST_F(AdMobAdvertPlatformTest, RewardedVideoReportsReconcileIntoTheCallersCallb
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(AdMobAdvertPlatformTest, AfterAFailedRewardedDisplayTheNextDisplayFindsOneOnScreen) {
+// Reports that come within one hand-over (0.02 s) of each other: the first that ends the display is its
+// one outcome.
+TEST_F(AdMobAdvertPlatformTest, ARewardedDisplayEndsOnceWhateverFollows) {
+    const RewardRow rows[] = {
+        {"closed twice", {'x', 'x'}, {}, {"cancelled"}, true},
+        {"failed, then closed", {'f', 'x'}, {}, {"error:rewardedBasedVideoAd failed to load"}, true},
+        {"closed, then failed", {'x', 'f'}, {}, {"cancelled"}, true},
+        {"completed, closed, failed", {'c', 'x', 'f'}, {}, {"watched"}, true},
+    };
+    for (const RewardRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(AdType::VideoReward);
+        Calls seen;
+        adapter->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"),
+                           seen.Error("error"), seen.Reward("reward"), std::nullopt);
+        for (char report : row.reports) {
+            if (report == 'x') net.CloseVideo();
+            if (report == 'f') net.FailVideo("No fill");
+            if (report == 'c') net.CompleteVideo();
+        }
+        Deliver();
+        EXPECT_EQ(seen.Sorted(), row.atEnd);
+        EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
+    }
+}
+
+// A failed display is over: the next rewarded video shows, rather than being refused as "already being
+// displayed" for the rest of the session.
+TEST_F(AdMobAdvertPlatformTest, AFailedRewardedDisplayLeavesTheDisplayedSet) {
     Load(AdType::VideoReward);
     adapter->DisplayAd(AdType::VideoReward, {}, {}, calls.Error("error"), {}, std::nullopt);
     net.FailVideo("No fill");
+    EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
     Deliver();
     Load(AdType::VideoReward);
-    try {
-        adapter->DisplayAd(AdType::VideoReward, {}, {}, {}, {}, std::nullopt);
-        FAIL() << "no error";
-    } catch (const Keld::InvalidOperationError& e) {
-        EXPECT_STREQ(e.what(), "Ad of type: VideoReward: is already being displayed");
+    adapter->DisplayAd(AdType::VideoReward, {}, calls.Named("cancelled"), {}, {}, std::nullopt);
+    EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::VideoReward));
+    net.CloseVideo();
+    Deliver();
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"loaded", "error:rewardedBasedVideoAd failed to load", "loaded",
+                                        "cancelled"}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The shared video raises one failed-to-load event for every load. A load of the next video that fails
+// while one is on screen is that load's failure, not the display's, whichever subscribed first.
+TEST_F(AdMobAdvertPlatformTest, ALoadFailureOfTheNextVideoLeavesTheOneOnScreenAlone) {
+    for (const bool requestedFirst : {true, false}) {
+        SCOPED_TRACE(requestedFirst ? "requested before the display" : "requested during the display");
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(AdType::VideoReward);
+        Calls seen;
+        auto request = [&] {
+            adapter->RequestAd(AdType::VideoReward, seen.Named("next loaded"), seen.Error("next failed"),
+                               std::nullopt);
+        };
+        if (requestedFirst) request();
+        adapter->DisplayAd(AdType::VideoReward, seen.Named("watched"), seen.Named("cancelled"),
+                           seen.Error("error"), seen.Reward("reward"), std::nullopt);
+        if (!requestedFirst) request();
+        ASSERT_TRUE(net.FinishLoad(AdFormat::RewardedVideo, std::string("No fill")));
+        Deliver();
+        EXPECT_EQ(seen.InOrder(), std::vector<std::string>{"next failed:No fill"});
+        EXPECT_TRUE(adapter->DisplayingAdOfType(AdType::VideoReward));
+        net.RewardVideo("coins", 5);
+        net.CompleteVideo();
+        net.CloseVideo();
+        Deliver();
+        EXPECT_EQ(seen.Sorted(),
+                  (std::vector<std::string>{"next failed:No fill", "reward:coins:5", "watched"}));
+        EXPECT_FALSE(adapter->DisplayingAdOfType(AdType::VideoReward));
     }
-    EXPECT_FALSE(adapter->HasAdOfType(AdType::VideoReward, std::nullopt));
 }
 
 TEST_F(AdMobAdvertPlatformTest, AClosedInterstitialIsDestroyedAndTheNextRequestMakesANewOne) {
@@ -344,6 +407,26 @@ TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayLoadsAgainEvenWhenLoadedAndThen
     ASSERT_TRUE(net.CloseInterstitial());
     Deliver();
     EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"loaded", "watched"}));
+}
+
+// The load of RequestAndDisplayAd lands while an advert of its kind is on screen: the caller hears a
+// failure, and the advert just loaded stays loaded for a later display.
+TEST_F(AdMobAdvertPlatformTest, RequestAndDisplayWhileOneOfTheKindShowsFails) {
+    for (AdType kind : {AdType::Interstitial, AdType::VideoReward}) {
+        SCOPED_TRACE(ToString(kind));
+        adapter = std::make_shared<AdMobAdvertPlatform>();
+        adapter->Initialize({}, std::nullopt, std::nullopt, "unit-b", "unit-i", "unit-r");
+        Load(kind);
+        adapter->DisplayAd(kind, {}, {}, {}, {}, std::nullopt);
+        Calls seen;
+        adapter->RequestAndDisplayAd(kind, seen.Named("watched"), seen.Named("cancelled"),
+                                     seen.Error("failed"), {}, std::nullopt);
+        ASSERT_TRUE(net.FinishLoad(FormatOf(kind)));
+        Deliver();
+        EXPECT_EQ(seen.InOrder(), std::vector<std::string>{"failed:Ad of type: " + ToString(kind) +
+                                                           ": is already being displayed"});
+        EXPECT_TRUE(adapter->HasAdOfType(kind, std::nullopt));
+    }
 }
 
 struct ErrorCase {

@@ -10,6 +10,7 @@
 #include "platform/adnet/MediationAdapter.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/framework/adverts/AdvertTestSupport.h"
 
@@ -218,13 +219,17 @@ TEST(AdvertControllerTest, WithoutSettingsStartUpStopsWithAWarning) {
     EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Advert system has no advert platform"});
 }
 
-TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainAtEveryRefresh) {
+// A banner never counts as loaded, so it is requested again at every refresh, except while one is on
+// screen: a second load into the banner view on screen would only replace it.
+TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainWhenNoneIsOnScreen) {
     Resources resources(R"({"autoCacheTypes": ["Banner", "Interstitial"]})");
     Started s(AdvertTest::GameScene(), resources.Options());
     s.Ready();
     EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);
-    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner, std::string("No fill")));
     ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    s.engine.StepSeconds(10.2f);  // the banner's retry
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Banner));
     s.Deliver();
     EXPECT_TRUE(AdvertController::DisplayingAdOfType(AdType::Banner));
     Calls calls;
@@ -233,8 +238,65 @@ TEST(AdvertControllerTest, ABannerInThePreloadListIsRequestedAgainAtEveryRefresh
     AdvertController::DisplayAd(AdType::Interstitial);
     ASSERT_TRUE(Net().CloseInterstitial());
     s.Deliver();
-    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);  // the banner never counts as loaded
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 0u);  // the one on screen stays
     EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    AdvertController::CloseAd(AdType::Banner);
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+    s.engine.StepSeconds(10.2f);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Banner), 1u);
+}
+
+// While a rewarded video shows, the pre-load asks for no other: a failure of that load would be taken for
+// the display's, and the video watched and its reward lost.
+TEST(AdvertControllerTest, APreloadWaitsWhileAnAdvertOfItsKindIsOnScreen) {
+    Resources resources(R"({"autoCacheTypes": ["Interstitial", "VideoReward"]})");
+    Started s(AdvertTest::GameScene(), resources.Options());
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial, std::string("No fill")));
+    s.Deliver();
+    Calls calls;
+    int failedLists = 0;
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++failedLists; });
+    AdvertController::DisplayAd(AdType::VideoReward, calls.Named("watched"), calls.Named("cancelled"),
+                                calls.Error("error"), calls.Reward("reward"));
+    s.engine.StepSeconds(10.2f);  // the interstitial's retry refreshes the pre-load
+    EXPECT_EQ(Net().PendingLoads(AdFormat::Interstitial), 1u);
+    EXPECT_EQ(Net().PendingLoads(AdFormat::RewardedVideo), 0u);
+    if (Net().PendingLoads(AdFormat::RewardedVideo) > 0) {
+        ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo, std::string("No fill")));
+        s.Deliver();
+    }
+    EXPECT_TRUE(AdvertController::DisplayingAdOfType(AdType::VideoReward));
+    Net().RewardVideo("coins", 5);
+    Net().CompleteVideo();
+    Net().CloseVideo();
+    s.Deliver();
+    EXPECT_EQ(calls.Sorted(), (std::vector<std::string>{"reward:coins:5", "watched"}));
+    EXPECT_EQ(failedLists, 0);
+    EXPECT_FALSE(AdvertController::DisplayingAdOfType(AdType::VideoReward));
+    EXPECT_EQ(Net().PendingLoads(AdFormat::RewardedVideo), 1u);  // the next one, after the display
+}
+
+// One display, one outcome: reports that come close together raise one list, the first.
+TEST(AdvertControllerTest, ARewardedDisplayFailedAndClosedAtOnceRaisesOneList) {
+    Resources resources(R"({"autoCacheTypes": ["VideoReward"]})");
+    Started s(AdvertTest::GameScene(), resources.Options());
+    s.Ready();
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::RewardedVideo));
+    s.Deliver();
+    Calls calls;
+    AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { calls.Named("list:complete")(); });
+    AdvertController::AdDisplayCancelledByUserAction.Add(
+        [&](const auto&) { calls.Named("list:cancelled")(); });
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
+    AdvertController::DisplayAd(AdType::VideoReward, calls.Named("watched"), calls.Named("cancelled"),
+                                calls.Error("error"));
+    Net().FailVideo("No fill");
+    Net().CloseVideo();  // within the hand-over of the failure
+    s.Deliver();
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"error:rewardedBasedVideoAd failed to load", "list:failed"}));
 }
 
 // Placeholder mode: inside the editor the controller serves with DummyAd copies.
@@ -291,6 +353,92 @@ TEST(AdvertControllerTest, PlaceholderRequestsCountForEveryKindUntilOneDisplay) 
         EXPECT_EQ(FindPlaceholder(), nullptr);
         EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Banner));  // the refresh requested a new one
     }
+}
+
+TEST(AdvertControllerTest, PlaceholderButtonsPressedInOneFrameEndTheDisplayOnce) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    s.Ready();
+    s.engine.StepSeconds(0.2f);
+    Calls calls;
+    int lists = 0;
+    AdvertController::AdDisplayCompleteAction.Add([&](const auto&) { ++lists; });
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++lists; });
+    AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("error"));
+    Engine::GameObject* copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    copy->GetComponent<DummyAd>()->OnFailedPressed();  // the overlay goes only at the end of the frame
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"watched"});
+    EXPECT_EQ(lists, 1);
+    // Through RequestAndDisplayAd, which hands the caller's own callbacks to the placeholder, likewise.
+    AdvertController::RequestAndDisplayAd(AdType::Interstitial, calls.Named("watched again"),
+                                          calls.Named("cancelled"), calls.Error("error"));
+    copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCloseEarlyPressed();
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    EXPECT_EQ(calls.InOrder(), (std::vector<std::string>{"watched", "cancelled"}));
+}
+
+// The placeholder lives in the scene it was shown in. A scene load that takes it away ends the display
+// as failed, so whoever held the clock for it lets it run again, and the pre-load asks for the next one.
+TEST(AdvertControllerTest, ASceneLoadDuringAPlaceholderDisplayEndsItAsFailed) {
+    TestSupport::HeadlessEngine::Options editor;
+    editor.editor = true;
+    Started s(AdvertTest::GameScene(), editor);
+    s.Ready();
+    s.engine.StepSeconds(0.2f);
+    Calls calls;
+    int lists = 0;
+    AdvertController::AdDisplayFailedAction.Add([&](const auto&) { ++lists; });
+    // As the game's cadence does: the clock stands still until the display's outcome.
+    auto display = [&] {
+        Engine::Time::SetTimeScale(0.0f);
+        auto resume = [&calls](std::string outcome) {
+            Engine::Time::SetTimeScale(1.0f);
+            calls.Named(std::move(outcome))();
+        };
+        AdvertController::DisplayAd(
+            AdType::Interstitial, [resume] { resume("watched"); }, [resume] { resume("cancelled"); },
+            [resume](const std::string& message) { resume("failed:" + message); });
+    };
+    display();
+    ASSERT_NE(FindPlaceholder(), nullptr);
+    Engine::SceneManager::LoadScene(0);
+    s.engine.Step(2);
+    EXPECT_EQ(calls.InOrder(), std::vector<std::string>{"failed:Dummy Ad was destroyed before it ended"});
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    // The next placeholder shows, and its outcome is its own.
+    EXPECT_TRUE(AdvertController::HasAdOfType(AdType::Interstitial));
+    display();
+    Engine::GameObject* copy = FindPlaceholder();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<DummyAd>()->OnCompletePressed();
+    s.engine.Step(1);
+    EXPECT_EQ(calls.InOrder().back(), "watched");
+    EXPECT_EQ(calls.InOrder().size(), 2u);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
+// The engine shutting down with a placeholder on screen ends its display too (its list and the refresh
+// it starts do no harm then).
+TEST(AdvertControllerTest, ShuttingDownDuringAPlaceholderDisplayEndsIt) {
+    Calls calls;
+    {
+        TestSupport::HeadlessEngine::Options editor;
+        editor.editor = true;
+        Started s(AdvertTest::GameScene(), editor);
+        s.Ready();
+        s.engine.StepSeconds(0.2f);
+        AdvertController::AdDisplayFailedAction.Add([&](const auto&) { calls.Named("list:failed")(); });
+        AdvertController::DisplayAd(AdType::Interstitial, calls.Named("watched"), {}, calls.Error("failed"));
+        ASSERT_NE(FindPlaceholder(), nullptr);
+    }
+    EXPECT_EQ(calls.InOrder(),
+              (std::vector<std::string>{"failed:Dummy Ad was destroyed before it ended", "list:failed"}));
 }
 
 TEST(AdvertControllerTest, PlaceholderButtonWithoutSubscribersLeavesTheOverlay) {

@@ -242,20 +242,39 @@ TEST(SceneLoaderTest, NamelessSceneRaisesNothingAndLeavesThePermissionAsItWas) {
     EXPECT_EQ(r.firstValid, 1);
 }
 
-TEST(SceneLoaderTest, AdditiveLoadLeavesThePermissionForTheNextChange) {
+// A permission lasts as long as the load that gave it. A load that changes no active scene (an additive
+// one, one of a scene the build list does not have, one of a scene without a name) leaves none behind
+// that would let a later direct load pass unreported.
+TEST(SceneLoaderTest, ALoadThatChangesNoActiveSceneLeavesNoPermissionBehind) {
+    struct Case {
+        const char* label;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"additive, by index", [] { SceneLoader::LoadScene(1, LoadSceneMode::Additive); }},
+        {"additive, by name", [] { SceneLoader::LoadScene("Other", LoadSceneMode::Additive); }},
+        {"additive, asynchronous", [] { SceneLoader::LoadSceneAsync(1, LoadSceneMode::Additive); }},
+        {"unknown index", [] { SceneLoader::LoadScene(99); }},
+        {"unknown name", [] { SceneLoader::LoadSceneAsync("Nowhere"); }},
+        {"scene without a name", [] { SceneLoader::LoadScene(2); }},
+    };
     Recorder r;
     r.SubscribeAll();
     SceneLoader::EnableUnauthorizedSceneLoadErrors();
     TestSupport::LogCapture log;
     TestSupport::HeadlessEngine engine(Scenes());
     engine.Step();
-    SceneLoader::LoadScene(1, LoadSceneMode::Additive);  // the active scene stays "Game"
-    engine.Step();
-    EXPECT_EQ(Engine::SceneManager::GetActiveScene().Name(), "Game");
-    Engine::SceneManager::LoadScene(1);
-    engine.Step();
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_EQ(r.loaded.size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.load();
+        engine.Step(4);  // an asynchronous load takes a few frames
+        const int errorsBefore = log.Count(LogLevel::Error, unexpectedLoad);
+        Engine::SceneManager::LoadScene(Engine::SceneManager::GetActiveScene().BuildIndex() == 0 ? 1 : 0);
+        engine.Step();
+        EXPECT_EQ(log.Count(LogLevel::Error, unexpectedLoad) - errorsBefore, 1);
+    }
+    EXPECT_EQ(r.beforeLoads, 6);
+    EXPECT_EQ(r.loaded.size(), 1u);  // the launch only
 }
 
 TEST(SceneLoaderTest, LoadedSceneListsComponentsOfInactiveObjectsToo) {

@@ -54,6 +54,7 @@ TEST(LightweightJsonSerializerWrapperTest, WritesPlainTexts) {
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(-FLT_MAX), "-340282350000000000000000000000000000000");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson('x'), "x");
+    EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(static_cast<char>(0xE9)), "\u00e9");  // UTF-8 text
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(u'A'), "A");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(U'\u20ac'), "\u20ac");
     EXPECT_EQ(LightweightJsonSerializerWrapper::ToJson(L'\u00df'), "\u00df");

@@ -13,6 +13,7 @@
 #include "framework/save/ImportSaveDataComparisonResult.h"
 #include "framework/save/ReflectionJsonSerializerWrapper.h"
 #include "framework/save/Serializer.h"
+#include "platform/engine/json/JsonText.h"
 #include "platform/engine/reflection/TypeRegistry.h"
 
 namespace {
@@ -51,6 +52,41 @@ void from_json(const Keld::Save::Json& j, Inventory& v) {
     j.at("totals").get_to(v.totals);
     const auto& f = j.at("favourite");
     v.favourite = f.is_null() ? std::nullopt : std::optional<Item>(f.get<Item>());
+}
+
+// A record that holds one of its own kind, as deep as the data goes.
+struct Nest {
+    std::shared_ptr<Nest> inner;
+};
+void to_json(Keld::Save::Json& j, const Nest& n) {
+    j = Keld::Save::Json::object();
+    j["inner"] = n.inner;
+}
+void from_json(const Keld::Save::Json& j, Nest& n) {
+    j.at("inner").get_to(n.inner);
+}
+
+// `levels` records, each inside the one before; taken apart from the outside in, without recursion.
+struct NestChain {
+    explicit NestChain(int levels) {
+        Nest* tail = &head;
+        for (int i = 1; i < levels; ++i) {
+            tail->inner = std::make_shared<Nest>();
+            tail = tail->inner.get();
+        }
+    }
+    ~NestChain() {
+        std::shared_ptr<Nest> next = std::move(head.inner);
+        while (next) next = std::move(next->inner);
+    }
+    Nest head;
+};
+
+std::string NestText(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"inner":)";
+    text += "null";
+    return text + std::string(static_cast<std::size_t>(levels), '}');
 }
 
 Inventory Sample() {
@@ -235,6 +271,50 @@ TEST(ReflectionJsonSerializerWrapperTest, CharactersAreWrittenAsCharacters) {
         EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char16_t>(text), std::invalid_argument)
             << text;
     }
+}
+
+// A char or char8_t holds a byte. Bytes of 0x80 and above are no UTF-8 text on their own, so they are
+// written as the character of the same number (0xE9 as "\u00e9"), and read back to the same byte.
+TEST(ReflectionJsonSerializerWrapperTest, EveryByteHeldInACharIsWrittenAndReadBack) {
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(static_cast<char>(0xE9)), "\"\u00e9\"");
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char>("\"\u00e9\""), static_cast<char>(0xE9));
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char8_t>("\"\u00ff\""), char8_t{0xFF});
+    std::vector<char> bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(bytes), bytes);
+    std::vector<char8_t> units;
+    for (int b = 0; b < 256; ++b) units.push_back(static_cast<char8_t>(b));
+    EXPECT_EQ(Keld::Helper::CopyHelper::DeepCopy(units), units);
+    // What no byte is: a character beyond U+00FF, or more than one.
+    for (const char* text : {"\"\u0100\"", "\"\u20ac\"", R"("ab")", R"("")"}) {
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<char>(text), std::invalid_argument) << text;
+    }
+    // The wider types stay characters: the same text is U+00E9 there.
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::FromJson<char16_t>("\"\u00e9\""), u'\u00e9');
+    EXPECT_EQ(ReflectionJsonSerializerWrapper::ToJson(U'\u00e9'), "\"\u00e9\"");
+}
+
+// Values nest at most MaxDepth levels of objects and lists; deeper ones are refused both ways with the
+// wrapper's error, rather than running the stack out (a record of its own kind at 30,000 levels did).
+TEST(ReflectionJsonSerializerWrapperTest, NestingPastTheLimitIsRefusedBothWays) {
+    constexpr int limit = Engine::JsonText::MaxDepth;
+    {
+        const NestChain deepest(limit);
+        const std::string text = ReflectionJsonSerializerWrapper::ToJson(deepest.head);
+        EXPECT_EQ(text, NestText(limit));
+        EXPECT_EQ(
+            ReflectionJsonSerializerWrapper::ToJson(ReflectionJsonSerializerWrapper::FromJson<Nest>(text)),
+            text);
+    }
+    for (const int levels : {limit + 1, 30000}) {
+        SCOPED_TRACE(levels);
+        const NestChain chain(levels);
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::ToJson(chain.head), std::invalid_argument);
+        EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<Nest>(NestText(levels)),
+                     std::invalid_argument);
+    }
+    const std::string lists = std::string(limit + 1, '[') + std::string(limit + 1, ']');
+    EXPECT_THROW(ReflectionJsonSerializerWrapper::FromJson<std::vector<int>>(lists), std::invalid_argument);
 }
 
 // An enumeration is stored as its underlying integer, and read back under the same checks as one.

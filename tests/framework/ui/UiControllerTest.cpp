@@ -160,4 +160,25 @@ TEST(UiControllerTest, LoadingScreenShowsAndHidesOnlyItsScreenObject) {
     EXPECT_EQ(UiController::GetUiCanvas<LoadingScreen>(), screen);
 }
 
+// A canvas destroyed by other code is not handed out dead: the next request makes the one instance anew,
+// so the loading screen shows again rather than going silent.
+TEST(UiControllerTest, ADestroyedLoadingScreenIsFetchedAgain) {
+    TestSupport::HeadlessEngine engine(TwoScenes());
+    engine.Step();
+    LoadingScreenController::Display(false);
+    LoadingScreen* first = UiController::GetUiCanvas<LoadingScreen>();
+    ASSERT_NE(first, nullptr);
+    Engine::Destroy(first->GetGameObject());
+    engine.Step();
+    EXPECT_EQ(PersistentCopies("LoadingScreen(Clone)"), 0);
+
+    LoadingScreenController::Display(true);
+    EXPECT_EQ(PersistentCopies("LoadingScreen(Clone)"), 1);
+    LoadingScreen* again = UiController::GetUiCanvas<LoadingScreen>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->ScreenObject(), nullptr);
+    EXPECT_TRUE(again->ScreenObject()->ActiveInHierarchy());
+    EXPECT_EQ(UiController::GetUiCanvas<LoadingScreen>(), again);
+}
+
 }  // namespace

@@ -130,8 +130,8 @@ TEST(AdvertDisplayTest, AGameStartedWhileTheAdvertShowsStandsStillUntilItCloses)
 }
 
 TEST(AdvertDisplayTest, ARefreshWhileAnInterstitialShowsLeavesTheNextOneShowableAndTheClockComesBack) {
-    // Two kinds kept loaded: the rewarded video's 10 s retry comes while the interstitial is on screen,
-    // and the refresh it runs asks for the next interstitial then.
+    // Two kinds kept loaded: the rewarded video's 10 s retry comes while the interstitial is on screen;
+    // the next interstitial is asked for once this one has closed.
     TestSupport::TempDirectory resources;
     std::filesystem::create_directories(resources.Path() / "Keld");
     std::ofstream(resources.Path() / "Keld" / "AdvertSettings.json")
@@ -146,13 +146,15 @@ TEST(AdvertDisplayTest, ARefreshWhileAnInterstitialShowsLeavesTheNextOneShowable
     c.display->OnPreStartGameplay(false);
     ASSERT_TRUE(AdvertController::DisplayingAdOfType(AdType::Interstitial));
     c.engine->StepSeconds(10.5f);  // the retry, during the display
-    EXPECT_TRUE(AdvertController::IsAdOfTypeRequested(AdType::Interstitial));
-    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    EXPECT_FALSE(AdvertController::IsAdOfTypeRequested(AdType::Interstitial));
     ASSERT_TRUE(Net().CloseInterstitial());
     c.engine->Step(3);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(AdvertController::IsAdOfTypeRequested(AdType::Interstitial));
+    ASSERT_TRUE(Net().FinishLoad(AdFormat::Interstitial));
+    c.engine->Step(3);
 
-    // The interstitial loaded during the display is the one the next pre-start shows, and it closes.
+    // The interstitial loaded after the display is the one the next pre-start shows, and it closes.
     ASSERT_TRUE(AdvertController::HasAdOfType(AdType::Interstitial));
     EXPECT_TRUE(c.PreStart());
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);

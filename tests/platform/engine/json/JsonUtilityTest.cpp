@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "platform/engine/json/JsonText.h"
 #include "platform/engine/json/JsonUtility.h"
 #include "platform/engine/reflection/TypeRegistry.h"
 
@@ -65,6 +68,30 @@ struct Untagged : Base {
 
 const auto taggedRegistration = Engine::TypeRegistration<Tagged>("tests_platform_engine_json")
                                     .With(Engine::JsonFieldsFacet::Of<Tagged>());
+
+// A record whose list holds records of its own kind, as deep as the data goes.
+struct Branch {
+    std::vector<Branch> children;
+    void SerializeFields(Engine::JsonFields& f) { f.Field("children", children); }
+};
+
+// `levels` branches, each in the list of the one before; taken apart without recursion.
+struct BranchChain {
+    explicit BranchChain(int levels) {
+        for (int i = 1; i < levels; ++i) {
+            Branch parent;
+            parent.children.push_back(std::move(root));
+            root = std::move(parent);
+        }
+    }
+    ~BranchChain() {
+        while (!root.children.empty()) {
+            Branch next = std::move(root.children.front());
+            root = std::move(next);
+        }
+    }
+    Branch root;
+};
 
 }  // namespace
 
@@ -193,4 +220,22 @@ TEST(JsonUtilityTest, AnObjectSeenThroughItsBaseKeepsItsOwnFields) {
     EXPECT_THROW(Engine::JsonUtility::FromJsonOverwrite("{}", static_cast<Base&>(untagged)),
                  std::invalid_argument);
     EXPECT_EQ(Engine::JsonUtility::ToJson(Base{}), R"({"name":""})");
+}
+
+// Objects and lists nest at most MaxDepth levels (a branch is two: its object and its list); deeper ones
+// are refused both ways rather than running the stack out.
+TEST(JsonUtilityTest, NestingPastTheLimitIsRefusedBothWays) {
+    constexpr int limit = Engine::JsonText::MaxDepth;
+    const BranchChain fits(limit / 2);
+    const std::string text = Engine::JsonUtility::ToJson(fits.root);
+    EXPECT_EQ(Engine::JsonUtility::ToJson(Engine::JsonUtility::FromJson<Branch>(text)), text);
+    for (const int levels : {limit / 2 + 1, 30000}) {
+        SCOPED_TRACE(levels);
+        const BranchChain chain(levels);
+        EXPECT_THROW(Engine::JsonUtility::ToJson(chain.root), std::invalid_argument);
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"children":[)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        EXPECT_THROW(Engine::JsonUtility::FromJson<Branch>(text), std::invalid_argument);
+    }
 }
