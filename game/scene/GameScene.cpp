@@ -314,9 +314,9 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     // the end-of-game panel, above it, with "Share" below it.
     const DailyDate offeredDay = DailyBurger::Chosen().value_or(DailyDate::Today());
     GameObject& dailyOffer = UiObject("DailyOffer", canvas, Box({0.5f, 1.0f}, {0, -282}, {360, 64}));
-    dailyOffer.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(32);
+    dailyOffer.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(PillRadius);
     Engine::Button& dailyOfferButton = dailyOffer.AddComponent<Engine::Button>();
-    dailyOffer.AddComponent<Keld::UI::TouchTarget>();
+    ReadableOnSmallScreens(dailyOffer, true);
     Label(UiObject("DailyOfferText", dailyOffer, Box({0.5f, 0.5f}, {-62, 0}, {210, 56})), "Daily burger", 32);
     Label(UiObject("DailyOfferDate", dailyOffer, Box({0.5f, 0.5f}, {104, 0}, {140, 56})),
           offeredDay.ToString(), 24, Color::FromBytes(255, 214, 120));
@@ -328,17 +328,17 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Engine::Text& dailyStandingText =
         Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
     GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-120, -470}, {220, 64}));
-    shareButton.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(32);
+    shareButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
     Engine::Button& share = shareButton.AddComponent<Engine::Button>();
-    shareButton.AddComponent<Keld::UI::TouchTarget>();
+    ReadableOnSmallScreens(shareButton, true);
     Engine::Text& shareLabel =
         Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
               DailyPanel::ShareLabel, 30);
     GameObject& savePictureButton =
         UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {120, -135}, {220, 64}));
-    savePictureButton.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(32);
+    savePictureButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
     Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
-    savePictureButton.AddComponent<Keld::UI::TouchTarget>();
+    ReadableOnSmallScreens(savePictureButton, true);
     Engine::Text& savePictureLabel =
         Label(UiObject("SavePictureText", savePictureButton, Engine::RectTransform::Layout::Stretch()),
               FinishedBurger::SavePictureLabel, 30);
