@@ -320,14 +320,14 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Label(UiObject("DailyOfferText", dailyOffer, Box({0.5f, 0.5f}, {-62, 0}, {210, 56})), "Daily burger", 32);
     Label(UiObject("DailyOfferDate", dailyOffer, Box({0.5f, 0.5f}, {104, 0}, {140, 56})),
           offeredDay.ToString(), 24, Color::FromBytes(255, 214, 120));
-    GameObject& dailyLines = UiObject("DailyLines", gameOverPanel, Box({0.5f, 1.0f}, {0, 135}, {440, 100}));
+    GameObject& dailyLines = UiObject("DailyLines", gameOverPanel, Box({0.5f, 1.0f}, {0, 75}, {440, 100}));
     Decor(dailyLines, panelInk, 24);
     Engine::Text& dailyDayText =
         Label(UiObject("DailyDayText", dailyLines, Box({0.5f, 1.0f}, {0, -28}, {440, 40})), "", 28,
               Color::FromBytes(255, 214, 120));
     Engine::Text& dailyStandingText =
         Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
-    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-120, -470}, {220, 64}));
+    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-128, -410}, {200, 64}));
     shareButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
     Engine::Button& share = shareButton.AddComponent<Engine::Button>();
     ReadableOnSmallScreens(shareButton, true);
@@ -335,7 +335,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
         Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
               DailyPanel::ShareLabel, 30);
     GameObject& savePictureButton =
-        UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {120, -135}, {220, 64}));
+        UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {128, -135}, {200, 64}));
     savePictureButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
     Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
     ReadableOnSmallScreens(savePictureButton, true);
