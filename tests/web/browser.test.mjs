@@ -284,6 +284,41 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
   console.log("    " + loads[0].join(" | "));
 });
 
+const dailyLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ daily \d{4}-\d\d-\d\d .*streak \d+$/.test(l));
+
+test("a daily page and the game under node play the desktop's daily burger of the same day", async ({ browser, base }) => {
+  // The day alone chooses the game: the same pieces, so with the same taps the same scores, on every build.
+  const dir = tempDir();
+  const day = (date) => dailyLines(runNative(["--headless", "--autoplay", "--games", "2", "--daily", date], path.join(dir, date)));
+  const expected = day("2026-12-01");
+  const other = day("2026-12-02");
+  fs.rmSync(dir, { recursive: true, force: true });
+  check(expected.length === 2 && other.length === 2, "the desktop build printed no two daily lines");
+  check(JSON.stringify(expected) !== JSON.stringify(other), `two days played alike:\n${expected.join("\n")}`);
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?daily=2026-12-01&autoplay&games=2&mute`);
+  await log.until((l) => dailyLines(l.join("\n")).length >= 2, 400000, "two daily lines");
+  const inPage = dailyLines(log.lines.join("\n"));
+  await context.close();
+  check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
+
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: site });
+  check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
+  check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
+  console.log("    " + inPage.join(" | "));
+});
+
+test("a daily page refuses a day to come with its one line", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.goto(`${base}/?daily=9999-12-31`);
+  await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  const text = await page.$eval("#message", (e) => e.textContent);
+  check(/option --daily: 9999-12-31 is in the future \(today is \d{4}-\d\d-\d\d UTC\)/.test(text), "message: " + text);
+});
+
 test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
   // The desktop build, twice on one data folder, says what the second game must be once the first
   // game's best score and completed tutorial are read back: its whole trace depends on both (seed 2's
