@@ -311,6 +311,42 @@ test("a daily page and the game under node play the desktop's daily burger of th
   console.log("    " + inPage.join(" | "));
 });
 
+test("the start screen's daily offer starts today's burger, and its end shares the text and the card", async ({ context, base }) => {
+  const page = await context.newPage();
+  // A share sheet that takes files, as a phone's does: what it is handed is kept for the test.
+  await page.evaluateOnNewDocument(() => {
+    window.shared = [];
+    navigator.canShare = () => true;
+    navigator.share = (data) => {
+      window.shared.push({ text: data.text || null, files: (data.files || []).map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+      return Promise.resolve();
+    };
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?trace&mute`);
+  await firstFrame(page, log);
+  const today = new Date().toISOString().slice(0, 10);
+  await new Promise((r) => setTimeout(r, 1300));
+  await page.mouse.click(135, 141);  // "Daily burger" above the title's "0"
+  await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
+  // The tutorial's piece dropped, the next left to ride off its path: a game of one point.
+  const has = (event) => log.lines.some((x) => x.includes(`"event":"${event}"`));
+  for (let i = 0; i < 20 && !has("drop"); ++i) {
+    await new Promise((r) => setTimeout(r, 500));
+    await page.mouse.click(135, 260);
+  }
+  await log.until(() => has("end"), 20000, "the game to end");
+  await new Promise((r) => setTimeout(r, 700));  // the panel shows a moment after the end
+  await page.mouse.click(71, 340);  // Share
+  await page.waitForFunction(() => window.shared.length >= 1, { timeout: 5000 });
+  await page.mouse.click(199, 340);  // Save picture
+  await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
+  const [text, card] = await page.evaluate(() => window.shared);
+  check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
+  check(card.files.length === 1 && card.files[0].name === `tall-order-daily-${today}.png` && card.files[0].type === "image/png" && card.files[0].size > 20000,
+        "shared card: " + JSON.stringify(card));
+});
+
 test("a daily page refuses a day to come with its one line", async ({ context, base }) => {
   const page = await context.newPage();
   await page.goto(`${base}/?daily=9999-12-31`);
