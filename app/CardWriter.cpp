@@ -58,7 +58,8 @@ void CardWriter::SavePicture() {
     if (!burger || !burger->Last()) return;
     const std::filesystem::path dataFolder = Engine::Runtime::Current().Settings().dataDirectory;
     const std::string name = ShareCard::FileName(*burger->Last(), ProgramName);
-    // Drawn into the data folder first, so a half-written file never shows among the player's pictures.
+    // Drawn into the data folder first, so a half-written file never shows among the player's pictures;
+    // not into a shared temporary folder, where a fixed name could be taken over by someone else's link.
     const std::filesystem::path drawn = dataFolder / (name + ".part");
     try {
         if (!ShareCard::Draw(*burger->Last(), GameScene::Title).WritePng(drawn)) {
