@@ -47,6 +47,10 @@ struct Options {
     bool antialias = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Play the daily burger of this day (UTC) instead of the free game.
+    std::optional<DailyDate> daily;
+    /// Write the share card of each finished game here (a PNG).
+    std::filesystem::path cardFile;
     /// Show information lines on the console too, not only warnings and errors.
     bool verbose = false;
     bool help = false;

@@ -22,6 +22,7 @@
 #include "app/AppIcon.h"
 #include "app/AttributionKeyValue.generated.h"
 #include "app/AutoplayBot.h"
+#include "app/CardWriter.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
@@ -33,6 +34,7 @@
 #include "app/TraceWriter.h"
 #include "framework/services/AttributionKey.h"
 #include "game/GameBuildList.h"
+#include "game/flow/DailyBurger.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
@@ -147,6 +149,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The first game waits on the start screen as ever; a tap there starts the chosen day's burger.
+    DailyBurger::Choose(options.daily);
+    // A daily run is as reproducible as a seeded one: the bot and the scripted network follow the day.
+    std::optional<std::uint32_t> runSeed = options.seed;
+    if (options.daily) runSeed = options.daily->Seed();
+
     GameScene::Settings scene;
     scene.motion = options.reduceMotion ? MotionPreference::Reduced : MotionPreference::Full;
     Engine::RuntimeSettings settings;
@@ -172,7 +180,8 @@ int main(int argc, char** argv) {
         sdl.multisampleInSoftware = options.antialias;
         // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
         // machine and in any browser.
-        if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
+        if (screenshot || options.seed || (options.daily && options.autoplay))
+            sdl.fixedFrameTime = 1.0f / 60.0f;
         sdl.icon = AppIcon::Paint(64);
         // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
         // plays a few games headless instead, and the line says how to see the game.
@@ -287,10 +296,11 @@ int main(int argc, char** argv) {
             if (ReplayPlayer* p = Engine::Runtime::Current().FindModule<ReplayPlayer>()) p->SkipToEnd();
         });
     }
+    runtime->GetModule<CardWriter>().Attach(options.cardFile);
     if (options.autoplay) {
         AutoplayBot::Settings bot;
-        bot.seed = options.seed ? *options.seed : std::random_device{}();
-        if (options.seed) {
+        bot.seed = runSeed ? *runSeed : std::random_device{}();
+        if (runSeed) {
             // A seeded run must not hang on when the network's thread answers: the bot serves the
             // network's outcomes itself, frame by frame, with the chosen profile's fill rate.
             AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();
@@ -332,7 +342,7 @@ int main(int argc, char** argv) {
             Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
             return 128 + signal;
         }
-        if (!traced) return 1;
+        if (!traced || !runtime.GetModule<CardWriter>().CardsWritten()) return 1;
         if (const GameReporter* reporter = runtime.FindModule<GameReporter>(); reporter && reporter->Failed())
             return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;

@@ -301,6 +301,77 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
   console.log("    " + loads[0].join(" | "));
 });
 
+const dailyLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ daily \d{4}-\d\d-\d\d .*streak \d+$/.test(l));
+
+test("a daily page and the game under node play the desktop's daily burger of the same day", async ({ browser, base }) => {
+  // The day alone chooses the game: the same pieces, so with the same taps the same scores, on every build.
+  const dir = tempDir();
+  const day = (date) => dailyLines(runNative(["--headless", "--autoplay", "--games", "2", "--daily", date], path.join(dir, date)));
+  const expected = day("2026-12-01");
+  const other = day("2026-12-02");
+  fs.rmSync(dir, { recursive: true, force: true });
+  check(expected.length === 2 && other.length === 2, "the desktop build printed no two daily lines");
+  check(JSON.stringify(expected) !== JSON.stringify(other), `two days played alike:\n${expected.join("\n")}`);
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?daily=2026-12-01&autoplay&games=2&mute`);
+  await log.until((l) => dailyLines(l.join("\n")).length >= 2, 400000, "two daily lines");
+  const inPage = dailyLines(log.lines.join("\n"));
+  await context.close();
+  check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
+
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: site });
+  check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
+  check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
+  console.log("    " + inPage.join(" | "));
+});
+
+test("the start screen's daily offer starts today's burger, and its end shares the text and the card", async ({ context, base }) => {
+  const page = await context.newPage();
+  // A share sheet that takes files, as a phone's does: what it is handed is kept for the test.
+  await page.evaluateOnNewDocument(() => {
+    window.shared = [];
+    navigator.canShare = () => true;
+    navigator.share = (data) => {
+      window.shared.push({ text: data.text || null, files: (data.files || []).map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+      return Promise.resolve();
+    };
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?trace&mute`);
+  await firstFrame(page, log);
+  const today = new Date().toISOString().slice(0, 10);
+  await new Promise((r) => setTimeout(r, 1300));
+  await page.mouse.click(135, 141);  // "Daily burger" above the title's "0"
+  await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
+  // The tutorial's piece dropped, the next left to ride off its path: a game of one point.
+  const has = (event) => log.lines.some((x) => x.includes(`"event":"${event}"`));
+  for (let i = 0; i < 20 && !has("drop"); ++i) {
+    await new Promise((r) => setTimeout(r, 500));
+    await page.mouse.click(135, 260);
+  }
+  await log.until(() => has("end"), 20000, "the game to end");
+  await new Promise((r) => setTimeout(r, 700));  // the panel shows a moment after the end
+  await page.mouse.click(71, 340);  // Share
+  await page.waitForFunction(() => window.shared.length >= 1, { timeout: 5000 });
+  await page.mouse.click(199, 340);  // Save picture
+  await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
+  const [text, card] = await page.evaluate(() => window.shared);
+  check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
+  check(card.files.length === 1 && card.files[0].name === `tall-order-daily-${today}.png` && card.files[0].type === "image/png" && card.files[0].size > 20000,
+        "shared card: " + JSON.stringify(card));
+});
+
+test("a daily page refuses a day to come with its one line", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.goto(`${base}/?daily=9999-12-31`);
+  await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  const text = await page.$eval("#message", (e) => e.textContent);
+  check(/option --daily: 9999-12-31 is in the future \(today is \d{4}-\d\d-\d\d UTC\)/.test(text), "message: " + text);
+});
+
 test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
   // The desktop build, twice on one data folder, says what the second game must be once the first
   // game's best score and completed tutorial are read back: its whole trace depends on both (seed 2's
