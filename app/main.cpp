@@ -11,17 +11,20 @@
 #include <string>
 
 #include "app/AppIcon.h"
+#include "app/AttributionKeyValue.generated.h"
 #include "app/AutoplayBot.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
+#include "framework/services/AttributionKey.h"
 #include "game/GameBuildList.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
 #include "platform/adnet/ServeSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignals.h"
@@ -30,6 +33,9 @@
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
+    // The engine knows no game: the name it files preferences, errors and the window under is ours.
+    Engine::Application::SetIdentity({"tall-order", "Tall Order", TALL_ORDER_VERSION});
+    Keld::ThirdPartySupport::AttributionKey::SetBuildKey(Generated::AttributionKeyValue);
     std::string argumentError;
     const std::vector<std::string> arguments =
         Engine::Host::Arguments(argc, argv, QueryOptions(), argumentError);

@@ -1,6 +1,5 @@
 #include "framework/services/AttributionKey.h"
 
-#include "framework/services/AttributionKeyValue.generated.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessStateReset.h"
 
@@ -33,13 +32,24 @@ std::optional<AttributionKey>& BuildKey() {
     static std::optional<AttributionKey> key;
     return key;
 }
-// Test-only: the next FromBuild checks (and warns) again, as in a new process.
-const Engine::ProcessStateReset resetForTests{[] { BuildKey().reset(); }};
+std::string& HandedOver() {
+    static std::string text;
+    return text;
+}
+// Test-only: no key handed over, and the next FromBuild checks (and warns) again, as in a new process.
+const Engine::ProcessStateReset resetForTests{[] {
+    BuildKey().reset();
+    HandedOver().clear();
+}};
 }  // namespace
+
+void AttributionKey::SetBuildKey(std::string_view key) {
+    HandedOver() = std::string(key);
+}
 
 const AttributionKey& AttributionKey::FromBuild() {
     std::optional<AttributionKey>& key = BuildKey();
-    if (!key) key.emplace(Check(Generated::AttributionKeyValue));
+    if (!key) key.emplace(Check(HandedOver()));
     return *key;
 }
 

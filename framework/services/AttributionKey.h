@@ -12,9 +12,13 @@ namespace Keld::ThirdPartySupport {
 /// A missing or malformed key leaves attribution off, with one warning that names the problem only.
 class AttributionKey {
 public:
-    /// The key this build was configured with (CMake cache variable TALL_ORDER_ATTRIBUTION_KEY),
-    /// checked on first use; the warning for a missing or malformed key comes once per process.
+    /// The key the game handed over with `SetBuildKey`, checked on first use; the warning for a missing
+    /// or malformed key comes once per process.
     static const AttributionKey& FromBuild();
+    /// Hands over the game's key, a setting of the game's build (the framework's own libraries hold
+    /// none, so an installed Keld carries no game's key). Call it at the start of `main`, before a scene
+    /// starts; a key handed over after the first `FromBuild` counts from the next process on. Main thread.
+    static void SetBuildKey(std::string_view key);
 
     /// Checks `text`; logs one warning when it is missing or malformed. For tools and tests; the game
     /// uses `FromBuild`.

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
+#include "framework/core/KeldResourcesHelper.h"
 #include "framework/ui/UiCanvas.h"
 #include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/StartupInitializer.h"
 #include "platform/engine/reflection/TypeRegistry.h"
 
@@ -19,6 +22,14 @@ namespace Keld::UI {
 /// its root's canvas component under the kind; later requests return the same one. An entry goes only
 /// when other code has destroyed its canvas: the next request then makes the instance anew. Class-wide
 /// state for the process; main thread only.
+///
+/// A kind of the game's own is one call away (`RegisterCanvas`):
+///
+///     UiController::RegisterCanvas<ScoreCanvas>([](Engine::GameObject& root) {
+///         root.AddComponent<Engine::Canvas>(10);
+///         root.AddComponent<ScoreCanvas>();
+///     });
+///     ScoreCanvas* score = UiController::GetUiCanvas<ScoreCanvas>();  // later, in a running game
 class UiController {
 public:
     UiController() = delete;
@@ -40,6 +51,17 @@ public:
                                         Engine::TypeRegistry::ShortName(Engine::TypeOf<T>()) +
                                         " is of another kind");
         return typed;
+    }
+
+    /// Registers canvas kind T: `build` fills in the root of its template (the canvas component T on the
+    /// root, and what it shows below), which the first `GetUiCanvas<T>()` instantiates. Stored at
+    /// "Keld/" + T's class name without its namespace, so two kinds of one name collide. Call it before
+    /// that first request, for example at the start of `main`; a second call replaces the first.
+    template <class T>
+    static void RegisterCanvas(std::function<void(Engine::GameObject&)> build) {
+        static_assert(std::is_base_of_v<UiCanvas, T>);
+        Engine::Resources::RegisterTemplate(KeldResourcesHelper::PathOf(Engine::TypeOf<T>()),
+                                            std::move(build));
     }
 
     /// Test-only: no registry yet, as before start-up (see Engine::ProcessStateReset).

@@ -8,9 +8,9 @@
 // The one place where the browser build differs: who runs the queue (see the header).
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/eventloop.h>
-#define TALL_ORDER_WORKER_ON_EVENT_LOOP 1
+#define KELD_WORKER_ON_EVENT_LOOP 1
 #else
-#define TALL_ORDER_WORKER_ON_EVENT_LOOP 0
+#define KELD_WORKER_ON_EVENT_LOOP 0
 #endif
 
 namespace AdNetwork {
@@ -19,7 +19,7 @@ namespace {
 thread_local const Worker* runningWorker = nullptr;
 }
 
-#if TALL_ORDER_WORKER_ON_EVENT_LOOP
+#if KELD_WORKER_ON_EVENT_LOOP
 
 Worker::Worker()
     : queue_(std::make_unique<EventLoopQueue>(EventLoopQueue::EventLoop{

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
 
@@ -20,7 +21,7 @@ std::filesystem::path ResourceDirectory() {
 }
 
 void ReportError(const std::string& message) {
-    std::cerr << "tall-order: " << message << "\n";
+    std::cerr << Application::Name() << ": " << message << "\n";
 }
 
 int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,

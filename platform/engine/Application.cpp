@@ -1,13 +1,60 @@
 #include "platform/engine/Application.h"
 
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/detail/RuntimeState.h"
 
-#ifndef TALL_ORDER_VERSION
-#define TALL_ORDER_VERSION "0.0.0"
-#endif
-
 namespace Engine {
+
+namespace {
+
+/// What a program that names nothing is called: its executable's file name, as a desktop names a
+/// window's class; where that cannot be read (in a browser), a neutral word.
+std::string ExecutableName() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        const std::string name =
+            std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).filename();
+        if (!name.empty()) return name;
+    }
+    return "keld-game";
+}
+
+ApplicationIdentity Completed(ApplicationIdentity identity) {
+    if (identity.name.empty()) identity.name = ExecutableName();
+    if (identity.displayName.empty()) identity.displayName = identity.name;
+    if (identity.version.empty()) identity.version = "0.0.0";
+    return identity;
+}
+
+ApplicationIdentity& Identity() {
+    static ApplicationIdentity identity = Completed({});
+    return identity;
+}
+
+// Test-only: a test that names its program leaves the next one unnamed, as a new process is.
+const ProcessStateReset resetForTests{[] { Identity() = Completed({}); }};
+
+}  // namespace
+
+void Application::SetIdentity(ApplicationIdentity identity) {
+    const std::string& name = identity.name;
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." ||
+        name == "..")
+        throw std::invalid_argument("the application's name must be one path component: " + name);
+    Identity() = Completed(std::move(identity));
+}
+const std::string& Application::Name() {
+    return Identity().name;
+}
+const std::string& Application::DisplayName() {
+    return Identity().displayName;
+}
 
 RuntimePlatform Application::Platform() {
     return Runtime::Current().State().platform;
@@ -30,8 +77,8 @@ bool Application::IsPaused() {
 const std::filesystem::path& Application::PersistentDataPath() {
     return Runtime::Current().State().settings.dataDirectory;
 }
-const char* Application::Version() {
-    return TALL_ORDER_VERSION;
+const std::string& Application::Version() {
+    return Identity().version;
 }
 
 }  // namespace Engine

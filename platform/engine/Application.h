@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
+#include "platform/engine/ApplicationIdentity.h"
 #include "platform/engine/RuntimePlatform.h"
 
 namespace Engine {
@@ -9,6 +11,15 @@ namespace Engine {
 /// Facts about the running program, and its quit request.
 class Application {
 public:
+    /// Names the program: call it first thing in `main`, before a backend or the engine is created (the
+    /// window's title, the preference folder and error lines come from it). Fields left empty take
+    /// their defaults (see `ApplicationIdentity`). Throws std::invalid_argument for a name that is not
+    /// one path component. Main thread.
+    static void SetIdentity(ApplicationIdentity identity);
+    /// The program's name (see `ApplicationIdentity::name`); valid until the next `SetIdentity`.
+    static const std::string& Name();
+    /// The name players read (see `ApplicationIdentity::displayName`).
+    static const std::string& DisplayName();
     static RuntimePlatform Platform();
     /// True when started in editor mode (`--editor`).
     static bool IsEditor();
@@ -27,7 +38,8 @@ public:
     static bool IsPaused();
     /// Where preference storage and other per-user files live.
     static const std::filesystem::path& PersistentDataPath();
-    static const char* Version();
+    /// The program's version as the game gave it ("0.0.0" when it gave none).
+    static const std::string& Version();
 };
 
 }  // namespace Engine

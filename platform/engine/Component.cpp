@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/TypeName.h"
 #include "platform/engine/detail/Lifecycle.h"
 #include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/detail/SceneData.h"
@@ -33,8 +34,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::unique_ptr<Component> Component::Clone() const {
-    throw std::logic_error(std::string("Instantiate cannot copy a component of type ") +
-                           typeid(*this).name());
+    throw std::logic_error("Instantiate cannot copy a component of type " + ReadableTypeName(typeid(*this)) +
+                           ": it does not override Clone()");
 }
 
 }  // namespace Engine

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+// Included, not declared: a component that overrides RemapReferences uses it, and its base's header
+// should be all it needs.
+#include "platform/engine/CloneMap.h"
 #include "platform/engine/Object.h"
 
 namespace Engine {
 
-class CloneMap;
 class GameObject;
 class Transform;
 namespace Detail {
@@ -43,7 +45,8 @@ public:
     T* GetComponent() const;
 
     /// The copy `Instantiate` attaches to the copied object. Components that can be copied override
-    /// this (usually `return CloneAs(*this);`); the default refuses with std::logic_error.
+    /// this (usually `return CloneAs(*this);`); the default refuses with std::logic_error naming the
+    /// class.
     virtual std::unique_ptr<Component> Clone() const;
     /// Called on each copy after the whole tree has been copied, to point references that lie inside the
     /// copied tree at their copies.

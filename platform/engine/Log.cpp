@@ -24,7 +24,7 @@ struct LogState {
     std::recursive_mutex mutex;  // a sink may log
     CallbackList<LogLevel, std::string_view> sinks;
     bool echo = true;
-    LogLevel least = LogLevel::Info;
+    LogLevel least = LogLevel::Warning;
 };
 
 LogState& State() {

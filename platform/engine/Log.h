@@ -25,8 +25,8 @@ public:
 
     /// Whether lines also go to standard error (on by default).
     static void SetEchoToStandardError(bool echo);
-    /// The least level echoed to standard error (`Info` by default: every line). Sinks still see every
-    /// line, whatever the level.
+    /// The least level echoed to standard error (`Warning` by default: information lines are for
+    /// developers, who lower it). Sinks still see every line, whatever the level.
     static void SetConsoleLevel(LogLevel least);
     static LogLevel ConsoleLevel();
 };

@@ -10,12 +10,12 @@
 #include <version>
 
 // The C++ library announces its floating-point to_chars/from_chars with this macro; libc++ 13 (the one
-// emscripten ships) has only the integer forms and does not define it. TALL_ORDER_PORTABLE_NUMBER_TEXT
+// emscripten ships) has only the integer forms and does not define it. KELD_PORTABLE_NUMBER_TEXT
 // forces the C library's path, to try it on a desktop build.
-#if defined(__cpp_lib_to_chars) && !defined(TALL_ORDER_PORTABLE_NUMBER_TEXT)
-#define TALL_ORDER_LIBRARY_NUMBER_TEXT 1
+#if defined(__cpp_lib_to_chars) && !defined(KELD_PORTABLE_NUMBER_TEXT)
+#define KELD_LIBRARY_NUMBER_TEXT 1
 #else
-#define TALL_ORDER_LIBRARY_NUMBER_TEXT 0
+#define KELD_LIBRARY_NUMBER_TEXT 0
 #endif
 
 namespace Engine {
@@ -199,7 +199,7 @@ std::string FormatWithC(T value) {
     return Plain(d);
 }
 
-#if TALL_ORDER_LIBRARY_NUMBER_TEXT
+#if KELD_LIBRARY_NUMBER_TEXT
 template <class T>
 std::string FormatWithLibrary(T value) {
     if (const auto special = NonFinite(value)) return *special;
@@ -228,7 +228,7 @@ bool ParseWithLibrary(std::string_view text, T& value) {
 
 }  // namespace
 
-#if TALL_ORDER_LIBRARY_NUMBER_TEXT
+#if KELD_LIBRARY_NUMBER_TEXT
 std::string NumberText::Format(double value) {
     return FormatWithLibrary(value);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -32,17 +33,13 @@ std::filesystem::path FindResourceDirectory() {
     const RuntimeSettings& settings = Runtime::Current().Settings();
     if (!settings.resourceDirectory.empty()) return settings.resourceDirectory;
     const std::filesystem::path exe = ExecutableDirectory();
-    // Beside the executable, the build's copy one level up, then an installed game's share/tall-order.
-    for (const auto& candidate :
-         {exe / "resources", exe.parent_path() / "resources", exe.parent_path() / "share" / "tall-order"}) {
+    // Beside the executable, the build's copy one level up, then an installed program's share/<name>.
+    for (const auto& candidate : {exe / "resources", exe.parent_path() / "resources",
+                                  exe.parent_path() / "share" / Application::Name()}) {
         std::error_code ec;
         if (!exe.empty() && std::filesystem::is_directory(candidate, ec)) return candidate;
     }
-#ifdef TALL_ORDER_RESOURCE_DIR
-    return TALL_ORDER_RESOURCE_DIR;
-#else
     return "resources";
-#endif
 }
 
 bool Refuse(std::string_view path) {

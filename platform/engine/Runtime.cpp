@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -31,11 +32,11 @@ constexpr double PrefsAutoSaveDelay = 2.0;
 constexpr int MaxFixedStepsPerFrame = 20;
 
 std::filesystem::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tall-order";
+    const std::string& name = Application::Name();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "tall-order";
-    return std::filesystem::current_path() / "tall-order-data";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::current_path() / (name + "-data");
 }
 
 void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {

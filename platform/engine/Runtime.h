@@ -19,9 +19,12 @@ struct RuntimeState;
 struct RuntimeSettings {
     /// The scenes; build index 0 loads on start.
     BuildList buildList;
-    /// Where preference storage lives. Empty: $XDG_DATA_HOME/tall-order (or ~/.local/share/tall-order).
+    /// Where preference storage lives. Empty: `$XDG_DATA_HOME/<name>` (or `~/.local/share/<name>`),
+    /// named by `Application::Name()`.
     std::filesystem::path dataDirectory;
-    /// The resources folder. Empty: "resources" beside the executable, then the build's copy.
+    /// The resources folder. Empty: found from the executable's folder, the first that exists of
+    /// `resources` in it, `resources` beside it (a build's copy one level up) and the installed
+    /// `share/<name>` beside it; none of them: "resources" in the working folder.
     std::filesystem::path resourceDirectory;
     /// Run as the editor (the Linux editor platform).
     bool editor = false;

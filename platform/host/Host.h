@@ -33,7 +33,8 @@ bool PrefersReducedMotion();
 /// The resources folder to use; empty: the engine's own search beside the executable.
 std::filesystem::path ResourceDirectory();
 
-/// Shows a one-line error to whoever started the program: standard error, and in a page on the page.
+/// Shows a one-line error to whoever started the program, after the program's name
+/// (`Application::Name()`): standard error, and in a page on the page.
 void ReportError(const std::string& message);
 
 /// Starts `runtime` (then calls `started`) and runs it frame by frame until it quits, or until

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/AudioMixer.h"
@@ -344,6 +345,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
+    if (m.settings.title.empty()) m.settings.title = Application::DisplayName();
     m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                 h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);

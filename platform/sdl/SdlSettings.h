@@ -27,7 +27,8 @@ struct SdlSettings {
     bool multisampleInSoftware = false;
     /// The window's icon (empty: the desktop's default).
     FrameImage icon;
-    std::string title = "Tall Order";
+    /// The window's title; empty: the application's display name (`Application::DisplayName()`).
+    std::string title;
     /// Height of the screen in screen units (what `Input::ScreenSize` and pointer positions use, and what
     /// UI layout resolves against), whatever the window's size and pixel density: UI laid out for a
     /// 540 x 960 screen keeps its proportions in a bigger window or on a denser display. 0: screen units

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
@@ -207,7 +208,7 @@ std::filesystem::path ResourceDirectory() {
 }
 
 void ReportError(const std::string& message) {
-    std::cerr << "tall-order: " << message << std::endl;
+    std::cerr << Application::Name() << ": " << message << std::endl;
     EM_ASM(
         {
             if (Module['showError']) Module['showError'](UTF8ToString($0));

@@ -27,7 +27,7 @@ constexpr float DefaultMargin = 0.04f;
 // A simulated body sleeps once it and every body touching it have moved slower than this for
 // SleepAfterSeconds, as bodies at rest do in any mature engine: a resting pile costs next to nothing
 // until something touches or pushes it. Bullet's own defaults (0.8 units/s, 1 rad/s for 2 s) would
-// freeze pieces that are still creeping off a stack; these only catch bodies that are truly at rest.
+// freeze bodies that are still creeping off a pile; these only catch bodies that are truly at rest.
 constexpr float SleepLinearSpeed = 0.05f;  // world units per second
 constexpr float SleepAngularSpeed = 0.1f;  // radians per second
 constexpr float SleepAfterSeconds = 0.4f;
@@ -598,7 +598,7 @@ void BulletWorld::TransformChanged(Transform& transform) {
         listsDirty_ = true;
         return;
     }
-    if (&object == allAwake_) return;  // a carried piece moves every frame
+    if (&object == allAwake_) return;  // moved again, as an object carried by code is every frame
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -737,7 +737,7 @@ void BulletWorld::Sync() {
     }
     for (const Follower& f : polled_) Visit(f);
     // Followers that came to rest leave the pass, the others keep their order (bodies park in the order
-    // they settle, which keeps each frozen group to one stretch of the stack).
+    // they settle, which keeps each frozen group to one stretch of a pile).
     std::size_t kept = 0;
     for (std::size_t i = 0; i < awake_.size(); ++i) {
         const Follower f = awake_[i];

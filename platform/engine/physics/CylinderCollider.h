@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-/// A cylinder standing along its object's local y axis (flat ends, like a slice of a bun).
+/// A cylinder standing along its object's local y axis (flat ends, like a coin or a drum).
 class CylinderCollider final : public Collider {
 public:
     struct Settings {

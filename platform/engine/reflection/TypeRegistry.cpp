@@ -1,11 +1,11 @@
 #include "platform/engine/reflection/TypeRegistry.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
+
+#include "platform/engine/TypeName.h"
 
 namespace Engine {
 
@@ -30,12 +30,7 @@ Registry& Instance() {
 }
 
 std::string Demangled(TypeId type) {
-    int status = 0;
-    char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    if (status != 0 || !text) return type.name();
-    std::string result(text);
-    std::free(text);
-    return result;
+    return ReadableTypeName(type);
 }
 
 // The part after the last "::" that lies outside template arguments and parentheses.

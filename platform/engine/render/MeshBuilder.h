@@ -9,8 +9,9 @@
 
 namespace Engine {
 
-/// Procedural meshes for the burger's pieces. Every mesh is centred on its origin horizontally; the
-/// vertical placement is given per builder. `segments` counts the steps around the y axis (at least 3).
+/// Procedural meshes: solids of revolution, discs, boxes, rounded cylinders, domes, spheres. Every mesh is
+/// centred on its origin horizontally; the vertical placement is given per builder. `segments` counts the
+/// steps around the y axis (at least 3).
 class MeshBuilder {
 public:
     /// A surface of revolution about y. `profile` holds (radius, y) points running from the bottom
@@ -25,16 +26,16 @@ public:
     /// A flat ring at y = 0 facing up, from `innerRadius` to `outerRadius` (inner 0: a full disc). For
     /// faces laid on other shapes and shadows: only its top side is ever drawn.
     static std::shared_ptr<const Mesh> Disc(float outerRadius, float innerRadius = 0.0f, int segments = 32);
-    /// A box of the given full sizes, centred on the origin (slabs: cheese, a thin patty).
+    /// A box of the given full sizes, centred on the origin (slabs, tiles, walls).
     static std::shared_ptr<const Mesh> Box(const Vector3& size);
     /// A cylinder standing on local y, centred on the origin, whose top and bottom edges are rounded with
     /// `rimRadius` (0: sharp edges; at most half the height and the radius).
     static std::shared_ptr<const Mesh> Cylinder(float radius, float height, float rimRadius,
                                                 int segments = 32);
-    /// A half-ellipsoid dome: a flat base of `radius` at y = 0 rising to `height` (the top bun).
+    /// A half-ellipsoid dome: a flat base of `radius` at y = 0 rising to `height`.
     static std::shared_ptr<const Mesh> Dome(float radius, float height, int segments = 32, int rings = 8);
     /// A disc of `thickness` centred on the origin whose rim waves `waves` times around, in and out by
-    /// `amplitude` times the radius and up and down by the same height (lettuce).
+    /// `amplitude` times the radius and up and down by the same height (a leaf, a frill).
     static std::shared_ptr<const Mesh> WavyDisc(float radius, float thickness, int waves, float amplitude,
                                                 int segments = 64);
     /// A sphere centred on the origin.

@@ -141,7 +141,7 @@ void EventSystem::SetPressed(Button* button) {
 
 void EventSystem::BeforeUpdate() {
     // Whether the screen was covered when the press came decides where it goes, not what the click
-    // below does to the layer: the click that closes a menu must not also drop a piece.
+    // below does to the layer: the click that closes a menu must not also reach the game below it.
     InputState& input = Runtime::Current().State().input;
     const bool covered = (input.down[0] || input.tapKeyDown) && IsScreenCovered();
     DeliverClicks();
