@@ -15,8 +15,16 @@ void ScoreHandler::OnInitialise(GameplayController& gameplayController) {
 void ScoreHandler::OnPreStartGameplay(bool fromRestart) {
     GameplayBehaviour::OnPreStartGameplay(fromRestart);
     score_ = 0;
+    raisedBest_ = false;
     scoreReadableUpdatedEvent.Invoke("0");
     scoreValueUpdatedEvent.Invoke(0);
+}
+
+void ScoreHandler::OnEndGameplay(bool gameplaySuccess) {
+    GameplayBehaviour::OnEndGameplay(gameplaySuccess);
+    // Storage writes a change a few seconds later; a player who closes the game (or the browser tab)
+    // right after a record would lose it.
+    if (raisedBest_) Engine::PlayerPrefs::Save();
 }
 
 void ScoreHandler::OnIngredientSpawned(IngredientPhysical& ingredientPhysical) {
@@ -34,6 +42,7 @@ void ScoreHandler::IncrementScore() {
     ++score_;
     if (score_ > HighScore()) {
         Engine::PlayerPrefs::SetInt(HighScoreSaveDataKey, score_);
+        raisedBest_ = true;
         OnHighscoreDetected();
     }
     scoreReadableUpdatedEvent.Invoke(std::to_string(score_));

@@ -11,6 +11,7 @@ class IngredientPhysical;
 /// Counts one point for every spawned ingredient that lands while a game is played and keeps the best
 /// score in preference storage (never in memory: every read goes to storage), handing both to the scene
 /// as text for its text fields and as numbers for whatever reacts to them (sounds, the end-game panel).
+/// A game that raised the best has storage write it out when it ends.
 class ScoreHandler final : public GameplayBehaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;
@@ -41,6 +42,7 @@ public:
 
     void OnInitialise(GameplayController& gameplayController) override;
     void OnPreStartGameplay(bool fromRestart) override;
+    void OnEndGameplay(bool gameplaySuccess) override;
 
 private:
     void OnIngredientLandedOnStack(IngredientPhysical& ingredientPhysical);
@@ -48,4 +50,5 @@ private:
     void OnHighscoreDetected();
 
     std::int32_t score_ = 0;
+    bool raisedBest_ = false;  // in the current game
 };

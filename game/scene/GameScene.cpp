@@ -2,10 +2,13 @@
 //
 // Tuning, and what each value does to play:
 // - Ingredient collider (`IngredientKinds::ColliderSize`, a 1.7 x 0.3 x 1.7 slab, friction 0.8): how
-//   far a piece may overhang the one below and still stay; a wider slab forgives more. Every kind
-//   shares it; the kinds differ only in their visuals, each sized by its row of `IngredientKinds`.
+//   far a piece may overhang the one below and still stay; a wider slab forgives more. A box rather than
+//   a cylinder because flat boxes stack without the jitter that lets round colliders walk off a loose
+//   stack. Every kind shares it; the kinds differ only in their visuals, each sized by its row of
+//   `IngredientKinds`.
 // - Path: markers at x -2.2 and +2.2, 0.3 above the plate; `spawnHeightAddition` 0.6 keeps each new
 //   piece about 0.6 above the top of the stack, a short fall that still gives a moment to see the drop.
+//   The stack height is measured from the bottom bun's top, so that clearance holds however tall.
 // - Speed ramp: 1.8 units/s, +0.3 every 4 spawns, up to 5.0: the first pieces cross the path in about
 //   2.4 s; from the 44th spawn on a crossing takes under a second.
 // - Start delay 0.5 s: the pause between the start of a game and the first piece.
@@ -16,7 +19,9 @@
 //   too. Pieces that touch are pushed up together, so a short stack needs a hard kick to come apart;
 //   with a sparser spacing a stack shorter than the spacing would get no explosion at all.
 // - Camera: follows each landing at 1.5/s (returns at 2/s), widens by 2.5 at the end at 1.5/s, so the
-//   toppling stack is seen; starting orthographic size 4.2 shows the whole path on a portrait screen.
+//   toppling stack is seen. Starting orthographic size 4.2, grown on narrow screens so that the view
+//   is always 3.5 wide to each side: the path's ends (2.2) with the widest piece on them (radius 1.1)
+//   and a little for the camera's sideways follow, so pieces start and end on screen on any phone.
 
 #include "game/scene/GameScene.h"
 
@@ -27,7 +32,6 @@
 #include "framework/general/SetTimer.h"
 #include "framework/services/TenjinInitialize.h"
 #include "framework/ui/BesideOnWideScreens.h"
-#include "framework/ui/TouchTarget.h"
 #include "game/ads/AdvertDisplay.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
@@ -40,6 +44,7 @@
 #include "game/scene/HiddenInCopies.h"
 #include "game/scene/ImpactReporter.h"
 #include "game/scene/IngredientVisuals.h"
+#include "game/scene/ScaleForSmallScreens.h"
 #include "game/scene/SoundSwitch.h"
 #include "game/scene/StackEffects.h"
 #include "game/stack/CameraControl.h"
@@ -56,6 +61,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/animation/AnimatedProperties.h"
 #include "platform/engine/animation/AnimatedProperty.h"
@@ -117,7 +123,7 @@ std::shared_ptr<const Engine::AnimationClip> PopClip() {
 std::shared_ptr<const Engine::AnimationClip> EndGameClip() {
     auto clip = std::make_shared<Engine::AnimationClip>("ScoreEndGame");
     clip->SetCurve("", Engine::AnimatedProperty{"anchoredPosition.y", &SetAnchoredY},
-                   Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -380.0f));
+                   Engine::AnimationCurve::EaseInOut(0.0f, -110.0f, 0.6f, -350.0f));
     clip->SetCurve("", Engine::AnimatedProperties::LocalScaleX(),
                    Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.6f, 1.6f));
     clip->SetCurve("", Engine::AnimatedProperties::LocalScaleY(),
@@ -160,6 +166,25 @@ Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size
     l.anchoredPosition = position;
     l.sizeDelta = size;
     return l;
+}
+
+/// The same box, positioned by the point `pivot` of it (a fraction of its size), about which it grows.
+Engine::RectTransform::Layout Box(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
+    Engine::RectTransform::Layout l = Box(anchor, position, size);
+    l.pivot = pivot;
+    l.anchoredPosition = {position.x + (pivot.x - 0.5f) * size.x, position.y + (pivot.y - 0.5f) * size.y};
+    return l;
+}
+
+/// A corner radius past half of any button's height: drawn clamped, the ends stay round at any size.
+constexpr float PillRadius = 1000.0f;
+
+/// Grows an element where a phone on its side shows it too small: its words to 12 CSS pixels and, for
+/// a button, itself to a thumb's size, in proportion.
+void ReadableOnSmallScreens(GameObject& o, bool tapTarget = false) {
+    ScaleForSmallScreens::Settings s;
+    if (tapTarget) s.minimumTargetMillimetres = ScaleForSmallScreens::ThumbMillimetres;
+    o.AddComponent<ScaleForSmallScreens>(s);
 }
 
 }  // namespace
@@ -231,10 +256,14 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Engine::RectTransform>(Engine::RectTransform::Layout::Stretch());
     canvas.AddComponent<Engine::Canvas>(0);
-    // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score.
+    // The panel behind the score at the end of a game (shown by GameOverPanel), drawn under the score;
+    // its foot stays above the plate and the bun left on it, however far a narrow screen widens the view.
     const Color panelInk = Color(0.08f, 0.1f, 0.18f, 0.75f);
-    GameObject& gameOverPanel = UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -420}, {340, 250}));
+    // Where a small screen grows it, it grows upwards, away from the plate.
+    GameObject& gameOverPanel =
+        UiObject("GameOverPanel", canvas, Box({0.5f, 1.0f}, {0, -390}, {340, 250}, {0.5f, 0.0f}));
     Decor(gameOverPanel, panelInk, 36);
+    ReadableOnSmallScreens(gameOverPanel);
     Label(UiObject("PanelBestLabel", gameOverPanel, Box({0.5f, 0.0f}, {-50, 44}, {140, 50})), "BEST", 30,
           Color::FromBytes(255, 214, 120));
     Engine::Text& panelBestText =
@@ -251,8 +280,11 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
         Label(UiObject("ScoreText", scorePanel, Engine::RectTransform::Layout::Stretch()), "0", 96);
     // BEST on a soft dark panel, so it reads on any sky (its small gold label too: the panel is dark
     // enough for it over the palest sky).
-    GameObject& bestPanel = UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}));
+    // It grows from its corner where a small screen needs it larger.
+    GameObject& bestPanel =
+        UiObject("BestPanel", canvas, Box({1.0f, 1.0f}, {-86, -62}, {140, 92}, {1.0f, 1.0f}));
     Decor(bestPanel, panelInk, 18);
+    ReadableOnSmallScreens(bestPanel);
     Label(UiObject("BestLabel", bestPanel, Box({0.5f, 1.0f}, {0, -22}, {140, 30})), "BEST", 22,
           Color::FromBytes(255, 214, 120));
     Engine::Text& bestText =
@@ -263,7 +295,9 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
     GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
-    const bool keyboard = Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
+    // Only where the player has a keyboard to hand: not on a touch device, a phone's page included.
+    const bool keyboard = !Engine::Input::PrimaryInputIsTouch() &&
+                          Engine::Application::Platform() != Engine::RuntimePlatform::Android &&
                           Engine::Application::Platform() != Engine::RuntimePlatform::IPhonePlayer;
     Label(
         UiObject("TapToStartText", tapToStart, Box({0.5f, 1.0f}, {0, keyboard ? -44.0f : -60.0f}, {400, 60})),
@@ -278,25 +312,25 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Label(UiObject("TapToDropText", tapToDrop, Engine::RectTransform::Layout::Stretch()), "Tap to drop", 44);
     GameObject& perfect = UiObject("PerfectText", canvas, Box({0.5f, 1.0f}, {0, -250}, {360, 70}));
     Engine::Text& perfectText = Label(perfect, "Perfect!", 52, Color::FromBytes(255, 236, 150));
-    // The sound switch, where a tap drops nothing: under the start prompt and under the end-of-game panel.
+    // The sound switch, where a tap drops nothing: under the start prompt, and under Play again at the end
+    // of a game (under the panel it lay over the plate and the bottom of the stack). Each is a pill that
+    // grows whole, words and all, to a thumb's size on the player's display.
+    // Play again: a pill too, darker and sunk while pressed.
+    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
     std::vector<Ref<Engine::Text>> soundLabels;
     std::vector<Ref<Engine::Button>> soundButtons;
-    for (GameObject* parent : {&tapToStart, &gameOverPanel}) {
-        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {210, 60}));
-        // Nearly opaque: under the end-of-game panel it lies over the white plate.
-        button.AddComponent<Engine::Image>(Color(0.08f, 0.1f, 0.18f, 0.85f)).SetCornerRadius(30);
+    for (GameObject* parent : {&tapToStart, &restartButton}) {
+        GameObject& button = UiObject("SoundButton", *parent, Box({0.5f, 0.0f}, {0, -52}, {180, 60}));
+        button.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
         soundButtons.emplace_back(button.AddComponent<Engine::Button>());
-        button.AddComponent<Keld::UI::TouchTarget>();
+        ReadableOnSmallScreens(button, true);
         soundLabels.emplace_back(
-            Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()), "Sound on", 28,
-                  Color::FromBytes(255, 214, 120)));
+            Label(UiObject("SoundText", button, Engine::RectTransform::Layout::Stretch()),
+                  SoundSwitch::Label(true), 28, SoundSwitch::LabelColor));
     }
-    // Play again: a rounded button, darker and sunk while pressed, never smaller than a thumb on the
-    // player's display.
-    GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
-    restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(60);
+    restartButton.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(PillRadius);
     Engine::Button& restart = restartButton.AddComponent<Engine::Button>();
-    restartButton.AddComponent<Keld::UI::TouchTarget>();
+    ReadableOnSmallScreens(restartButton, true);
     Label(UiObject("RestartText", restartButton, Engine::RectTransform::Layout::Stretch()), "Play again", 44);
     // On a wide (short) screen each sound switch moves up beside what it lies under: below it there is
     // no room once both are a thumb tall.
@@ -354,10 +388,12 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
             .AddComponent<FallDetectionController>(
                 FallDetectionController::Settings{Ref<Engine::Transform>(detector.GetTransform()), 5, 7});
     StackHeightBroadcaster& height =
-        GameObject::Create("StackHeight", g).AddComponent<StackHeightBroadcaster>();
+        GameObject::Create("StackHeight", g)
+            .AddComponent<StackHeightBroadcaster>(
+                StackHeightBroadcaster::Settings{Ref<IngredientPhysical>(original)});
     CameraControl& cameraControl = GameObject::Create("CameraControl", g)
                                        .AddComponent<CameraControl>(CameraControl::Settings{
-                                           Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f});
+                                           Ref<Engine::Camera>(camera), 1.5f, 2.0f, 2.5f, 1.5f, 3.5f});
 
     // --- Wiring -------------------------------------------------------------------------------------------
     speed.speedCalculatedEvent.AddListener(mover, &TransformMover::SetMovementSpeed);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/ui/TouchTarget.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/ScaleForSmallScreens.h"
 #include "game/scene/SoundSwitch.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Color.h"
@@ -30,6 +30,12 @@ constexpr float ButtonY[3] = {70.0f, -45.0f, -160.0f};
 constexpr float TitleY = 250.0f;
 constexpr float PanelY = 60.0f;
 constexpr Engine::Vector2 PanelSize{440.0f, 600.0f};
+constexpr int CaptionSize = 40;
+/// Past half of any button's height: drawn clamped, the ends stay round however a button grows.
+constexpr float PillRadius = 1000.0f;
+/// The buttons grow whole, caption and all, to a thumb's size and readable words on a small display.
+constexpr ScaleForSmallScreens::Settings ButtonGrowth{ScaleForSmallScreens::ReadableMillimetres,
+                                                      ScaleForSmallScreens::ThumbMillimetres};
 
 Engine::RectTransform::Layout Centred(float y, float width, float height) {
     Engine::RectTransform::Layout l;
@@ -46,14 +52,18 @@ Engine::Text& Label(GameObject& parent, const char* name, std::string text, int 
                                                                Engine::TextAnchor::MiddleCenter, false});
 }
 
+/// A pill like the game's own buttons; its caption's object is `captionName`.
 Engine::Button& AddButton(GameObject& parent, const char* name, const char* caption, float y, Color color,
-                          Engine::Text** captionOut = nullptr) {
+                          Engine::Text** captionOut = nullptr, const char* captionName = "Text",
+                          Color captionColor = Color::White()) {
     GameObject& o = GameObject::Create(name, parent.GetTransform());
     o.AddComponent<Engine::RectTransform>(Centred(y, ButtonSize.x, ButtonSize.y));
-    o.AddComponent<Engine::Image>(color);
+    o.AddComponent<Engine::Image>(color).SetCornerRadius(PillRadius);
     Engine::Button& button = o.AddComponent<Engine::Button>();
-    o.AddComponent<Keld::UI::TouchTarget>();
-    Engine::Text& text = Label(o, "Text", caption, 40, Engine::RectTransform::Layout::Stretch());
+    o.AddComponent<ScaleForSmallScreens>(ButtonGrowth);
+    Engine::Text& text =
+        Label(o, captionName, caption, CaptionSize, Engine::RectTransform::Layout::Stretch());
+    text.SetColor(captionColor);
     if (captionOut) *captionOut = &text;
     return button;
 }
@@ -85,7 +95,9 @@ PauseMenu& PauseMenu::Create(Settings settings) {
                       .GetComponent<Engine::RectTransform>();
     Engine::Button* buttons[] = {
         &AddButton(overlay, ResumeButton, "Resume", ButtonY[0], Color::FromBytes(46, 160, 67)),
-        &AddButton(overlay, SoundButton, "", ButtonY[1], Color::FromBytes(70, 96, 140), &menu.soundText_),
+        // The game's own sound switch, in the menu's column.
+        &AddButton(overlay, SoundButton, "", ButtonY[1], SoundSwitch::ButtonColor, &menu.soundText_,
+                   "SoundText", SoundSwitch::LabelColor),
         &AddButton(overlay, QuitButton, "Quit", ButtonY[2], Color::FromBytes(190, 60, 50))};
     buttons[0]->OnClick.AddListener(menu, &PauseMenu::Resume);
     buttons[1]->OnClick.AddListener(menu, &PauseMenu::ToggleSound);
@@ -139,14 +151,15 @@ void PauseMenu::QuitGame() {
 }
 
 void PauseMenu::ShowSoundState() {
-    if (soundText_) soundText_->SetText(GameSounds::SoundOn() ? "Sound: on" : "Sound: off");
+    if (soundText_) soundText_->SetText(SoundSwitch::Label(GameSounds::SoundOn()));
 }
 
 void PauseMenu::Arrange() {
     if (!panel_ || !title_) return;
     // The buttons' own size rule, asked ahead of them: they may size themselves after this in a frame.
-    const Engine::Vector2 size = Keld::UI::TouchTarget::SizeFor(
-        ButtonSize, Keld::UI::TouchTarget::ThumbMillimetres, Engine::Input::UnitsPerMillimetre());
+    const float grown = ScaleForSmallScreens::ScaleFor(ButtonSize, static_cast<float>(CaptionSize),
+                                                       ButtonGrowth, Engine::Input::UnitsPerMillimetre());
+    const Engine::Vector2 size = ButtonSize * grown;
     // The middle button stays; the others keep at least their laid-out gap to it, and the title and the
     // panel's edges their laid-out distances to the outer ones.
     const float gap = ButtonY[0] - ButtonY[1] - ButtonSize.y;
@@ -162,7 +175,8 @@ void PauseMenu::Arrange() {
     const float top = titleY + topMargin;
     const float bottom = y[2] - size.y * 0.5f - bottomMargin;
     panel_->SetAnchoredPosition({0.0f, (top + bottom) * 0.5f});
-    panel_->SetSizeDelta({PanelSize.x, top - bottom});
+    // As wide as the grown buttons with the laid-out margins beside them.
+    panel_->SetSizeDelta({std::max(PanelSize.x, size.x + (PanelSize.x - ButtonSize.x)), top - bottom});
 }
 
 void PauseMenu::LateUpdate() {

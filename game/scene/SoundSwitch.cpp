@@ -23,6 +23,6 @@ void SoundSwitch::OnToggle() {
 
 void SoundSwitch::ShowLabels() {
     for (const auto& label : labels) {
-        if (Engine::Text* text = label.Get()) text->SetText(GameSounds::SoundOn() ? "Sound on" : "Sound off");
+        if (Engine::Text* text = label.Get()) text->SetText(Label(GameSounds::SoundOn()));
     }
 }

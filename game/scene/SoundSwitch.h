@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Ref.h"
 
 namespace Engine {
@@ -20,6 +21,13 @@ public:
 
     /// The labels of the switch's buttons: "Sound on" or "Sound off".
     std::vector<Engine::Ref<Engine::Text>> labels;
+
+    /// What a sound switch reads, wherever it is (the pause menu's too).
+    static const char* Label(bool soundOn) { return soundOn ? "Sound on" : "Sound off"; }
+    /// How every sound switch looks: a dark pill with gold words, named so (its words' object is
+    /// "SoundText").
+    static constexpr Engine::Color ButtonColor{0.08f, 0.1f, 0.18f, 0.85f};
+    static constexpr Engine::Color LabelColor = Engine::Color::FromBytes(255, 214, 120);
 
     SoundSwitch() = default;
     SoundSwitch(const SoundSwitch&) = default;

@@ -1,7 +1,10 @@
 #include "game/stack/CameraControl.h"
 
+#include <algorithm>
+
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/render/Camera.h"
@@ -11,7 +14,14 @@ CameraControl::CameraControl(Settings settings)
       movementUpSpeed_(settings.movementUpSpeed),
       returnToStartSpeed_(settings.returnToStartSpeed),
       camSizeIncreaseEnd_(settings.camSizeIncreaseEnd),
-      cameraSizeChangeSpeed_(settings.cameraSizeChangeSpeed) {}
+      cameraSizeChangeSpeed_(settings.cameraSizeChangeSpeed),
+      minimumHalfWidth_(settings.minimumHalfWidth) {}
+
+float CameraControl::SizeForScreen() const {
+    const Engine::Vector2 screen = Engine::Input::ScreenSize();
+    if (minimumHalfWidth_ <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 0.0f;
+    return minimumHalfWidth_ * screen.y / screen.x;
+}
 
 void CameraControl::OnInitialise(GameplayController& gameplayController) {
     GameplayBehaviour::OnInitialise(gameplayController);
@@ -21,6 +31,9 @@ void CameraControl::OnInitialise(GameplayController& gameplayController) {
     startPosition_ = camera->GetTransform().Position();
     targetPosition_ = startPosition_;
     startCamSize_ = camera->OrthographicSize();
+    targetCameraSize_ = startCamSize_;
+    // Framed for this screen from the first frame, rather than zooming out in view.
+    camera->SetOrthographicSize(std::max(startCamSize_, SizeForScreen()));
 }
 
 void CameraControl::OnPreStartGameplay(bool fromRestart) {
@@ -65,5 +78,5 @@ void CameraControl::Update() {
     transform->SetPosition(p + (targetPosition_ - p) * f);
     const float s = camera->OrthographicSize();
     const float g = Engine::Mathf::Clamp01(dt * cameraSizeChangeSpeed_);
-    camera->SetOrthographicSize(s + (targetCameraSize_ - s) * g);
+    camera->SetOrthographicSize(s + (std::max(targetCameraSize_, SizeForScreen()) - s) * g);
 }

@@ -15,6 +15,11 @@ class IngredientPhysical;
 /// Moves the orthographic camera after every landing towards the landed ingredient (offset by its start
 /// position), easing exponentially frame by frame on scaled time; at the end of a game it glides back to
 /// where it started and widens its view, so the toppling stack is seen whole.
+///
+/// However narrow the screen, the view stays at least `minimumHalfWidth` wide to each side of the camera:
+/// the size it eases to (and the size it starts with) is never less than the screen's aspect asks for,
+/// so on a phone the mover's path is seen from end to end. The widening at the end of a game comes on
+/// top of the start size, up to where the screen's own need already reaches.
 class CameraControl final : public GameplayBehaviour {
 public:
     enum class State : std::int32_t { MovingUp = 0, ReturningToBase = 1 };
@@ -29,6 +34,8 @@ public:
         float camSizeIncreaseEnd = 0.0f;
         /// Fraction of the size gap closed per second (unit: 1/s).
         float cameraSizeChangeSpeed = 0.0f;
+        /// Half the width the view shows at the least, whatever the screen (unit: world units; 0: any).
+        float minimumHalfWidth = 0.0f;
     };
 
     CameraControl() = default;
@@ -40,6 +47,9 @@ public:
     State CurrentState() const { return currentState_; }
     Engine::Vector3 TargetPosition() const { return targetPosition_; }
     float TargetCameraSize() const { return targetCameraSize_; }
+    /// The least orthographic size that keeps `minimumHalfWidth` in view on the screen now (unit: world
+    /// units; 0 without that setting).
+    float SizeForScreen() const;
 
     void OnInitialise(GameplayController& gameplayController) override;
     void OnPreStartGameplay(bool fromRestart) override;
@@ -59,6 +69,7 @@ private:
     float startCamSize_ = 0.0f;
     float camSizeIncreaseEnd_ = 0.0f;
     float cameraSizeChangeSpeed_ = 0.0f;
+    float minimumHalfWidth_ = 0.0f;
     float targetCameraSize_ = 0.0f;
     Engine::Vector3 startPosition_;
     Engine::Vector3 targetPosition_;

@@ -3,6 +3,7 @@
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/ui/EventSystem.h"
 
 void IngredientDropper::OnIngredientSpawned(IngredientPhysical& ingredient) {
     isMonitoringForDrop_ = true;
@@ -21,5 +22,8 @@ void IngredientDropper::DropIngredient() {
 }
 
 void IngredientDropper::Update() {
-    if (!blockDrops_ && isMonitoringForDrop_ && Engine::Input::GetMouseButtonDown(0)) DropIngredient();
+    if (blockDrops_ || !isMonitoringForDrop_ || !Engine::Input::GetMouseButtonDown(0)) return;
+    // The ended game's dropper is still armed when "Play again" shows: its tap must not drop too.
+    if (Engine::EventSystem::IsPointerOverUi()) return;
+    DropIngredient();
 }

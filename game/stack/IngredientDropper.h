@@ -8,8 +8,9 @@
 class IngredientPhysical;
 
 /// The player's one control: the first press of the primary pointer after an ingredient has been
-/// announced releases it into the physics simulation. The press counts wherever it lands on the screen,
-/// over on-screen controls too. Not a gameplay component: it does not know the phase of the game.
+/// announced releases it into the physics simulation. The press counts wherever it lands on the screen
+/// except on a UI element that takes clicks: a press taken by a button (the sound switch, "Play again")
+/// is the button's alone. Not a gameplay component: it does not know the phase of the game.
 class IngredientDropper final : public Engine::Behaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;

@@ -65,10 +65,15 @@ void IngredientSpawner::OnPreStartGameplay(bool fromRestart) {
         if (IngredientPhysical* i = ingredient.Get()) Engine::Destroy(i->GetGameObject());
     }
     spawnedIngredients_->clear();
+    startDelayStarted_ = false;
 }
 
 void IngredientSpawner::OnStartGameplay() {
     GameplayBehaviour::OnStartGameplay();
+    // Restarting the delay after it has fired would start a second spawn beside the first, whose piece
+    // would hang on the start marker for the rest of the game.
+    if (startDelayStarted_) return;
+    startDelayStarted_ = true;
     if (IngredientPhysical* original = originalIngredientPhysical_.Get())
         original->EnableIngredient(IngredientType::Bun);
     if (Keld::General::SetTimer* timer = startDelayTimer_.Get()) timer->ActivateTimer(true);

@@ -21,6 +21,7 @@ class TransformMover;
 /// half a second on the mover's start marker, then sets the mover going and announces the ingredient
 /// through its three events, the hub that the rest of the stack listens to. The next ingredient comes
 /// when the newest one lands, or when the mover has carried it to the end marker untapped.
+/// One game makes one run of the start delay: a start repeated before the next pre-start changes nothing.
 class IngredientSpawner final : public GameplayBehaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;
@@ -75,4 +76,7 @@ private:
     Engine::Ref<Keld::General::SetTimer> startDelayTimer_;
     std::vector<IngredientType> blacklistedIngredients_;
     Engine::Ref<IngredientPhysical> baseIngredient_;
+    /// The start delay of this game has been started: a later start of the same game (a second tap
+    /// while tap-to-start mode is still on) must not bring a second first piece.
+    bool startDelayStarted_ = false;
 };

@@ -43,6 +43,7 @@ void HeadlessBackend::PollInput(InputState& input, BackendEvents& events) {
     input.ClearEdges();
     input.screenSize = settings_.screenSize;
     input.unitsPerMillimetre = settings_.unitsPerMillimetre;
+    input.primaryInputIsTouch = settings_.primaryInputIsTouch;
     // One scripted edge per frame, so a tap is a down frame followed by an up frame.
     if (!pending_.empty()) {
         const Scripted s = pending_.front();

@@ -14,6 +14,8 @@ struct HeadlessSettings {
     Vector2 screenSize{540, 960};
     /// Density of the pretend display (unit: screen units per millimetre).
     float unitsPerMillimetre = InputState::NominalPixelsPerInch / InputState::MillimetresPerInch;
+    /// What `Input::PrimaryInputIsTouch` answers: a pretend phone or a pretend desktop.
+    bool primaryInputIsTouch = false;
 };
 
 /// No window and no drawing: every frame lasts `frameTime` real seconds, whatever the wall clock says,
@@ -40,6 +42,7 @@ public:
     void SetFrameTime(float seconds) { settings_.frameTime = seconds; }
     void SetScreenSize(Vector2 size) { settings_.screenSize = size; }
     void SetUnitsPerMillimetre(float density) { settings_.unitsPerMillimetre = density; }
+    void SetPrimaryInputIsTouch(bool touch) { settings_.primaryInputIsTouch = touch; }
 
     float NextFrameDelta() override;
     void PollInput(InputState& input, BackendEvents& events) override;

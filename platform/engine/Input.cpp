@@ -32,6 +32,9 @@ Vector2 Input::ScreenSize() {
 float Input::UnitsPerMillimetre() {
     return State().unitsPerMillimetre;
 }
+bool Input::PrimaryInputIsTouch() {
+    return State().primaryInputIsTouch;
+}
 bool Input::GetPauseKeyDown() {
     return State().pauseKeyDown;
 }

@@ -23,6 +23,11 @@ public:
     /// Screen units per millimetre of the display: how large a layout size is in the player's hand
     /// (a tap target of 9 mm is `9 * UnitsPerMillimetre()` units).
     static float UnitsPerMillimetre();
+    /// Whether the device's primary input is a touch screen (a phone, a tablet), so that words on
+    /// screen speak of taps and not of keys. Answered by the platform: in a page by the browser (its
+    /// primary pointer is coarse), on the desktop true only when a touch screen is attached, headless
+    /// as the test sets it (false by default).
+    static bool PrimaryInputIsTouch();
     /// True only in the frame in which the pause key (Esc, a gamepad's Start) went down.
     static bool GetPauseKeyDown();
 };

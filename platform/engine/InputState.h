@@ -28,6 +28,8 @@ struct InputState {
     bool pauseKeyDown = false;
     /// Set by the UI input layer in a frame whose press of button 0 came from a key, not the pointer.
     bool pressFromKey = false;
+    /// The device's primary input is a touch screen (a phone, a tablet), as the platform tells it.
+    bool primaryInputIsTouch = false;
 
     void ClearEdges() {
         down.fill(false);

@@ -24,6 +24,9 @@
 #include "platform/sdl/DisplayDensity.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/PngWriter.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/BrowserInput.h"
+#endif
 
 namespace Engine {
 
@@ -133,6 +136,7 @@ struct SdlBackend::Impl {
     int drawableWidth = 0;
     int drawableHeight = 0;
     float pixelsPerInch = InputState::NominalPixelsPerInch;  // of the drawable, on the window's display
+    bool primaryInputIsTouch = false;                        // asked once: a device keeps its kind
     long framesDrawn = 0;
 
     // Pacing: the refresh period (unit: s), whether frames are paced by the clock, the current probe round.
@@ -155,6 +159,18 @@ struct SdlBackend::Impl {
     void UpdateDrawableSize() { SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight); }
     void UpdateDensity() { pixelsPerInch = DisplayDensity::DrawablePixelsPerInch(window); }
     float UnitsPerMillimetre() const { return DisplayDensity::UnitsPerMillimetre(pixelsPerInch, Scale()); }
+    /// A page asks the browser; a desktop counts as touch only with a touch screen attached (one that
+    /// touches the screen itself: a touchpad moves a pointer like a mouse).
+    static bool PrimaryInputIsTouch() {
+#if defined(__EMSCRIPTEN__)
+        return Web::PrimaryInputIsTouch();
+#else
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+            if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+        }
+        return false;
+#endif
+    }
 
     /// Screen units per drawable pixel: the screen is `referenceHeight` units tall.
     float Scale() const {
@@ -178,7 +194,9 @@ struct SdlBackend::Impl {
         return {x * size.x, (1.0f - y) * size.y};
     }
 
-    double Seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; }
+    double Seconds() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    }
 
     /// Called after each swap. Where the swap does not wait for the display, sleeps until the next
     /// refresh is due, so the frame rate is the display's, not as many frames as the machine can draw.
@@ -415,6 +433,9 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
               " drawable pixels per inch");
     m.pending.screenSize = m.ScreenSize();
     m.pending.unitsPerMillimetre = m.UnitsPerMillimetre();
+    m.primaryInputIsTouch = Impl::PrimaryInputIsTouch();
+    m.pending.primaryInputIsTouch = m.primaryInputIsTouch;
+    Log::Info(std::string("primary input: ") + (m.primaryInputIsTouch ? "touch screen" : "pointer and keys"));
     m.renderer = std::make_unique<GlRenderer>(font.get());
     // Mesa's software renderer keeps a window's depth buffer from one frame to the next.
     m.renderer->KeepDepthBetweenFrames(SoftwareRenderer(m.window, m.context));
@@ -558,6 +579,7 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
     }
     p.screenSize = m.ScreenSize();
     p.unitsPerMillimetre = m.UnitsPerMillimetre();
+    p.primaryInputIsTouch = m.primaryInputIsTouch;
     input = p;
     events = {};
     events.quitRequested = m.quit;

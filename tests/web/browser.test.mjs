@@ -184,10 +184,11 @@ test("the page draws the tap-to-start screen as the desktop build does, and the 
     ink += c.r > 0.9 && c.g > 0.9 && c.b > 0.9;
   }
   check(ink > 160, `the score text is not drawn (${ink} white pixels)`);
-  // Up the plate's left side from the bottom: its white rim, in the light's shade.
+  // Up the plate's left side from just above the start prompt's panel (whose words are white too): its
+  // white rim, in the light's shade.
   const plateRim = (img) => {
-    for (let y = img.height - 1; y > img.height / 2; --y) {
-      const c = pixel(img, 135, y);
+    for (let y = Math.round(img.height * 0.74); y > img.height / 2; --y) {
+      const c = pixel(img, 200, y);
       if (c.r > 0.6 && c.g > 0.6 && Math.abs(c.r - c.b) < 0.08) return y;
     }
     return -1;
@@ -398,6 +399,20 @@ test("a page measures its display in CSS pixels, 160 to the inch at the device's
     await page.goto(`${base}/?mute&verbose`);
     const line = await log.until((l) => l.find((x) => x.includes("drawable pixels per inch")), 60000, "the density line");
     check(line.includes(`display: ${160 * ratio} drawable pixels per inch`), `at a pixel ratio of ${ratio}: ${line}`);
+    await page.close();
+  }
+});
+
+test("a page on a touch device counts its primary input as touch, a page on a desktop does not", async ({ context, base }) => {
+  // A phone's browser reports a coarse primary pointer; the game then speaks of taps, not of Space.
+  for (const touch of [true, false]) {
+    const page = await context.newPage();
+    await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 2, hasTouch: touch, isMobile: touch });
+    const log = listen(page);
+    await page.goto(`${base}/?mute&verbose`);
+    const line = await log.until((l) => l.find((x) => x.includes("primary input:")), 60000, "the input line");
+    const expected = touch ? "primary input: touch screen" : "primary input: pointer and keys";
+    check(line.includes(expected), `${touch ? "with" : "without"} touch: ${line}`);
     await page.close();
   }
 });

@@ -88,17 +88,11 @@ bool Animation::Play(const std::string& name) {
 }
 
 void Animation::Stop() {
-    for (const auto& s : states_) {
-        s->SetEnabled(false);
-        s->SetTime(0);
-    }
+    for (const auto& s : states_) s->SetEnabled(false);
 }
 
 void Animation::Stop(const std::string& name) {
-    if (AnimationState* s = GetState(name)) {
-        s->SetEnabled(false);
-        s->SetTime(0);
-    }
+    if (AnimationState* s = GetState(name)) s->SetEnabled(false);
 }
 
 bool Animation::IsPlaying() const {
@@ -143,7 +137,8 @@ void Animation::Advance(float dt) {
         if (s.GetWrapMode() == WrapMode::Once && pastEnd) {
             s.Clip().Apply(GetGameObject(), s.Speed() >= 0 ? length : 0.0f);
             s.SetEnabled(false);
-            s.SetTime(0);
+            // Back to where its direction begins, so playing it again replays it.
+            s.SetTime(s.Speed() >= 0 ? 0.0f : length);
             continue;
         }
         s.Clip().Apply(GetGameObject(), s.SampleTime());

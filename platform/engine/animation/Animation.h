@@ -19,8 +19,12 @@ namespace Engine {
 /// active, enabled animation advances by `Time::DeltaTime()` times its speed (so a time scale of 0 holds
 /// it) and the object takes the pose of every playing state, in clip order. Only playing animations are
 /// visited: a stopped one costs nothing per frame. A
-/// `WrapMode::Once` state that runs past either end takes the end pose, stops and rewinds. `Sample()` poses
-/// the object at once from the playing states' current times.
+/// `WrapMode::Once` state that runs past either end takes the end pose, stops and rewinds to where its
+/// direction begins (time 0 running forwards, its length running backwards). `Sample()` poses the object
+/// at once from the playing states' current times.
+///
+/// `Stop` holds a clip where it stands: its time stays, so a clip posed at its end and stopped, then
+/// played backwards, runs back from its end (rewinding there would leave a backwards clip over at once).
 ///
 /// Copies made by `Instantiate` share the clips and keep each state's speed and wrap mode; they start
 /// stopped at time 0 (and play by themselves when `playAutomatically` is set).
@@ -48,11 +52,11 @@ public:
     /// The state of the clip called `name`, or null.
     AnimationState* GetState(const std::string& name) const;
 
-    /// Plays the default clip from where its state stands (time 0 after a stop); false without one.
+    /// Plays the default clip from where its state stands; false without one.
     bool Play();
-    /// Plays the clip called `name` and stops the others; false when there is no such clip.
+    /// Plays the clip called `name` and stops and rewinds the others; false when there is no such clip.
     bool Play(const std::string& name);
-    /// Stops every clip and rewinds it to the start; the object keeps its pose.
+    /// Stops every clip where it stands (each keeps its time); the object keeps its pose.
     void Stop();
     void Stop(const std::string& name);
     /// True while any clip plays.

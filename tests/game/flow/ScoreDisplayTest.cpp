@@ -43,10 +43,14 @@ TEST(ScoreDisplayTest, TheFirstStartPlaysBackFromTheEndLookAndLaterScenesStartIn
     EXPECT_FALSE(s.animation->IsPlaying());
     s.scene.GetDriver().StartGame();
     EXPECT_TRUE(ScoreDisplay::HasPlayed());
+    // The clip runs back over its second, from the end-game look to the in-game one, with no jump.
+    for (const float t : {0.25f, 0.5f, 0.75f}) {
+        s.scene.StepSeconds(0.25f);
+        EXPECT_NEAR(s.Look(), 2.0f - t, 0.04f) << t << " s after the start";
+    }
     s.scene.StepSeconds(0.5f);
-    EXPECT_LT(s.Look(), 1.9f);
-    s.scene.StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(s.Look(), 1.0f);
+    EXPECT_FALSE(s.animation->IsPlaying());
 
     s.scene.GetDriver().EndGame(false);  // from the in-game look forward to the end-game look
     EXPECT_FLOAT_EQ(s.Look(), 1.0f);

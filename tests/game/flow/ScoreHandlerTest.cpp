@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,4 +97,32 @@ TEST(ScoreHandlerTest, AStoredNegativeBestIsUsedAsItIs) {
     s.Take();
     s.Land();
     EXPECT_EQ(s.Take(), (Log{"best 1", "best = 1", "score 1", "score = 1", "updated"}));
+}
+
+// A new best reaches the preference file the moment the game ends, not seconds later with the delayed
+// save: a browser tab closed just after a game keeps it. A game that stays under the best writes nothing.
+TEST(ScoreHandlerTest, ANewBestIsWrittenToTheFileWhenTheGameEnds) {
+    ScoreScene s;
+    const std::filesystem::path file = s.scene.Engine().DataDirectory() / "prefs.json";
+    auto stored = [&] {  // the file's text without its layout
+        std::ifstream in(file);
+        std::string text;
+        for (auto c = std::istreambuf_iterator<char>(in); c != std::istreambuf_iterator<char>(); ++c) {
+            if (!std::isspace(static_cast<unsigned char>(*c))) text += *c;
+        }
+        return text;
+    };
+    s.scene.GetDriver().StartGame();
+    s.Land();
+    s.Land();
+    EXPECT_EQ(stored().find("HighScoreSaveDataKey"), std::string::npos) << "written before the end";
+    s.scene.GetDriver().EndGame(false);
+    EXPECT_NE(stored().find(R"("HighScoreSaveDataKey":{"int":2})"), std::string::npos) << stored();
+
+    s.scene.GetDriver().Restart();
+    s.scene.GetDriver().StartGame();
+    s.Land();
+    std::filesystem::remove(file);
+    s.scene.GetDriver().EndGame(false);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a game under the best saved";
 }

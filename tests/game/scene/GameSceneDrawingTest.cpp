@@ -319,22 +319,22 @@ TEST_F(GameSceneDrawingTest, TheStartScreenAGrowingStackAndTheGameOverPanelAreDr
                                    {"PanelBestLabel", "GameOverPanel"},
                                    {"NewBestText", "NewBestBanner"}})
         EXPECT_GE(TextContrast(RectOf(text), RectOf(on)), 4.5f) << text;
-    // The sound switch under the panel lies over the white plate.
-    GameObject* panelSound = TestSupport::FindNamed(*panel, "SoundText");
-    ASSERT_NE(panelSound, nullptr);
-    EXPECT_GE(TextContrast(panelSound->GetComponent<Engine::RectTransform>()->ScreenRect(),
-                           panelSound->GetTransform()
-                               .Parent()
-                               ->GetGameObject()
-                               .GetComponent<Engine::RectTransform>()
-                               ->ScreenRect()),
-              4.5f);
-    // Play again comes a moment later, its words readable on the button.
+    // Play again comes a moment later, its words readable on the button, and the sound switch under it
+    // on its own pill.
     GameObject* restart = Find("RestartButton");
     for (int frame = 0; frame < 600 && !restart->ActiveInHierarchy(); ++frame) runtime_->RunFrame();
     ASSERT_TRUE(restart->ActiveInHierarchy());
     runtime_->RunFrame();
     EXPECT_GE(TextContrast(RectOf("RestartText"), RectOf("RestartButton")), 4.5f);
+    GameObject* endSound = TestSupport::FindNamed(*restart, "SoundText");
+    ASSERT_NE(endSound, nullptr);
+    EXPECT_GE(TextContrast(endSound->GetComponent<Engine::RectTransform>()->ScreenRect(),
+                           endSound->GetTransform()
+                               .Parent()
+                               ->GetGameObject()
+                               .GetComponent<Engine::RectTransform>()
+                               ->ScreenRect()),
+              4.5f);
     const Engine::Rect score = RectOf("ScoreText");
     EXPECT_GT(score.Center().y, panelBox.y);
     EXPECT_LT(score.Center().y, panelBox.y + panelBox.height);

@@ -60,7 +60,7 @@ struct Screen {
 const Screen screens[] = {
     {"start", {"TapToStart/SoundButton"}, {"Title", "TapToStart/TapToStartText"}},
     {"game over",
-     {"RestartButton", "GameOverPanel/SoundButton"},
+     {"RestartButton", "RestartButton/SoundButton"},
      {"GameOverPanel/PanelBestLabel", "GameOverPanel/PanelBestScoreText", "NewBestBanner"}},
     {"pause", {"ResumeButton", "PauseMenu/SoundButton", "QuitButton"}, {"Canvas(Pause)/Title"}},
 };

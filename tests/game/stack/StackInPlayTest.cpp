@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -19,7 +20,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SceneSearch.h"
 
 namespace {
 
@@ -196,6 +199,78 @@ TEST_F(StackInPlay, APieceCastsItsContactShadowOnlyOnceItHasLanded) {
     }
     EXPECT_TRUE(shadowOf(*landed)->ActiveSelf());
     EXPECT_TRUE(shadowOf(Piece(0).GetTransform())->ActiveSelf());
+}
+
+// A perfect player, who drops every piece the moment it is over the middle of the stack, never loses:
+// however tall the burger, a carried piece keeps the clearance above the real top of the stack that the
+// first piece had over the bottom bun (the kinds are drawn 0.24 to 0.36 tall, while every collider is 0.3 and
+// the stack settles a little under each piece).
+TEST_F(StackInPlay, PerfectPlayKeepsTheClearanceAboveTheStackAndNeverLoses) {
+    constexpr int Pieces = 300;
+    constexpr float baseTop = 0.3f;  // the bottom bun's collider, centred 0.15 above the plate
+    // The highest point of the pieces that have landed, the bottom bun's top before any.
+    auto stackTop = [&] {
+        float top = baseTop;
+        for (const Engine::Ref<IngredientPhysical>& ref : Stack()) {
+            const IngredientPhysical* piece = ref.Get();
+            if (piece && piece->HasRecordedImpact())
+                top = std::max(top, piece->GetTransform().Position().y + 0.5f * PieceHeight);
+        }
+        return top;
+    };
+    std::vector<float> clearances;  // per piece, the lowest clearance while it was carried
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_TRUE(controller_->IsPlayingGame()) << "lost after " << Stack().size() << " pieces";
+            if (!controller_->IsPlayingGame()) return true;
+            Engine::Transform* carried = mover_->MovementTransform();
+            if (!carried || !dropper_->IsMonitoringForDrop() || Stack().empty() ||
+                &Stack().back()->GetTransform() != carried) {
+                return Stack().size() > static_cast<std::size_t>(Pieces);
+            }
+            const std::size_t index = Stack().size() - 1;
+            if (clearances.size() <= index) clearances.resize(index + 1, 1e9f);
+            const Vector3 p = carried->Position();
+            clearances[index] = std::min(clearances[index], p.y - 0.5f * PieceHeight - stackTop());
+            if (p.x >= 0.0f) {
+                carried->SetPosition({0.0f, p.y, 0.0f});
+                dropper_->DropIngredient();
+            }
+            return false;
+        },
+        2.0f * Pieces));
+    ASSERT_TRUE(controller_->IsPlayingGame());
+    ASSERT_GE(clearances.size(), static_cast<std::size_t>(Pieces));
+    const float first = clearances[0];  // over the bottom bun
+    float lowest = first;
+    float highest = first;
+    for (std::size_t i = 0; i < clearances.size(); ++i) {
+        lowest = std::min(lowest, clearances[i]);
+        highest = std::max(highest, clearances[i]);
+        EXPECT_NEAR(clearances[i], first, 0.08f) << "piece " << i;
+    }
+    EXPECT_GT(lowest, 0.3f);
+    RecordProperty("ClearanceBand", std::to_string(lowest) + " to " + std::to_string(highest));
+}
+
+// The tap on "Play again" is the button's alone: the dropper, still armed with the piece the ended game
+// let go, takes no drop from it before the scene reloads.
+TEST_F(StackInPlay, ThePlayAgainTapDropsNothingInTheEndedGame) {
+    BuildTidyStack(2);
+    ASSERT_TRUE(StepUntil([&] { return dropper_->IsMonitoringForDrop(); }, 2.0f));
+    int drops = 0;
+    dropper_->dropIngredientAction.Add([&] { ++drops; });
+    IngredientPhysical& top = Piece(Stack().size() - 1);
+    top.detectedFallAction.Invoke(top);  // the top piece reports a fall: the game ends
+    ASSERT_TRUE(controller_->IsInEndGame());
+    Engine::GameObject* restart = TestSupport::FindNamed("RestartButton");
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return restart->ActiveInHierarchy(); }, 2.0f));
+    engine_.Step();  // laid out
+    const Engine::Rect r = restart->GetComponent<Engine::RectTransform>()->ScreenRect();
+    engine_.Backend().Tap({r.x + 0.5f * r.width, r.y + 0.5f * r.height});
+    ASSERT_TRUE(StepUntil([&] { return !controller_; }, 1.0f)) << "the tap did not reload the game";
+    EXPECT_EQ(drops, 0);
 }
 
 // At the end of a game every stack, however tidy, is blown over: within two seconds every piece but

@@ -152,7 +152,7 @@ TEST_F(AnimationTest, LoopKeepsPlayingAndCounting) {
     EXPECT_FLOAT_EQ(Y(a), 0.5f);
 }
 
-TEST_F(AnimationTest, SampleAppliesAtOnceAndStopKeepsThePose) {
+TEST_F(AnimationTest, SampleAppliesAtOnceAndStopKeepsThePoseAndTheTime) {
     Animation& a = Animated(RiseClip());
     a.Sample();  // nothing plays: no pose
     EXPECT_FLOAT_EQ(Y(a), 0.0f);
@@ -162,8 +162,32 @@ TEST_F(AnimationTest, SampleAppliesAtOnceAndStopKeepsThePose) {
     EXPECT_FLOAT_EQ(Y(a), 1.5f);
     a.Stop();
     EXPECT_FALSE(a.IsPlaying());
-    EXPECT_FLOAT_EQ(a.GetState("Rise")->Time(), 0.0f);
+    EXPECT_FLOAT_EQ(a.GetState("Rise")->Time(), 0.75f);
     engine_.Step(3);
+    EXPECT_FLOAT_EQ(Y(a), 1.5f);
+}
+
+// Posed at its end and stopped, a clip played backwards runs back from there frame by frame instead of
+// being over at once; once it has run out at its first pose, it stands ready to run backwards again.
+TEST_F(AnimationTest, AClipStoppedAtItsEndPlaysBackwardsFromThere) {
+    Animation& a = Animated(RiseClip());
+    AnimationState& state = *a.GetState("Rise");
+    a.Play();
+    state.SetNormalizedTime(1.0f);
+    a.Sample();
+    a.Stop();
+    state.SetSpeed(-1.0f);
+    a.Play();
+    for (const float y : {1.5f, 1.0f, 0.5f}) {
+        engine_.Step();
+        EXPECT_TRUE(a.IsPlaying());
+        EXPECT_FLOAT_EQ(Y(a), y);
+    }
+    engine_.Step();
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(Y(a), 0.0f);
+    a.Play();
+    engine_.Step();
     EXPECT_FLOAT_EQ(Y(a), 1.5f);
 }
 
