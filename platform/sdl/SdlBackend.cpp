@@ -437,8 +437,10 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.pending.primaryInputIsTouch = m.primaryInputIsTouch;
     Log::Info(std::string("primary input: ") + (m.primaryInputIsTouch ? "touch screen" : "pointer and keys"));
     m.renderer = std::make_unique<GlRenderer>(font.get());
-    // Mesa's software renderer keeps a window's depth buffer from one frame to the next.
-    m.renderer->KeepDepthBetweenFrames(SoftwareRenderer(m.window, m.context));
+    // Mesa's software renderer keeps a window's depth and colour buffers from one frame to the next.
+    const bool software = SoftwareRenderer(m.window, m.context);
+    m.renderer->KeepDepthBetweenFrames(software);
+    m.renderer->KeepFrameBetweenFrames(software);
 
     if (!m.settings.mute) QuietAlsa();
     if (m.settings.mute) {
