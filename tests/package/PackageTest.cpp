@@ -80,6 +80,22 @@ TEST_F(PackageTest, TheInstalledHeadersNameNoGame) {
     EXPECT_FALSE(std::filesystem::exists(Prefix() / "include/keld/platform/engine/physics/BulletWorld.h"));
 }
 
+TEST_F(PackageTest, EveryInstalledHeaderCompilesOnItsOwn) {
+    ASSERT_TRUE(installed_) << installLog_;
+    // Each header alone, with nothing but the package's include folder: none may need a header that
+    // is not installed (the physics module's Bullet headers) or one its user must include first.
+    const auto include = Prefix() / "include/keld";
+    std::string failed;
+    const int code = Shell("cd " + Quote(include) +
+                               " && find . -name '*.h' | sed 's|^./||' | xargs -P4 -I{} sh -c "
+                               "'echo \"#include \\\"{}\\\"\" | " +
+                               Quote(TALL_ORDER_CXX_COMPILER) +
+                               " -std=c++20 -fsyntax-only -I. -x c++ - >/dev/null 2>&1 || echo {}'",
+                           &failed);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(failed, "") << "these headers do not compile on their own";
+}
+
 TEST_F(PackageTest, PkgConfigGivesTheSameLibrariesWhole) {
     ASSERT_TRUE(installed_) << installLog_;
     std::string libs;
