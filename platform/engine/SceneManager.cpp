@@ -164,6 +164,7 @@ void UnloadScene(RuntimeState& s, SceneData& scene) {
     if (s.active == &scene) s.active = nullptr;
     s.MarkStructureChanged();
     s.sceneUnloaded.InvokeGuarded(LogError, Scene(scene.handle));
+    s.NoteUnloaded(scene);
 }
 
 void CompletePendingLoads(RuntimeState& s) {

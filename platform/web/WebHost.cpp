@@ -228,6 +228,10 @@ std::filesystem::path ResourceDirectory() {
     return "/resources";
 }
 
+bool BotGamesKeepNoPreferences() {
+    return false;
+}
+
 void ReportError(const std::string& message) {
     std::cerr << Application::Name() << ": " << message << std::endl;
     EM_ASM(

@@ -398,14 +398,15 @@ TEST_F(SdlBackendTest, SoundsPlayWithOrWithoutADevice) {
     Frame();
 }
 
-TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
+TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamedOrADisplayAnswers) {
     struct Case {
         const char* driver;
         const char* display;
         bool available;
     } cases[] = {
         {nullptr, nullptr, false},
-        {nullptr, ":0", true},
+        // A display named where no display server answers is no display either.
+        {nullptr, ":4242", false},
         {"offscreen", nullptr, true},
     };
     TestSupport::ScopedEnvironment environment;
