@@ -16,6 +16,10 @@ DepthSlices::~DepthSlices() {
     if (owner == this) owner = nullptr;
 }
 
+void DepthSlices::Forget() {
+    if (owner == this) owner = nullptr;
+}
+
 float DepthSlices::Prepare(const Reach& reach, float nearPlane, float farPlane, float depthScale,
                            float wholeOffset, int width, int height) {
     float depthOffset = wholeOffset;

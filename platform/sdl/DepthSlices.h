@@ -26,6 +26,8 @@ public:
 
     /// Whether frames keep depth (off by default).
     void Keep(bool keep) { keep_ = keep; }
+    /// The buffer was drawn into by other code: the next frame that keeps depth clears it first.
+    void Forget();
     /// Frames whose depth buffer was cleared.
     int Clears() const { return clears_; }
     /// Clears the depth buffer of a `width` x `height` window if the frame needs it and answers the

@@ -88,6 +88,11 @@ GlRenderer::~GlRenderer() {
     if (frameOwner == this) frameOwner = nullptr;
 }
 
+void GlRenderer::ForgetFrame() {
+    if (frameOwner == this) frameOwner = nullptr;
+    depth_.Forget();
+}
+
 void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);

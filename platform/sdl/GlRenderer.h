@@ -54,7 +54,8 @@ class Runtime;
 /// camera sees), MeshLighting (placing, lighting and back-face culling), SkyBackground (the gradient and
 /// the rows the backdrop covers), MeshBatches (the kept and streamed batches on the GPU), TexturedMeshes
 /// and GlTextures (meshes with a picture on them, drawn after the others), DepthSlices (the depth buffer
-/// kept between frames), UiBatch (rectangles, pictures and text) and FrameReadBack.
+/// kept between frames), FrameDamage (what changed since the frame the back buffer holds), UiBatch
+/// (rectangles, pictures and text) and FrameReadBack.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -119,6 +120,8 @@ public:
     /// rectangle around what changed since that frame (see FrameDamage), leaving the rest of the buffer
     /// as it was: the same pixels as drawing it all again. Off by default.
     void KeepFrameBetweenFrames(bool keep) { keepFrame_ = keep; }
+    /// Other code drew into the window since the last frame: the next is drawn whole, depth cleared.
+    void ForgetFrame();
     /// Pixels the last frame drew: the whole screen, or the rectangle `Draw` redrew.
     long PixelsRedrawn() const { return pixelsRedrawn_; }
     /// Frames since this renderer was made whose depth buffer it cleared.

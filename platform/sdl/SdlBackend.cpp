@@ -748,4 +748,8 @@ long SdlBackend::FramesDrawn() const {
     return impl_->framesDrawn;
 }
 
+void SdlBackend::ForgetDrawnFrame() {
+    impl_->renderer->ForgetFrame();
+}
+
 }  // namespace Engine
