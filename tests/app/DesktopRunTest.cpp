@@ -117,7 +117,9 @@ TEST(DesktopRunTest, TheWindowOpensWholeOnAShortScreen) {
     const auto err = dir.Path() / "stderr.txt";
     GameRun run;
     run.exitCode = TestSupport::Shell(
-        "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; sleep 1; " +
+        "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; " +
+        // Ready once its socket is there; a busy machine can take some seconds to get it up.
+        "for i in $(seq 100); do [ -S /tmp/.X11-unix/X" + display.substr(1) + " ] && break; sleep 0.1; done; " +
         "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + Drawing + " DISPLAY=" + display +
         " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE + "' --data-dir '" +
         dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
