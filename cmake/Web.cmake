@@ -10,7 +10,7 @@ foreach(f ${TALL_ORDER_WEB_SDL2}/lib/libSDL2.a ${TALL_ORDER_WEB_BULLET}/lib/libB
   endif()
 endforeach()
 
-set(TALL_ORDER_WEB_HEADERS ${CMAKE_BINARY_DIR}/header-links)
+set(TALL_ORDER_WEB_HEADERS ${PROJECT_BINARY_DIR}/header-links)
 file(MAKE_DIRECTORY ${TALL_ORDER_WEB_HEADERS})
 foreach(lib nlohmann stb)
   if(NOT EXISTS /usr/include/${lib})
@@ -34,7 +34,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # A page has no font configuration: a stand-in that matches nothing (the font is packed where the
 # window backend looks next).
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
-set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform/web/include)
+set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/platform/web/include)
 
 set(BULLET_INCLUDE_DIRS ${TALL_ORDER_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletCollision.a
