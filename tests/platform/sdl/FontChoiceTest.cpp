@@ -21,6 +21,7 @@ int Ink(const std::filesystem::path& font) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine::SdlSettings s;
     s.mute = true;
+    s.fixedFrameTime = 1.0f / 60.0f;  // each frame one tick, however fast it is drawn
     s.font = font;
     auto backend = std::make_unique<Engine::SdlBackend>(s);
     Engine::SdlBackend& window = *backend;

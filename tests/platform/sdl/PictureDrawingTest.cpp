@@ -47,6 +47,7 @@ protected:
         Engine::SdlSettings s;
         s.mute = true;
         s.vsync = false;
+        s.fixedFrameTime = 1.0f / 60.0f;  // each frame one tick, however fast it is drawn
         auto backend = std::make_unique<Engine::SdlBackend>(s);
         backend_ = backend.get();
         backend_->SetCaptureFrames(true);
