@@ -360,6 +360,13 @@ test("the start screen's daily offer starts today's burger, and its end shares t
   await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
   const [text, card] = await page.evaluate(() => window.shared);
   check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
+  // Its last line is the link that plays this game: the page's own address with the game's code, which
+  // the desktop build reads as today's burger and plays to the same score.
+  const link = /\n(http:\/\/127\.0\.0\.1:\d+\/\?trace&mute#replay=([A-Za-z0-9_-]+))$/.exec(text.text);
+  check(link, "no replay link at the end of the shared text: " + JSON.stringify(text.text));
+  const replayed = spawnSync(native, ["--headless", "--verbose", "--replay", link[2]], { encoding: "utf8" });
+  check(replayed.status === 0 && replayed.stdout.trim() === "score 1", `the link's code does not replay to 1: ${replayed.status} ${replayed.stdout} ${replayed.stderr.slice(-300)}`);
+  check(replayed.stderr.includes(`replaying the daily burger of ${today} of `), "the link's code is not today's burger: " + replayed.stderr.slice(-300));
   check(card.files.length === 1 && card.files[0].name === `tall-order-daily-${today}.png` && card.files[0].type === "image/png" && card.files[0].size > 20000,
         "shared card: " + JSON.stringify(card));
 });
