@@ -301,6 +301,13 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
   console.log("    " + loads[0].join(" | "));
 });
 
+// Runs the program under node as linked (the site's copies carry hashed names, which only its page knows).
+function runUnderNode(args) {
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  return spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), ...args], { encoding: "utf8", cwd: program });
+}
+
 const dailyLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ daily \d{4}-\d\d-\d\d .*streak \d+$/.test(l));
 
 test("a daily page and the game under node play the desktop's daily burger of the same day", async ({ browser, base }) => {
@@ -322,7 +329,7 @@ test("a daily page and the game under node play the desktop's daily burger of th
   await context.close();
   check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
 
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: site });
+  const r = runUnderNode(["--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"]);
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
   console.log("    " + inPage.join(" | "));
@@ -912,7 +919,7 @@ test("a code made on the desktop replays to its score in the page, skipped to it
   const replayed = await page.evaluate(() => window.tallOrderReplayScore);
   check(replayed === score, `the page replayed to ${replayed}, the desktop played ${score}`);
 
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: site });
+  const r = runUnderNode(["--headless", "--replay", code]);
   check(r.status === 0 && r.stdout.trim().split("\n").pop() === `score ${score}`, `node: ${r.status} ${r.stdout} ${r.stderr.slice(-300)}`);
 
   // A damaged link: one line on the page, and the ordinary start screen.
@@ -930,10 +937,7 @@ test("the headless game under node plays the desktop's seeded games", async () =
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
   fs.rmSync(dir, { recursive: true, force: true });
-  // The program as linked (the site's copies carry hashed names, which only its page knows).
-  const program = process.env.TALL_ORDER_WEB_PROGRAM;
-  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: program });
+  const r = runUnderNode(["--headless", "--autoplay", "--games", "3", "--seed", "7"]);
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
         `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);
