@@ -115,6 +115,7 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
+    bool audioTried = false;  // muted, or opened (or refused) already
     bool controllersOpen = false;
     bool controllersTried = false;
     std::vector<SDL_GameController*> controllers;
@@ -259,6 +260,30 @@ struct SdlBackend::Impl {
         if (!c || it == controllers.end()) return;
         controllers.erase(it);
         SDL_GameControllerClose(c);
+    }
+
+    /// Opens the sound device, once: a device that cannot open is not asked again.
+    void OpenAudio() {
+        if (audioTried) return;
+        audioTried = true;
+        QuietAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
+            return;
+        }
+        SDL_AudioSpec want{};
+        want.freq = AudioClip::SampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        SDL_AudioSpec have{};
+        audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!audio) {
+            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        SDL_PauseAudioDevice(audio, 0);
     }
 
     void FeedAudio() {
@@ -501,25 +526,11 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.renderer->KeepDepthBetweenFrames(software);
     m.renderer->KeepFrameBetweenFrames(software);
 
-    if (!m.settings.mute) QuietAlsa();
+    // The sound device opens at the first sound or press (`OpenAudio`): a page's first audio context
+    // costs its start-up tens of milliseconds, and a browser starts sound only after a gesture anyway.
     if (m.settings.mute) {
         Log::Info("sound is muted");
-    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
-    } else {
-        SDL_AudioSpec want{};
-        want.freq = AudioClip::SampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = 512;
-        SDL_AudioSpec have{};
-        m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!m.audio) {
-            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else {
-            SDL_PauseAudioDevice(m.audio, 0);
-        }
+        m.audioTried = true;
     }
 
     m.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -558,8 +569,12 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
     m.StartControllers();
     InputState& p = m.pending;
     p.ClearEdges();
+    bool pressed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+            e.type == SDL_CONTROLLERBUTTONDOWN)
+            pressed = true;
         switch (e.type) {
             case SDL_QUIT:
                 m.quit = true;
@@ -638,6 +653,8 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 break;
         }
     }
+    // Before the frame's updates: the sound that answers the player's first press finds the device open.
+    if (pressed) m.OpenAudio();
     p.screenSize = m.ScreenSize();
     p.unitsPerMillimetre = m.UnitsPerMillimetre();
     p.primaryInputIsTouch = m.primaryInputIsTouch;
@@ -699,6 +716,7 @@ std::string SdlBackend::GetClipboardText() const {
 }
 
 void SdlBackend::PlayAudio(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) {
+    impl_->OpenAudio();
     if (impl_->audio) impl_->mixer.Play(clip, volume, pitch);
 }
 
