@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,14 @@ constexpr bool WaitsForFrames = false;
 constexpr std::launch FontLoadPolicy = std::launch::async;
 constexpr bool LoadsLibraries = true;
 constexpr bool WaitsForFrames = true;
+#endif
+// A page starts sound only after a gesture, and its first audio context costs the start-up tens of
+// milliseconds: there the device opens at the first press, and the sounds before it (the music) run on
+// unheard, so that the press comes in on them where they are. A desktop opens it at the first sound.
+#if defined(__EMSCRIPTEN__)
+constexpr bool SoundWaitsForAPress = true;
+#else
+constexpr bool SoundWaitsForAPress = false;
 #endif
 
 int ButtonIndex(Uint8 sdlButton) {
@@ -115,7 +124,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
-    bool audioTried = false;  // muted, or opened (or refused) already
+    bool audioTried = false;         // muted, or opened (or refused) already
+    std::int64_t silentSamples = 0;  // samples run before the device opened
     bool controllersOpen = false;
     bool controllersTried = false;
     std::vector<SDL_GameController*> controllers;
@@ -286,8 +296,26 @@ struct SdlBackend::Impl {
         SDL_PauseAudioDevice(audio, 0);
     }
 
+    /// Before the device opens (a page waiting for a press), the sounds go on in time without it.
+    void RunAudioSilently() {
+        if (audioTried) return;
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        const auto due = static_cast<std::int64_t>(elapsed * AudioClip::SampleRate) - silentSamples;
+        // A long wait (a page hidden): a second of it is enough to let every sound but the music end.
+        std::int64_t left = std::min<std::int64_t>(due, AudioClip::SampleRate);
+        silentSamples += due;
+        while (left > 0) {
+            const int n = static_cast<int>(std::min<std::int64_t>(left, MixBufferSamples));
+            mixer.Mix(mixBuffer.data(), n);
+            left -= n;
+        }
+    }
+
     void FeedAudio() {
-        if (!audio) return;
+        if (!audio) {
+            RunAudioSilently();
+            return;
+        }
         const int queued = static_cast<int>(SDL_GetQueuedAudioSize(audio) / sizeof(float));
         const int wanted =
             std::min(static_cast<int>(AudioLead * AudioClip::SampleRate) - queued, MixBufferSamples);
@@ -716,8 +744,10 @@ std::string SdlBackend::GetClipboardText() const {
 }
 
 void SdlBackend::PlayAudio(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) {
-    impl_->OpenAudio();
-    if (impl_->audio) impl_->mixer.Play(clip, volume, pitch);
+    Impl& m = *impl_;
+    if constexpr (!SoundWaitsForAPress) m.OpenAudio();
+    // Until the device opens the mixer runs silently; once it is muted or refused, sounds are dropped.
+    if (m.audio || !m.audioTried) m.mixer.Play(clip, volume, pitch);
 }
 
 void SdlBackend::ScheduleScreenshot(std::filesystem::path file, long frame) {

@@ -251,6 +251,9 @@ for (const pointer of ["mouse", "touch"]) {
     const log = listen(page);
     await page.goto(`${base}/?trace`);
     await firstFrame(page, log);
+    // The sound device opens with the first press, not with the page: its audio context costs start-up.
+    const early = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audioContext));
+    check(!early, "the page made its audio context before any tap");
     // A browser follows a touch nobody took with mouse events of its own: a tap would then count twice.
     await page.evaluate(() => {
       window.mouseDowns = 0;
