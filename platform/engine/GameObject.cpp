@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/TypeName.h"
 #include "platform/engine/detail/Lifecycle.h"
 #include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/detail/SceneData.h"
@@ -187,6 +189,12 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* pa
     for (std::size_t i = 0; i < original.ComponentCount(); ++i) {
         const Component& c = original.ComponentAt(i);
         std::unique_ptr<Component> cc = c.Clone();
+        // A copy of another class (a base's Clone, or none) would lose the members the engine remaps.
+        if (!cc || typeid(*cc) != typeid(c)) {
+            throw std::logic_error("Instantiate cannot copy a component of type " +
+                                   ReadableTypeName(typeid(c)) + ": it does not override Clone()");
+        }
+        Lifecycle::FieldsOf(*cc) = Lifecycle::FieldsOf(c);
         Lifecycle::SetOwner(*cc, copy.get());
         map.Add(c, *cc);
         Lifecycle::Components(*copy).push_back(std::move(cc));
@@ -198,7 +206,10 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* pa
 }
 
 void RemapTree(GameObject& object, const CloneMap& map) {
-    for (auto& c : Lifecycle::Components(object)) c->RemapReferences(map);
+    for (auto& c : Lifecycle::Components(object)) {
+        if (const auto& fields = Lifecycle::FieldsOf(*c)) fields->Remap(*c, map);
+        c->RemapReferences(map);
+    }
     for (auto& child : Lifecycle::Children(object)) RemapTree(*child, map);
 }
 

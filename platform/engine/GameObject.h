@@ -63,7 +63,15 @@ public:
     T& AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
-        return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+        std::unique_ptr<T> component;
+        std::shared_ptr<const Detail::ComponentFields> fields;
+        {
+            Detail::ComponentFields::Scope noting;
+            component = std::make_unique<T>(std::forward<A>(args)...);
+            fields = noting.Take(*component);
+        }
+        static_cast<Component&>(*component).fields_ = std::move(fields);
+        return static_cast<T&>(Attach(std::move(component)));
     }
 
     template <class T>

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/detail/ComponentFields.h"
 
 namespace Engine::Detail {
 
@@ -62,6 +63,8 @@ struct Lifecycle {
     static bool& DestroyPending(Component& c) { return c.destroyPending_; }
     static bool& DestroyPending(GameObject& o) { return o.destroyPending_; }
     static void SetOwner(Component& c, GameObject* o) { c.gameObject_ = o; }
+    static std::shared_ptr<const ComponentFields>& FieldsOf(Component& c) { return c.fields_; }
+    static const std::shared_ptr<const ComponentFields>& FieldsOf(const Component& c) { return c.fields_; }
     static std::vector<std::unique_ptr<Component>>& Components(GameObject& o) { return o.components_; }
     static std::vector<std::unique_ptr<GameObject>>& Children(GameObject& o) { return o.children_; }
     static GameObject*& ParentOf(GameObject& o) { return o.parent_; }
