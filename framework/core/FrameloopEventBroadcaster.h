@@ -10,7 +10,8 @@
 /// A start-up initialiser waits for the first scene with a name to become active and then creates one
 /// persistent object "FrameloopEventBroadcaster" carrying this component, once per process. Until then
 /// nothing is raised; subscriptions made earlier take effect as soon as it exists. A component that a
-/// scene author adds by hand forwards too, so its notices then reach subscribers twice.
+/// scene author adds by hand forwards too, so its notices then reach subscribers twice. A game whose
+/// first scene has no name is not left guessing: the engine warns, naming the scene's build index.
 /// Main thread only.
 class FrameloopEventBroadcaster : public Engine::Behaviour {
 public:

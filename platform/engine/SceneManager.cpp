@@ -20,6 +20,16 @@ RuntimeState& State() {
     return Runtime::Current().State();
 }
 
+void NoteActivation(RuntimeState& s, const SceneData& scene) {
+    if (s.firstNamedSceneChecked) return;
+    if (scene.name.empty() && scene.buildIndex < 0) return;  // not one the game listed
+    s.firstNamedSceneChecked = true;
+    if (!scene.name.empty()) return;
+    Log::Warning("The active scene (build index " + std::to_string(scene.buildIndex) +
+                 ") has no name: start-up work that waits for the first named scene does not run until a "
+                 "named scene becomes active");
+}
+
 // A synchronous load completes at the start of the next frame; an asynchronous one this many frames later.
 constexpr int AsyncLoadFrames = 3;
 
@@ -116,6 +126,7 @@ bool SceneManager::SetActiveScene(Scene scene) {
     if (d == s.active) return true;
     const Scene previous(s.active ? s.active->handle : 0);
     s.active = d;
+    NoteActivation(s, *d);
     s.activeSceneChanged.InvokeGuarded([](const std::exception& e) { Log::Error(e.what()); }, previous,
                                        scene);
     return true;
@@ -203,6 +214,7 @@ void CompletePendingLoads(RuntimeState& s) {
 
         if (load.mode == LoadSceneMode::Single || !s.active) {
             s.active = &target;
+            NoteActivation(s, target);
             s.activeSceneChanged.InvokeGuarded(LogError, previous, handle);
         }
         s.sceneLoaded.InvokeGuarded(LogError, handle, load.mode);

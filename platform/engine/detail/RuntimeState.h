@@ -63,6 +63,7 @@ struct RuntimeState {
     CallbackList<Scene, Scene> activeSceneChanged;
     CallbackList<Scene, LoadSceneMode> sceneLoaded;
     CallbackList<Scene> sceneUnloaded;
+    bool firstNamedSceneChecked = false;  // a named scene has been active, or the unnamed one warned of
 
     // End-of-frame destruction.
     std::vector<Ref<GameObject>> pendingDestroyObjects;

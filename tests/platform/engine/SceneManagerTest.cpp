@@ -105,6 +105,35 @@ TEST_F(SceneManagerTest, UnnamedSceneLoadsByIndexOnly) {
     EXPECT_THAT(RootNames(SceneManager::GetActiveScene()), testing::ElementsAre("unnamed-object"));
 }
 
+TEST(UnnamedFirstSceneTest, AnUnnamedSceneActiveBeforeAnyNamedOneIsWarnedOfOnceWithItsIndex) {
+    const std::string warning =
+        "The active scene (build index 0) has no name: start-up work that waits for the first named scene "
+        "does not run until a named scene becomes active";
+    const struct {
+        const char* name;
+        std::vector<std::string> sceneNames;  // scene 0 loads at launch, then 1, 1 again and 2
+        int warnings;
+    } cases[] = {
+        {"unnamed until the last", {"", "", "Named"}, 1},
+        {"unnamed, then named, then unnamed", {"", "Named", ""}, 1},
+        {"named from the start", {"Start", "", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        Engine::BuildList list;
+        for (const std::string& n : c.sceneNames) list.Add(n, [](Scene&) {});
+        TestSupport::LogCapture log;
+        TestSupport::HeadlessEngine engine(std::move(list));
+        engine.Step(1);
+        for (int index : {1, 1, 2}) {
+            SceneManager::LoadScene(index);
+            engine.Step(1);
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "has no name"), c.warnings) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, warning), c.warnings) << c.name;
+    }
+}
+
 TEST_F(SceneManagerTest, AsyncLoadCompletesAfterAFewFramesWithRisingProgress) {
     engine.Step(1);
     auto op = SceneManager::LoadSceneAsync("Second", LoadSceneMode::Single);
