@@ -24,11 +24,12 @@ public:
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
-    /// Test-only: no subscribers, as at launch (see Engine::ProcessStateReset).
-    static void ResetForTests();
-
 private:
     friend struct FrameloopEventBroadcasterSetup;
+
+    // Between tests (see Engine::ProcessStateReset): no subscribers, as at
+    // launch.
+    static void ResetForTests();
 
     static void Initialize();
     static void OnActiveSceneChanged(Engine::Scene previous, Engine::Scene next);

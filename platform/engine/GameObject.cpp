@@ -87,7 +87,7 @@ void Lifecycle::Teardown(GameObject& object) {
 namespace {
 
 Detail::RuntimeState& State() {
-    return Runtime::Current().State();
+    return Detail::CurrentState();
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Scene GameObject::GetScene() const {
-    return Scene(scene_ ? scene_->handle : 0);
+    return SceneData::HandleOf(scene_);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -154,19 +154,19 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return ref;
 }
 
-void GameObject::SendCollisionEnter(const Collision& collision) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c))
-            Lifecycle::RunCollision(static_cast<Behaviour&>(c), collision);
+void Lifecycle::SendCollisionEnter(GameObject& object, const Collision& collision) {
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (IsBehaviour(c) && IsEnableDelivered(c)) RunCollision(static_cast<Behaviour&>(c), collision);
     }
 }
 
-void GameObject::SendTriggerEnter(Collider& other) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c))
-            Lifecycle::RunTrigger(static_cast<Behaviour&>(c), other);
+void Lifecycle::SendTriggerEnter(GameObject& object, Collider& other) {
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (IsBehaviour(c) && IsEnableDelivered(c)) RunTrigger(static_cast<Behaviour&>(c), other);
     }
 }
 

@@ -131,10 +131,6 @@ public:
     GameObject& ChildAt(std::size_t index) const { return *children_.at(index); }
     GameObject* Parent() const { return parent_; }
 
-    /// Engine use: delivers a physics notice to the behaviours of this object.
-    void SendCollisionEnter(const Collision& collision);
-    void SendTriggerEnter(Collider& other);
-
 private:
     friend class Transform;
     friend struct Detail::Lifecycle;

@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 const InputState& State() {
-    return Runtime::Current().State().input;
+    return Detail::CurrentState().input;
 }
 bool Valid(int button) {
     return button >= 0 && button < InputState::ButtonCount;

@@ -9,7 +9,7 @@ namespace {
 // Every use first takes in what another instance on the same data directory wrote (a cheap check, at
 // most once a frame), so a value is read, compared and changed on the latest view.
 PreferenceFile& Store() {
-    auto& state = Runtime::Current().State();
+    auto& state = Detail::CurrentState();
     state.prefs->Refresh(static_cast<std::uint64_t>(state.frameCount));
     return *state.prefs;
 }

@@ -259,7 +259,7 @@ void Runtime::RunFrame() {
             if (Lifecycle::LacksUpdate(*b)) s.passListsStale = true;
         }
     }
-    Behaviour::RunRoutines();
+    Detail::Lifecycle::RunRoutines();
     for (std::size_t i = 0; i < s.modules.size(); ++i) {
         RuntimeModule& m = *s.modules[i].second;
         Lifecycle::Guard([&] { m.AfterUpdate(); });

@@ -9,7 +9,7 @@ namespace Engine {
 
 namespace {
 Detail::RuntimeState& State() {
-    return Runtime::Current().State();
+    return Detail::CurrentState();
 }
 }  // namespace
 

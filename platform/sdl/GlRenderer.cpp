@@ -18,6 +18,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/detail/RuntimeState.h"
+#include "platform/engine/detail/TransformObserver.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -442,7 +443,7 @@ GlRenderer::FontLoad GlRenderer::LoadFont(const std::filesystem::path& fontFile)
 /// moved to another parent or sibling place; components added, destroyed, enabled or disabled, a
 /// mesh swapped; scenes loaded or unloaded). Between those, as the world observer of the transforms it
 /// is told which ones moved, and works out again the poses of those and of everything under them.
-struct GlRenderer::SceneCache final : TransformObserver {
+struct GlRenderer::SceneCache final : Detail::TransformObserver {
     static constexpr std::uint32_t None = UINT32_MAX;
     struct Node {
         Transform* transform;
@@ -494,11 +495,11 @@ struct GlRenderer::SceneCache final : TransformObserver {
     SceneCache(const SceneCache&) = delete;
     SceneCache& operator=(const SceneCache&) = delete;
     ~SceneCache() {
-        if (Transform::WorldObserver() == this) Transform::SetWorldObserver(nullptr);
+        if (Detail::TransformObservers::World() == this) Detail::TransformObservers::SetWorld(nullptr);
     }
 
     void TransformChanged(Transform& transform) override {
-        const std::uint32_t slot = transform.ObserverSlot();
+        const std::uint32_t slot = Detail::TransformObservers::Slot(transform);
         // A transform not among the nodes (inactive, or new since) has a slot of another node, or none.
         if (slot >= nodes.size() || nodes[slot].transform != &transform || allMoved) return;
         if (moved.size() == moved.capacity()) {
@@ -560,7 +561,7 @@ struct GlRenderer::SceneCache final : TransformObserver {
         if (!object.ActiveSelf()) return;
         const auto index = static_cast<std::uint32_t>(nodes.size());
         Transform& t = object.GetTransform();
-        t.SetObserverSlot(index);
+        Detail::TransformObservers::SetSlot(t, index);
         nodes.push_back({&t, parent, 0, {}});
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             Component& c = object.ComponentAt(i);
@@ -1201,12 +1202,12 @@ bool GlRenderer::MayHide(const Bounds& front, const Bounds& behind) const {
 
 void GlRenderer::RefreshScene(Runtime& runtime) {
     if (!scene_) scene_ = std::make_unique<SceneCache>();
-    Detail::RuntimeState& state = runtime.State();
+    Detail::RuntimeState& state = Detail::RuntimeAccess::Of(runtime);
     // Another renderer drawing meanwhile took the transforms' changes to its own cache: this one may
     // have missed some, so it finds the scene again.
-    if (Transform::WorldObserver() != scene_.get() || scene_->state != &state ||
+    if (Detail::TransformObservers::World() != scene_.get() || scene_->state != &state ||
         scene_->serial != state.serial || scene_->version != state.structureVersion) {
-        Transform::SetWorldObserver(scene_.get());
+        Detail::TransformObservers::SetWorld(scene_.get());
         scene_->Find(state);
         shown_.reserve(scene_->records.size());
         shownBoxes_.reserve(scene_->records.size());

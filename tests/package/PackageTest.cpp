@@ -80,6 +80,22 @@ TEST_F(PackageTest, TheInstalledHeadersNameNoGame) {
     EXPECT_FALSE(std::filesystem::exists(Prefix() / "include/keld/platform/engine/physics/BulletWorld.h"));
 }
 
+TEST_F(PackageTest, TheInstalledHeadersAreThePublicApiWithTheEnginesOwnPartsApart) {
+    ASSERT_TRUE(installed_) << installLog_;
+    const auto engine = Prefix() / "include/keld/platform/engine";
+    std::string marked;
+    EXPECT_NE(Shell("grep -rlE 'Engine use|Test-only' " + Quote(Prefix() / "include") + " 2>&1", &marked), 0)
+        << "members for the engine or for tests are marked so in public headers:\n"
+        << marked;
+    // Only what public templates expand to is installed from detail/, and it says it is no API.
+    std::string listed;
+    Shell("cd " + Quote(engine / "detail") + " && ls", &listed);
+    EXPECT_EQ(listed, "ComponentFields.h\n");
+    std::string notice;
+    EXPECT_EQ(Shell("grep -l 'Not part of the API' " + Quote(engine / "detail/ComponentFields.h"), &notice),
+              0);
+}
+
 TEST_F(PackageTest, EveryInstalledHeaderCompilesOnItsOwn) {
     ASSERT_TRUE(installed_) << installLog_;
     // Each header alone, with nothing but the package's include folder: none may need a header that

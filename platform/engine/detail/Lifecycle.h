@@ -60,6 +60,10 @@ struct Lifecycle {
     static void RunTrigger(Behaviour& b, Collider& c) {
         Guard([&] { b.OnTriggerEnter(c); });
     }
+    /// Delivers a physics notice to the enabled behaviours of `object`, in component order.
+    static void SendCollisionEnter(GameObject& object, const Collision& collision);
+    static void SendTriggerEnter(GameObject& object, Collider& other);
+    static void RunRoutines() { Behaviour::RunRoutines(); }
     static bool& DestroyPending(Component& c) { return c.destroyPending_; }
     static bool& DestroyPending(GameObject& o) { return o.destroyPending_; }
     static void SetOwner(Component& c, GameObject* o) { c.gameObject_ = o; }

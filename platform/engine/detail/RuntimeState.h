@@ -38,6 +38,13 @@ struct PendingLoad {
     LoadSceneMode mode = LoadSceneMode::Single;
     int readyAtFrame = 0;
     std::shared_ptr<AsyncOperation> operation;
+
+    void Watch(Scene scene) { operation = std::shared_ptr<AsyncOperation>(new AsyncOperation(scene)); }
+    void SetProgress(float progress) { operation->progress_ = progress; }
+    void MarkDone() {
+        operation->done_ = true;
+        operation->progress_ = 1.0f;
+    }
 };
 
 struct RoutineEntry {
@@ -132,6 +139,15 @@ struct RuntimeState {
 }  // namespace Engine::Detail
 
 namespace Engine::Detail {
+
+/// The engine's way to a runtime's state.
+struct RuntimeAccess {
+    static RuntimeState& Of(Runtime& runtime) { return *runtime.state_; }
+};
+/// The running engine's state; throws std::logic_error without one, as `Runtime::Current` does.
+inline RuntimeState& CurrentState() {
+    return RuntimeAccess::Of(Runtime::Current());
+}
 
 /// Completes loads whose time has come, in request order (frame step 3).
 void CompletePendingLoads(RuntimeState& s);
