@@ -190,7 +190,8 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* pa
         const Component& c = original.ComponentAt(i);
         std::unique_ptr<Component> cc = c.Clone();
         // A copy of another class (a base's Clone, or none) would lose the members the engine remaps.
-        if (!cc || typeid(*cc) != typeid(c)) {
+        const Component* made = cc.get();
+        if (!made || typeid(*made) != typeid(c)) {
             throw std::logic_error("Instantiate cannot copy a component of type " +
                                    ReadableTypeName(typeid(c)) + ": it does not override Clone()");
         }
