@@ -1,10 +1,14 @@
 #include "app/GameReporter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <string>
 
 #include "app/SceneObjects.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ScoreHandler.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 
@@ -30,8 +34,19 @@ void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
 void GameReporter::OnGameEnded() {
     ++finished_;
     const ScoreHandler* score = score_.Get();
+    if (failed_) return;
+    errno = 0;
     *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best "
           << ScoreHandler::HighScore() << std::endl;
+    if (!*out_) {
+        const int error = errno;
+        failed_ = true;
+        quitPending_ = true;
+        Engine::Log::Error("Cannot write the game lines to standard output" +
+                           (error ? ": " + std::string(std::strerror(error)) : std::string()) +
+                           "; the run stops");
+        return;
+    }
     if (games_ && finished_ >= *games_) quitPending_ = true;
 }
 

@@ -13,6 +13,9 @@ class ScoreHandler;
 
 /// Counts finished games: after each one it prints "game <n> score <score> best <best>" and, once the
 /// wanted number of games has finished, quits the engine at the end of that frame. It only listens.
+///
+/// A line that cannot be written (the reader has gone, the disk is full, the output is closed) ends the
+/// run the same way, after one error naming the reason: the games would go on unseen.
 class GameReporter final : public Engine::RuntimeModule {
 public:
     GameReporter() = default;
@@ -23,6 +26,8 @@ public:
 
     /// Games finished so far.
     long FinishedGames() const { return finished_; }
+    /// True once a line could not be written.
+    bool Failed() const { return failed_; }
 
     void AfterLateUpdate() override;
 
@@ -34,6 +39,7 @@ private:
     std::optional<long> games_;
     long finished_ = 0;
     bool quitPending_ = false;
+    bool failed_ = false;
     Engine::SubscriptionId sceneSubscription_ = 0;
     Engine::Ref<GameplayController> controller_;
     Engine::Ref<ScoreHandler> score_;

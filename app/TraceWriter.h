@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,10 +17,19 @@ public:
         std::variant<std::int64_t, float, bool, std::string_view> value;
     };
 
-    /// Opens (truncates) `file`; check `IsOpen`.
-    explicit TraceWriter(const std::filesystem::path& file);
+    /// Opens `file` without ever waiting: a regular file (emptied first), a pipe or FIFO that a program
+    /// is reading, or a character device (a terminal, the browser's console). Anything else, a FIFO that
+    /// nobody has opened for reading within a second, and the file `mustNotBe` (the preference file,
+    /// under any name), are refused: check
+    /// `IsOpen`, and `OpenError` for why.
+    explicit TraceWriter(const std::filesystem::path& file, const std::filesystem::path& mustNotBe = {});
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
 
-    bool IsOpen() const { return out_.is_open() && out_.good(); }
+    bool IsOpen() const { return fd_ >= 0; }
+    /// Why the file was not opened (one phrase); empty when it was.
+    const std::string& OpenError() const { return openError_; }
     /// True once a write or a flush has failed. The first failure logs one error naming the file; from
     /// then on nothing more is written.
     bool Failed() const { return failed_; }
@@ -38,11 +46,15 @@ public:
     static std::string Number(float value);
 
 private:
-    void CheckStream();
+    void Open(const std::filesystem::path& mustNotBe);
+    /// Writes out what is buffered; on failure, reports it once and stops the trace.
+    void Drain();
 
     std::filesystem::path file_;
+    int fd_ = -1;
+    std::string openError_;
     bool failed_ = false;
-    std::ofstream out_;
-    bool lineByLine_ = false;  // a standard stream: every line is flushed
+    bool lineByLine_ = false;  // a console or a pipe: every line goes at once
     std::string line_;         // reused, so that writing a line rarely allocates
+    std::string buffer_;       // lines not yet written
 };

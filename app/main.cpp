@@ -2,8 +2,16 @@
 // creates the engine on the chosen backend and runs the game's build list until the player quits.
 // What differs in a browser (who drives the frames, how the program ends) is the host's part.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -27,12 +35,51 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/QuitSignals.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
 #include "platform/sdl/SdlBackend.h"
 
+namespace {
+
+// What a write to a closed or full output does must never end the program before it has saved:
+// SIGPIPE (a reader gone) and SIGXFSZ (past `ulimit -f`) become failed writes, which are reported. This
+// runs first, before anything is written, a bad option's message included.
+void TurnWriteSignalsIntoErrors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A standard stream started closed (`>&-`) keeps its number taken by /dev/null opened for reading, so
+// that writing to it still fails (and the game lines' failure is reported), and the first file the
+// program opens does not become its standard output by accident.
+void HoldClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+// Empty when `dir` can serve as the data folder: it is one, or it can be made (a folder closed to this
+// user is left to the engine, which plays without saving after one warning). Otherwise, why not.
+std::string DataDirectoryProblem(const std::filesystem::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : "it is not a directory";
+    if (errno == ENOENT || errno == EACCES) return "";
+    if (errno == ENOTDIR) return "a part of it is not a directory";
+    return std::strerror(errno);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    TurnWriteSignalsIntoErrors();
+    HoldClosedStandardStreams();
     // The engine knows no game: the name it files preferences, errors and the window under is ours.
     Engine::Application::SetIdentity({"tall-order", "Tall Order", TALL_ORDER_VERSION});
     Keld::ThirdPartySupport::AttributionKey::SetBuildKey(Generated::AttributionKeyValue);
@@ -58,6 +105,14 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "tall-order " << TALL_ORDER_VERSION << "\n";
         return 0;
+    }
+
+    if (!options.dataDirectory.empty()) {
+        if (const std::string problem = DataDirectoryProblem(options.dataDirectory); !problem.empty()) {
+            Engine::Host::ReportError("option --data-dir: cannot keep preferences in " +
+                                      options.dataDirectory.string() + ": " + problem);
+            return 2;
+        }
     }
 
     GameScene::Settings scene;
@@ -147,17 +202,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
+    // start from none, so that they neither read nor overwrite the player's best and tutorial.
+    settings.savePreferences =
+        !(options.autoplay && options.dataDirectory.empty() && Engine::Host::BotGamesKeepNoPreferences());
+    AdNetwork::AdService::Instance().UseProfile(options.ads);
+    auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
+
     std::unique_ptr<TraceWriter> trace;
     if (!options.traceFile.empty()) {
-        trace = std::make_unique<TraceWriter>(options.traceFile);
+        trace = std::make_unique<TraceWriter>(options.traceFile, Engine::PlayerPrefs::FilePath());
         if (!trace->IsOpen()) {
-            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string());
+            Engine::Host::ReportError("cannot write the trace file " + options.traceFile.string() + ": " +
+                                      trace->OpenError());
             return 1;
         }
     }
-
-    AdNetwork::AdService::Instance().UseProfile(options.ads);
-    auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)
@@ -202,6 +262,8 @@ int main(int argc, char** argv) {
             return 128 + signal;
         }
         if (!traced) return 1;
+        if (const GameReporter* reporter = runtime.FindModule<GameReporter>(); reporter && reporter->Failed())
+            return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
         return 0;
     };

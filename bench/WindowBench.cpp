@@ -129,8 +129,9 @@ public:
         settings.buildList = GameBuildList();
         settings.dataDirectory = TempData();
         settings.seed = 3;
-        runtime_ = std::make_unique<Engine::Runtime>(std::move(settings),
-                                                     std::make_unique<Engine::SdlBackend>(window));
+        auto backend = std::make_unique<Engine::SdlBackend>(window);
+        backend_ = backend.get();
+        runtime_ = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
         runtime_->Start();
     }
     ~DrawnGame() {
@@ -142,16 +143,20 @@ public:
         runtime_->RunFrame();
         glFinish();
     }
+    /// The window was drawn into by other code since the last frame: the next is drawn whole.
+    void ForgetDrawnFrame() { backend_->ForgetDrawnFrame(); }
     Engine::Runtime& Runtime() { return *runtime_; }
 
 private:
     std::unique_ptr<Engine::Runtime> runtime_;
+    Engine::SdlBackend* backend_ = nullptr;  // owned by the runtime
 };
 
 /// Times `frame` per iteration, and after each one a full-screen pass in the same context, untimed:
-/// `x_pass` is their ratio, paired frame by frame so the machine's drift cancels.
+/// `x_pass` is their ratio, paired frame by frame so the machine's drift cancels. The pass paints over
+/// the game's frame, so each game frame here is drawn whole (DrawnRun's are redrawn where they changed).
 template <typename Frame>
-void TimeAgainstPass(benchmark::State& state, Frame&& frame) {
+void TimeAgainstPass(benchmark::State& state, DrawnGame& game, Frame&& frame) {
     const FullScreenPass pass;
     const auto [w, h] = DrawableSize();
     double passSeconds = 0, frameSeconds = 0;
@@ -162,6 +167,7 @@ void TimeAgainstPass(benchmark::State& state, Frame&& frame) {
         pass.Draw(w, h);
         glFinish();
         const auto end = std::chrono::steady_clock::now();
+        game.ForgetDrawnFrame();
         const double seconds = std::chrono::duration<double>(drawn - start).count();
         state.SetIterationTime(seconds);
         frameSeconds += seconds;
@@ -182,7 +188,7 @@ void GameSceneFrame(benchmark::State& state) {
         game.Frame();
     };
     for (int i = 0; i < 120; ++i) step();
-    TimeAgainstPass(state, step);
+    TimeAgainstPass(state, game, step);
 }
 
 void DeactivateNamed(Engine::GameObject& object, const std::string& name) {
@@ -221,7 +227,7 @@ void StackFrame(benchmark::State& state) {
     Engine::Transform& view = camera->GetTransform();
     view.SetPosition(view.Position() + Engine::Vector3{0.0f, height * static_cast<float>(pieces + 1), 0.0f});
     for (int i = 0; i < 60; ++i) game.Frame();  // the pop animations end
-    TimeAgainstPass(state, [&] { game.Frame(); });
+    TimeAgainstPass(state, game, [&] { game.Frame(); });
     state.counters["pieces"] = pieces;
 }
 

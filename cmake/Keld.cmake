@@ -75,9 +75,11 @@ install(TARGETS ${keld_targets} EXPORT KeldTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/keld)
 # The installed headers are the public API: every header of the two layers, except those of the other
 # platform's host, the two that include Bullet's own headers (the physics module's inside, which no
-# other header includes) and the engine's own, under detail/. Of those, only the ones public templates
-# expand to are installed, each saying it is no API.
-set(KELD_INSTALLED_DETAIL_HEADERS platform/engine/detail/ComponentFields.h)
+# other header includes) and the engine's own, under detail/. Of those, only the ones installed headers
+# need (a public template expands to, a backend's class derives from) are installed, each saying it
+# is no API.
+set(KELD_INSTALLED_DETAIL_HEADERS platform/engine/detail/ComponentFields.h
+    platform/engine/detail/TransformObserver.h)
 foreach(layer platform framework)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/keld
           COMPONENT Development FILES_MATCHING PATTERN "*.h"

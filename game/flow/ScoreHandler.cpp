@@ -2,6 +2,11 @@
 
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StartupInitializer.h"
+
+// A best score only rises, also when two copies of the game share one data directory.
+static const Engine::StartupInitializer keepHighScore{
+    [] { Engine::PlayerPrefs::KeepMaximum(ScoreHandler::HighScoreSaveDataKey); }};
 
 std::int32_t ScoreHandler::HighScore() {
     return Engine::PlayerPrefs::GetInt(HighScoreSaveDataKey, 0);

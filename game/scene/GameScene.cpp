@@ -200,6 +200,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     camera.SetOrthographicSize(4.2f);
     camera.SetClipPlanes(-20.0f, 20.0f);
     camera.SetBackgroundColor(Color::FromBytes(92, 164, 196));
+    camera.SetBackgroundGradient(0.5f);  // the sky pales halfway to white at the top
 
     // --- Plate, ground and fall detector ------------------------------------------------------------
     GameObject& plate = GameObject::Create("Plate");

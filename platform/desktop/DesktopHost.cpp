@@ -20,6 +20,10 @@ std::filesystem::path ResourceDirectory() {
     return {};
 }
 
+bool BotGamesKeepNoPreferences() {
+    return true;
+}
+
 void ReportError(const std::string& message) {
     std::cerr << Application::Name() << ": " << message << "\n";
 }

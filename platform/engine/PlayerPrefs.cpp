@@ -59,6 +59,12 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Store().Clear();
 }
+void PlayerPrefs::KeepMaximum(std::string_view key) {
+    Detail::CurrentState().prefs->KeepMaximum(key);
+}
+const std::filesystem::path& PlayerPrefs::FilePath() {
+    return Detail::CurrentState().prefs->File();
+}
 void PlayerPrefs::Save() {
     if (Store().IsDirty()) Store().Write();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ public:
     static void DeleteAll();
     /// Writes now (if anything changed since the last write).
     static void Save();
+    /// Declares that the integer under `key` only ever rises (a best score): when another instance of the
+    /// program on the same data directory wrote it too, the higher value is kept, never the newer. For the
+    /// running engine; declare it at start-up (a `StartupInitializer`).
+    static void KeepMaximum(std::string_view key);
+    /// The file the values are kept in; empty when they live in memory only. Valid while the engine runs.
+    static const std::filesystem::path& FilePath();
 };
 
 }  // namespace Engine

@@ -11,70 +11,28 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TextExcerpt.h"
-#include "platform/engine/Utf8.h"
+#include "platform/engine/PreferenceText.h"
 
 namespace Engine {
 
 namespace {
 
-// File shape: {"version":1,"values":{"key":{"int":5},"other":{"float":0.5},"name":{"string":"x"}}}.
-// JSON text is UTF-8, so an entry whose key or text is not goes to the member "hex" instead, with its
-// key and its text written as hexadecimal bytes: {"hex":{"6bff":{"string":"fffe"}}}. Readers that do
-// not know "hex" still read every other entry.
-constexpr int FormatVersion = 1;
-// The largest double that narrows to a finite float (anything below rounds to at most FLT_MAX).
-constexpr double FloatLimit = 0x1.ffffffp127;
-// How long a write or a load waits for another instance to finish with the file.
-constexpr auto LockPatience = std::chrono::seconds(2);
+using Map = PreferenceText::Map;
 
-using Map = std::map<std::string, PreferenceFile::Value, std::less<>>;
+// How long saves during play may find the lock taken before the failure is logged.
+constexpr auto QuietLockWait = std::chrono::seconds(10);
 
 std::string Errno(int error) {
     return std::strerror(error);
 }
 
 std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    out += TextExcerpt(text, 40);
-    out += '"';
-    return out;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += Digits[b >> 4];
-        out += Digits[b & 0xF];
-    }
-    return out;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = digit(hex[i]);
-        const int lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-    }
-    return out;
+    return PreferenceText::Quote(text);
 }
 
 const char* TypeName(const PreferenceFile::Value& v) {
@@ -89,13 +47,17 @@ struct Contents {
     Map values;
     std::optional<PreferenceFile::Identity> identity;
     std::string raw;
-    // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries.
+    // Damage: the whole file (it is not JSON, not a regular file, ...) or single entries: those that do
+    // not read, and those given more than once (which have no one value).
     std::string problem;
     std::vector<std::string> badKeys;
+    std::vector<std::string> repeatedKeys;
     // Unreadable: the reason.
     std::string error;
 
-    bool Damaged() const { return state == State::Read && (!problem.empty() || !badKeys.empty()); }
+    bool Damaged() const {
+        return state == State::Read && (!problem.empty() || !badKeys.empty() || !repeatedKeys.empty());
+    }
 };
 
 PreferenceFile::Identity IdentityOf(const struct stat& st) {
@@ -105,74 +67,6 @@ PreferenceFile::Identity IdentityOf(const struct stat& st) {
     id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.size = static_cast<std::int64_t>(st.st_size);
     return id;
-}
-
-std::optional<PreferenceFile::Value> ReadEntry(const nlohmann::json& entry, bool hexText) {
-    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto only = entry.begin();
-    const std::string& type = only.key();
-    const nlohmann::json& v = only.value();
-    if (type == "int") {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-                return static_cast<int>(u);
-        } else if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
-            if (i >= std::numeric_limits<std::int32_t>::min() &&
-                i <= std::numeric_limits<std::int32_t>::max())
-                return static_cast<int>(i);
-        }
-        return std::nullopt;
-    }
-    if (type == "float") {
-        if (!v.is_number()) return std::nullopt;
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) >= FloatLimit) return std::nullopt;
-        return static_cast<float>(d);
-    }
-    if (type == "string" && v.is_string()) {
-        if (!hexText) return v.get<std::string>();
-        if (std::optional<std::string> bytes = FromHex(v.get<std::string>())) return *std::move(bytes);
-    }
-    return std::nullopt;
-}
-
-void Parse(Contents& c) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(c.raw);
-    } catch (const nlohmann::json::exception&) {
-        c.problem = "it is not valid JSON";
-        return;
-    }
-    const auto values = doc.is_object() ? doc.find("values") : doc.end();
-    if (!doc.is_object() || values == doc.end() || !values->is_object()) {
-        c.problem = "it has no \"values\" object";
-        return;
-    }
-    for (const auto& [key, entry] : values->items()) {
-        if (std::optional<PreferenceFile::Value> v = ReadEntry(entry, false)) {
-            c.values.insert_or_assign(key, *std::move(v));
-        } else {
-            c.badKeys.push_back(key);
-        }
-    }
-    const auto hex = doc.find("hex");
-    if (hex == doc.end()) return;
-    if (!hex->is_object()) {
-        c.badKeys.push_back("hex");
-        return;
-    }
-    for (const auto& [key, entry] : hex->items()) {
-        std::optional<std::string> raw = FromHex(key);
-        std::optional<PreferenceFile::Value> v = raw ? ReadEntry(entry, true) : std::nullopt;
-        if (v) {
-            c.values.insert_or_assign(*std::move(raw), *std::move(v));
-        } else {
-            c.badKeys.push_back(key);
-        }
-    }
 }
 
 // Reads without ever blocking (a FIFO opens and reads as nothing) and without reading more than the
@@ -217,7 +111,11 @@ Contents Read(const std::filesystem::path& file) {
                 c.problem = "it is larger than 1 MB";
                 c.raw.clear();
             } else {
-                Parse(c);
+                PreferenceText::Parsed parsed = PreferenceText::Parse(c.raw);
+                c.values = std::move(parsed.values);
+                c.problem = std::move(parsed.problem);
+                c.badKeys = std::move(parsed.badKeys);
+                c.repeatedKeys = std::move(parsed.repeatedKeys);
             }
         }
     }
@@ -226,13 +124,28 @@ Contents Read(const std::filesystem::path& file) {
     return c;
 }
 
+// At most ten keys by name, quoted.
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string out;
+    const std::size_t shown = std::min<std::size_t>(keys.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + Quoted(keys[i]);
+    if (keys.size() > shown) out += " and " + std::to_string(keys.size() - shown) + " more";
+    return out;
+}
+
 std::string Describe(const Contents& c) {
     if (!c.problem.empty()) return c.problem;
-    std::string keys;
-    const std::size_t shown = std::min<std::size_t>(c.badKeys.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) keys += (i ? ", " : "") + Quoted(c.badKeys[i]);
-    if (c.badKeys.size() > shown) keys += " and " + std::to_string(c.badKeys.size() - shown) + " more";
-    return (c.badKeys.size() == 1 ? "the entry " : "the entries ") + keys + " could not be read";
+    std::string what;
+    if (!c.badKeys.empty())
+        what = (c.badKeys.size() == 1 ? "the entry " : "the entries ") + KeyList(c.badKeys) +
+               " could not be read";
+    if (!c.repeatedKeys.empty()) {
+        what += (what.empty() ? "" : "; ") +
+                std::string(c.repeatedKeys.size() == 1 ? "the entry " : "the entries ") +
+                KeyList(c.repeatedKeys) + (c.repeatedKeys.size() == 1 ? " appears" : " appear") +
+                " more than once";
+    }
+    return what;
 }
 
 std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
@@ -285,8 +198,10 @@ void SyncDirectory(const std::filesystem::path& dir) {
 // An exclusive advisory lock on "<file>.lock", held while it lives.
 class FileLock {
 public:
-    // `create`: make the lock file when missing. Fails with the reason in `error`.
-    bool Acquire(const std::filesystem::path& file, bool create, std::string& error) {
+    // `create`: make the lock file when missing. `patience`: how long to wait for another instance to let
+    // go; zero, one try. Fails with the reason in `error`.
+    bool Acquire(const std::filesystem::path& file, bool create, std::chrono::milliseconds patience,
+                 std::string& error) {
         std::filesystem::path lock = file;
         lock += ".lock";
         fd_ = ::open(lock.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
@@ -294,11 +209,12 @@ public:
             error = "its lock file could not be opened: " + Errno(errno);
             return false;
         }
-        const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
-                error = errno == EWOULDBLOCK ? "another instance holds its lock"
-                                             : "it could not be locked: " + Errno(errno);
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
+                busy_ = errno == EWOULDBLOCK;
+                error = busy_ ? "another instance holds its lock" : "it could not be locked: " + Errno(errno);
                 ::close(fd_);
                 fd_ = -1;
                 return false;
@@ -307,12 +223,15 @@ public:
         }
         return true;
     }
+    /// Another instance holds it (rather than: there is no lock file to be had).
+    bool Busy() const { return busy_; }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing releases the lock
     }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // Temporary files of writers that were killed. Only a writer holding the lock has one, so under the
@@ -320,9 +239,12 @@ private:
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
     const std::string prefix = file.filename().string() + ".tmp";
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
+    // Walked by hand: the range-for's increment would throw on an error.
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(it->path(), ignored);
     }
 }
 
@@ -331,42 +253,6 @@ bool Same(const Map& a, const Map& b, const std::string& key) {
     const auto ib = b.find(key);
     if (ia == a.end() || ib == b.end()) return (ia == a.end()) == (ib == b.end());
     return ia->second == ib->second;
-}
-
-// The file's text. Floats JSON cannot hold (infinity, NaN would print as null and damage the whole file)
-// are left out, with a warning, and taken out of `values` so that it matches the file.
-std::string Serialize(Map& values) {
-    nlohmann::json plain = nlohmann::json::object();
-    nlohmann::json hex = nlohmann::json::object();
-    for (auto it = values.begin(); it != values.end();) {
-        const std::string& key = it->first;
-        const PreferenceFile::Value& value = it->second;
-        if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
-            Log::Warning("Preference " + Quoted(key) +
-                         " holds a float that JSON cannot store; it is not written");
-            it = values.erase(it);
-            continue;
-        }
-        const std::string* text = std::get_if<std::string>(&value);
-        const bool encoded = !Utf8::IsValid(key) || (text && !Utf8::IsValid(*text));
-        nlohmann::json entry;
-        if (const int* i = std::get_if<int>(&value)) {
-            entry = {{"int", *i}};
-        } else if (const float* fl = std::get_if<float>(&value)) {
-            entry = {{"float", *fl}};
-        } else {
-            entry = {{"string", encoded ? ToHex(*text) : *text}};
-        }
-        if (encoded) {
-            hex[ToHex(key)] = std::move(entry);
-        } else {
-            plain[key] = std::move(entry);
-        }
-        ++it;
-    }
-    nlohmann::json doc{{"version", FormatVersion}, {"values", std::move(plain)}};
-    if (!hex.empty()) doc["hex"] = std::move(hex);
-    return doc.dump(2) + "\n";
 }
 
 }  // namespace
@@ -386,13 +272,23 @@ void PreferenceFile::Load() {
     wrongTypeWarned_.clear();
     seen_.reset();
     refreshedAt_ = std::numeric_limits<std::uint64_t>::max();
-    blocked_ = false;
+    fileGone_ = false;
+    tooLargeToWrite_ = false;
+    textSize_ = PreferenceText::EmptySize;
+    blocked_ = file_.empty();
+    if (blocked_) return;
 
     // Setting a damaged file aside must not race another instance renaming a sound one in; without a
     // lock file (a read-only directory) reading is still safe, since files are only ever renamed in.
+    // Nothing here may throw: a folder that cannot be looked at (a loop of links, a name too long, no
+    // permission) is found out by the read below, which says so once.
+    std::error_code folderError;
+    const bool folderExists = std::filesystem::is_directory(file_.parent_path(), folderError);
+    // Never waited for: reading is safe without it, since files are only ever renamed in. Without a lock
+    // file to be had (a read-only directory) there is no other writer to race either.
     FileLock lock;
     std::string ignored;
-    lock.Acquire(file_, std::filesystem::is_directory(file_.parent_path()), ignored);
+    lock.Acquire(file_, folderExists, std::chrono::milliseconds(0), ignored);
 
     Contents c = Read(file_);
     switch (c.state) {
@@ -407,9 +303,17 @@ void PreferenceFile::Load() {
             break;
     }
     values_ = c.values;
+    Recount();
     if (!c.Damaged()) {
         synced_ = std::move(c.values);
         seen_ = c.identity;
+        return;
+    }
+    if (lock.Busy()) {
+        // Setting it aside must not race another instance renaming a sound file in: the first write,
+        // which holds the lock, finds the damage again and does it. Until then the entries that read are
+        // this store's own, to be written again.
+        for (const auto& [key, value] : values_) changed_.insert(key);
         return;
     }
     if (!SetAside(file_, c)) {
@@ -429,7 +333,7 @@ bool PreferenceFile::Fail(const std::string& reason) {
     return false;
 }
 
-bool PreferenceFile::Write() {
+bool PreferenceFile::Write(std::chrono::milliseconds lockPatience) {
     if (blocked_) return false;
     const std::filesystem::path dir = file_.parent_path();
     std::error_code ec;
@@ -438,7 +342,17 @@ bool PreferenceFile::Write() {
 
     FileLock lock;
     std::string lockError;
-    if (!lock.Acquire(file_, true, lockError)) return Fail(lockError);
+    if (!lock.Acquire(file_, true, lockPatience, lockError)) {
+        // Another instance writing now is routine: the save is simply tried again later. Only a lock held
+        // for long (an instance stuck while holding it), or the last save of a run, is worth a word.
+        if (lock.Busy() && lockPatience.count() == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!lockBusySince_) lockBusySince_ = now;
+            if (now - *lockBusySince_ < QuietLockWait) return false;
+        }
+        return Fail(lockError);
+    }
+    lockBusySince_.reset();
     if (!staleTemporariesRemoved_) {
         RemoveStaleTemporaries(file_);
         staleTemporariesRemoved_ = true;
@@ -452,18 +366,34 @@ bool PreferenceFile::Write() {
         return false;
     }
 
-    Map merged = std::move(disk.values);
-    for (const std::string& key : changed_) {
-        // Another instance wrote this key since this store last saw the file: its value is newer.
-        if (!Same(merged, synced_, key)) continue;
-        if (const auto mine = values_.find(key); mine != values_.end()) {
-            merged.insert_or_assign(key, mine->second);
-        } else {
-            merged.erase(key);
+    Map merged;
+    if (disk.state == Contents::State::Missing) {
+        // Instances only ever rename whole files in, so a missing file erased nothing: all that is in
+        // memory goes in.
+        if (fileGone_ || seen_)
+            Log::Warning("Preference file " + file_.string() +
+                         " was gone (deleted while the game ran); it is written again from memory");
+        merged = values_;
+    } else {
+        merged = std::move(disk.values);
+        for (const std::string& key : changed_) {
+            // Another instance wrote this key since this store last saw the file: its value is newer.
+            if (!Same(merged, synced_, key)) continue;
+            if (const auto mine = values_.find(key); mine != values_.end()) {
+                merged.insert_or_assign(key, mine->second);
+            } else {
+                merged.erase(key);
+            }
+        }
+        for (const std::string& key : maximumKeys_) {
+            if (MineIsHigher(key, merged)) merged.insert_or_assign(key, values_.find(key)->second);
         }
     }
-    const std::string text = Serialize(merged);
-    if (text.size() > MaximumSize) return Fail("the preferences would be larger than 1 MB");
+    const std::string text = PreferenceText::Format(merged);
+    if (text.size() > MaximumSize) {
+        tooLargeToWrite_ = true;
+        return Fail("the preferences would be larger than 1 MB beside what other instances wrote");
+    }
 
     std::filesystem::path temp;
     int fd = -1;
@@ -497,7 +427,9 @@ bool PreferenceFile::Write() {
     seen_ = IdentityOf(written);
     synced_ = merged;
     values_ = std::move(merged);
+    Recount();
     changed_.clear();
+    fileGone_ = false;
     failureReported_ = false;
     return true;
 }
@@ -506,7 +438,14 @@ void PreferenceFile::Refresh(std::uint64_t tick) {
     if (tick == refreshedAt_ || blocked_) return;
     refreshedAt_ = tick;
     struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::stat(file_.c_str(), &st) != 0) {
+        if (errno == ENOENT && seen_) {
+            fileGone_ = true;
+            seen_.reset();
+        }
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) return;
     if (seen_ && *seen_ == IdentityOf(st)) return;
     Contents c = Read(file_);
     if (c.state != Contents::State::Read || c.Damaged()) return;
@@ -520,15 +459,30 @@ void PreferenceFile::Adopt(Map disk) {
     for (const auto& [key, value] : synced_) keys.insert(key);
     for (const std::string& key : keys) {
         if (Same(disk, synced_, key)) continue;
+        if (MineIsHigher(key, disk)) {
+            changed_.insert(key);  // the file is to be put right
+            continue;
+        }
         // Another instance wrote this key: its value is newer than a change made on the older view.
         changed_.erase(key);
-        if (const auto theirs = disk.find(key); theirs != disk.end()) {
-            values_.insert_or_assign(key, theirs->second);
-        } else {
-            values_.erase(key);
-        }
+        const auto theirs = disk.find(key);
+        Put(key, theirs != disk.end() ? &theirs->second : nullptr);
     }
     synced_ = std::move(disk);
+}
+
+bool PreferenceFile::MineIsHigher(const std::string& key, const Map& theirs) const {
+    if (maximumKeys_.find(key) == maximumKeys_.end()) return false;
+    const auto mine = values_.find(key);
+    if (mine == values_.end() || !std::holds_alternative<int>(mine->second)) return false;
+    const auto other = theirs.find(key);
+    if (other == theirs.end()) return true;
+    const int* otherInt = std::get_if<int>(&other->second);
+    return otherInt && *otherInt < std::get<int>(mine->second);
+}
+
+void PreferenceFile::KeepMaximum(std::string_view key) {
+    maximumKeys_.emplace(key);
 }
 
 const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {
@@ -536,28 +490,62 @@ const PreferenceFile::Value* PreferenceFile::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+void PreferenceFile::Recount() {
+    textSize_ = PreferenceText::EmptySize;
+    for (const auto& [key, value] : values_) textSize_ += PreferenceText::EntrySize(key, value);
+}
+
+void PreferenceFile::Put(const std::string& key, const Value* value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        textSize_ -= PreferenceText::EntrySize(key, it->second);
+        values_.erase(it);
+    }
+    if (!value) return;
+    textSize_ += PreferenceText::EntrySize(key, *value);
+    values_.emplace(key, *value);
+}
+
 void PreferenceFile::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
-    } else if (it->second != value) {
-        it->second = std::move(value);
-    } else {
+    if (it != values_.end() && it->second == value) return;
+    const std::size_t before = it != values_.end() ? PreferenceText::EntrySize(key, it->second) : 0;
+    const std::size_t after = textSize_ - before + PreferenceText::EntrySize(key, value);
+    const std::size_t limit = it != values_.end() ? MaximumSize : MaximumSize - NewKeyReserve;
+    if (after > limit) {
+        if (!refusalWarned_) {
+            Log::Warning(
+                "Preference " + Quoted(key) +
+                " is not set: the preferences would be larger than 1 MB, which the file cannot hold; "
+                "later refusals are not logged");
+            refusalWarned_ = true;
+        }
         return;
     }
+    textSize_ = after;
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
     changed_.emplace(key);
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::Erase(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    textSize_ -= PreferenceText::EntrySize(key, it->second);
     values_.erase(it);
     changed_.emplace(key);
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::Clear() {
     for (const auto& [key, value] : values_) changed_.insert(key);
     values_.clear();
+    textSize_ = PreferenceText::EmptySize;
+    tooLargeToWrite_ = false;
 }
 
 void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedType) {
@@ -572,10 +560,11 @@ void PreferenceFile::NoteWrongType(std::string_view key, std::string_view askedT
         Log::Warning(what);
         return;
     }
-    // As for any damaged entry, the file as it stands is kept for whoever wants the old value back.
+    // As for any damaged entry, the file as it stands is kept for whoever wants the old value back. The
+    // lock only keeps the aside name from being taken twice; without it the copy is made all the same.
     FileLock lock;
     std::string ignored;
-    lock.Acquire(file_, true, ignored);
+    lock.Acquire(file_, true, std::chrono::milliseconds(0), ignored);
     const Contents c = Read(file_);
     const std::filesystem::path aside = FreeAsideName(file_);
     std::string failure;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,15 +29,21 @@ Runtime* current = nullptr;
 
 // Preferences are written this long after the first unsaved change (unit: real s).
 constexpr double PrefsAutoSaveDelay = 2.0;
+// The last save of a run waits this long for another instance to let go of the file; saves during play
+// never wait, they are tried again later.
+constexpr std::chrono::milliseconds FinalSaveLockPatience(2000);
 // At most this many physics steps per frame, so a slow frame cannot snowball.
 constexpr int MaxFixedStepsPerFrame = 20;
 
+// Empty when there is none: no XDG_DATA_HOME, no HOME, and the working folder is gone.
 std::filesystem::path DefaultDataDirectory() {
     const std::string& name = Application::Name();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / name;
-    return std::filesystem::current_path() / (name + "-data");
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : here / (name + "-data");
 }
 
 void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
@@ -55,16 +62,32 @@ void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
 
 SceneData& RuntimeState::NewScene(std::string name, int buildIndex) {
     auto scene = std::make_unique<SceneData>();
-    scene->handle = static_cast<int>(scenes.size()) + 1;
+    // Handles are never reused, so a forgotten scene's handle can never name a newer one.
+    scene->handle = ++lastSceneHandle;
     scene->name = std::move(name);
     scene->buildIndex = buildIndex;
-    scenes.push_back(std::move(scene));
-    return *scenes.back();
+    SceneData& made = *scene;
+    scenes.emplace(made.handle, std::move(scene));
+    return made;
 }
 
 SceneData* RuntimeState::Find(int handle) const {
-    if (handle <= 0 || handle > static_cast<int>(scenes.size())) return nullptr;
-    return scenes[handle - 1].get();
+    const auto it = scenes.find(handle);
+    return it == scenes.end() ? nullptr : it->second.get();
+}
+
+void RuntimeState::NoteUnloaded(const SceneData& scene) {
+    if (scene.persistent) return;
+    if (std::find(unloadedScenes.begin(), unloadedScenes.end(), scene.handle) == unloadedScenes.end())
+        unloadedScenes.push_back(scene.handle);
+    while (unloadedScenes.size() > KeptUnloadedScenes) {
+        const auto it = scenes.find(unloadedScenes.front());
+        // Only a record that is still unloaded goes: nothing points at it any more.
+        if (it != scenes.end() && !it->second->loaded && it->second.get() != active &&
+            it->second.get() != building)
+            scenes.erase(it);
+        unloadedScenes.pop_front();
+    }
 }
 
 const std::vector<Behaviour*>& RuntimeState::UpdateList() {
@@ -105,7 +128,13 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend)
     s.settings = std::move(settings);
     s.backend = std::move(backend);
     s.platform = s.settings.editor ? RuntimePlatform::LinuxEditor : RuntimePlatform::LinuxPlayer;
-    if (s.settings.dataDirectory.empty()) s.settings.dataDirectory = DefaultDataDirectory();
+    if (s.settings.dataDirectory.empty() && s.settings.savePreferences) {
+        s.settings.dataDirectory = DefaultDataDirectory();
+        if (s.settings.dataDirectory.empty())
+            Log::Warning(
+                "No folder for the preferences: XDG_DATA_HOME and HOME are not set and the working "
+                "folder is gone; they are not saved in this run");
+    }
 
     // The placeholder scene (unnamed) is active until the first load; the persistent one never unloads.
     SceneData& placeholder = s.NewScene("", -1);
@@ -121,7 +150,9 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend)
     SceneData& templates = s.NewScene("", -1);
     s.templates = &templates;
 
-    s.prefs = std::make_unique<PreferenceFile>(s.settings.dataDirectory / "prefs.json");
+    const bool toFile = s.settings.savePreferences && !s.settings.dataDirectory.empty();
+    s.prefs = std::make_unique<PreferenceFile>(toFile ? s.settings.dataDirectory / "prefs.json"
+                                                      : std::filesystem::path());
     current = this;
 }
 
@@ -137,7 +168,9 @@ Runtime::~Runtime() {
     for (auto& r : s.routines) r.handle.destroy();
     s.routines.clear();
     s.templates->roots.clear();
-    if (s.started && s.prefs->IsDirty()) s.prefs->Write();
+    // After the quit's own final save, what the teardown changed is tried once more without waiting again.
+    if (s.started && s.prefs->IsDirty())
+        s.prefs->Write(s.quitDelivered ? std::chrono::milliseconds(0) : FinalSaveLockPatience);
     s.modules.clear();
     current = nullptr;
 }
@@ -310,7 +343,7 @@ void Runtime::Quit() {
     s.quitDelivered = true;
     const std::vector<Behaviour*> list = s.UpdateList();
     for (Behaviour* b : list) Lifecycle::RunQuit(*b);
-    if (s.prefs->IsDirty()) s.prefs->Write();
+    if (s.prefs->IsDirty()) s.prefs->Write(FinalSaveLockPatience);
 }
 
 RuntimeModule* Runtime::FindModule(std::type_index type) {

@@ -23,6 +23,9 @@ struct RuntimeSettings {
     /// Where preference storage lives. Empty: `$XDG_DATA_HOME/<name>` (or `~/.local/share/<name>`),
     /// named by `Application::Name()`.
     std::filesystem::path dataDirectory;
+    /// False: preference storage starts empty and lives in memory only, for a run that is not the
+    /// player's own (the bot playing), which must neither read nor change the player's.
+    bool savePreferences = true;
     /// The resources folder. Empty: found from the executable's folder, the first that exists of
     /// `resources` in it, `resources` beside it (a build's copy one level up) and the installed
     /// `share/<name>` beside it; none of them: "resources" in the working folder.

@@ -12,7 +12,9 @@ struct SceneData;
 }
 
 /// A value handle to a scene. It stays meaningful after the scene unloads: it still tells the name and
-/// build index, and `IsLoaded` answers false. A default-constructed Scene is invalid.
+/// build index, and `IsLoaded` answers false. The engine remembers the latest few unloaded scenes;
+/// the handle of one unloaded before them answers as an invalid handle does (empty name, build index -1),
+/// though `IsValid` stays true. A default-constructed Scene is invalid.
 class Scene {
 public:
     Scene() = default;

@@ -175,6 +175,7 @@ void UnloadScene(RuntimeState& s, SceneData& scene) {
     if (s.active == &scene) s.active = nullptr;
     s.MarkStructureChanged();
     s.sceneUnloaded.InvokeGuarded(LogError, SceneData::HandleOf(&scene));
+    s.NoteUnloaded(scene);
 }
 
 void CompletePendingLoads(RuntimeState& s) {

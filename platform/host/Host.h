@@ -33,6 +33,11 @@ bool PrefersReducedMotion();
 /// The resources folder to use; empty: the engine's own search beside the executable.
 std::filesystem::path ResourceDirectory();
 
+/// Whether the bot's games, played without a data folder of their own, keep no preferences. On the
+/// desktop they would land in the player's own folder (a run with no display plays in the player's
+/// stead); a page's storage belongs to the page, and its bot runs are how the page's saving is shown.
+bool BotGamesKeepNoPreferences();
+
 /// Shows a one-line error to whoever started the program, after the program's name
 /// (`Application::Name()`): standard error, and in a page on the page.
 void ReportError(const std::string& message);

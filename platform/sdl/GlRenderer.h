@@ -16,8 +16,18 @@
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/render/Bounds.h"
+#include "platform/sdl/CameraView.h"
+#include "platform/sdl/DepthSlices.h"
+#include "platform/sdl/FrameDamage.h"
 #include "platform/sdl/FrameImage.h"
+#include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/MeshBatches.h"
+#include "platform/sdl/MeshLighting.h"
+#include "platform/sdl/SceneCache.h"
+#include "platform/sdl/SkyBackground.h"
+#include "platform/sdl/UiBatch.h"
+#include "platform/sdl/ViewVolume.h"
 
 namespace Engine {
 
@@ -25,19 +35,7 @@ class Canvas;
 class GameObject;
 class Runtime;
 
-/// Where the orthographic camera stands and what it frames.
-struct CameraView {
-    Vector3 position{0, 0, -10};
-    Quaternion rotation = Quaternion::Identity();
-    /// Half the visible height (unit: world units).
-    float orthographicSize = 5.0f;
-    float nearClip = 0.3f;
-    float farClip = 1000.0f;
-    /// Shown where nothing is drawn: a vertical gradient from this colour (bottom) to a lighter one.
-    Color background = Color::FromBytes(250, 214, 165);
-};
-
-/// Draws frames with OpenGL ES 3.0 on the current context: the background gradient (left out of the rows
+/// Draws frames with OpenGL ES 3.0 on the current context: the background (left out of the rows
 /// the backdrop's boxes cover from side to side), the meshes (lit per
 /// vertex by one directional light plus ambient; the backdrop, then the opaque ones together, then the
 /// see-through ones; faces turned away from the camera are culled), then the UI (coloured rectangles and
@@ -47,6 +45,13 @@ struct CameraView {
 /// the frames before (the room, the settled stack) stays in buffers of its own on the GPU and is uploaded
 /// again only when that set changes; only what moved is streamed each frame, into one of a few buffers used
 /// in turn, so no upload waits for a frame still drawing from the buffer it writes.
+///
+/// This class walks the scene and orders a frame; each part of the work has a class of its own:
+/// GlShaders (the programs), SceneCache (what the scene holds, kept between frames), ViewVolume (what the
+/// camera sees), MeshLighting (placing, lighting and back-face culling), SkyBackground (the gradient and
+/// the rows the backdrop covers), MeshBatches (the kept and streamed batches on the GPU), DepthSlices
+/// (the depth buffer kept between frames), FrameDamage (what changed since the frame the back buffer
+/// holds), UiBatch (rectangles and text) and FrameReadBack.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -99,15 +104,25 @@ public:
     /// slices of the depth range, each nearer the camera than the frame before, and the depth buffer is
     /// cleared only when the range is used up: a clear costs the software renderer about a tenth of a
     /// frame. Off by default.
-    void KeepDepthBetweenFrames(bool keep) { keepDepth_ = keep; }
+    void KeepDepthBetweenFrames(bool keep) { depth_.Keep(keep); }
+    /// Whether the window's back buffer holds the frame drawn before when the driver does not say how
+    /// old it is (Mesa's software renderer keeps it; see KeepDepthBetweenFrames). Where the back buffer
+    /// holds an earlier frame (this, or the age EGL_EXT_buffer_age reports), `Draw` redraws only the
+    /// rectangle around what changed since that frame (see FrameDamage), leaving the rest of the buffer
+    /// as it was: the same pixels as drawing it all again. Off by default.
+    void KeepFrameBetweenFrames(bool keep) { keepFrame_ = keep; }
+    /// Other code drew into the window since the last frame: the next is drawn whole, depth cleared.
+    void ForgetFrame();
+    /// Pixels the last frame drew: the whole screen, or the rectangle `Draw` redrew.
+    long PixelsRedrawn() const { return pixelsRedrawn_; }
     /// Frames since this renderer was made whose depth buffer it cleared.
-    int DepthClears() const { return depthClears_; }
+    int DepthClears() const { return depth_.Clears(); }
 
     /// Frames a mesh is drawn unchanged before it goes into the part kept on the GPU.
     static constexpr int SteadyFrames = 30;
 
     /// The font atlas, or null when no font was found (text is then not drawn).
-    const GlyphAtlas* Atlas() const { return atlas_.get(); }
+    const GlyphAtlas* Atlas() const { return ui_.Atlas(); }
     /// Draw calls issued for meshes in the last frame: for each of the backdrop drawn without the depth
     /// test, the opaque meshes and the see-through ones, one for its part kept on the GPU and one for its
     /// streamed part; none for a part left empty.
@@ -121,123 +136,38 @@ public:
     int MeshesDrawn() const { return meshesDrawn_; }
     /// Rows of the screen the background was not drawn in last frame: the backdrop's closed convex
     /// shapes (boxes) covered them from side to side.
-    int SkyRowsCovered() const { return skyRowsCovered_; }
+    int SkyRowsCovered() const { return sky_.RowsCovered(); }
 
 private:
-    struct Gl;
-    struct MeshVertex {
-        float x, y, z;                      // world space
-        std::array<std::uint8_t, 4> color;  // lit
-    };
-    /// Meshes copied in world space, indices already relative to the batch.
-    struct MeshBatch {
-        std::vector<MeshVertex> vertices;
-        std::vector<std::uint32_t> indices;
-    };
-    /// A lit record `Draw` puts in a batch, and whether it goes into the batch's kept part.
-    struct Placed {
-        std::uint32_t record;
-        bool keep;
-    };
-    struct UiVertex {
-        float x, y, u, v;
-        std::array<std::uint8_t, 4> color;
-        float scale, offset;  // coverage = distance field * scale + offset
-        bool operator==(const UiVertex&) const = default;
-    };
-    /// An object's place in the world: world = position + rotation * (scale * local).
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-        bool operator==(const Pose&) const = default;
-    };
-    /// What a frame draws of the scene, kept between frames (see GlRenderer.cpp).
-    struct SceneCache;
     /// Brings the cache up to date with the scene: found again after a change of its structure, else
     /// only the world poses of the transforms that moved and of what lies under them worked out again.
     void RefreshScene(Runtime& runtime);
-    /// Whether a mesh with local box `local`, placed like AddMesh places it, may show in the view.
-    bool InView(const Bounds& local, const Vector3& position, const Quaternion& rotation,
-                const Vector3& scale) const;
-    /// Whether anything inside `behind` could be hidden by something inside `front` (world boxes).
-    bool MayHide(const Bounds& front, const Bounds& behind) const;
-    /// How far a world box reaches along the view from the camera: nearest and farthest.
-    std::pair<float, float> AlongView(const Bounds& box) const;
-    /// Notes the rows of the screen the backdrop mesh of `record`, lit this frame, with world box
-    /// `box`, is sure to cover.
-    void CoverSky(std::uint32_t record, const Bounds& box);
-    /// The rows (first, one past the last) the background need not be drawn in: every pixel there is
-    /// covered by a shape noted by CoverSky.
-    std::pair<int, int> SkyRowsToLeaveOut();
-    /// Places, lights and culls a mesh as AddMesh does, appending its corners to `vertices` and its
-    /// faces to `faces` (indices counted from the start of `vertices`). Whether it is see-through.
-    bool Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
-               std::span<const std::uint32_t> indices, const Pose& pose, const Color& color,
-               std::span<const Color> colors, std::vector<MeshVertex>& vertices,
-               std::vector<std::uint32_t>& faces);
     void DrawCanvas(GameObject& object);
-    void AddTextLine(std::string_view line, float fontSize, float x, float y, const Color& color);
-    void PushVertex(float x, float y, const Color& c);
-    void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                  const Color& c, float scale, float offset);
 
-    std::unique_ptr<Gl> gl_;
-    std::unique_ptr<GlyphAtlas> atlas_;
+    GlShaders shaders_;
+    MeshBatches batches_;
+    SkyBackground sky_;
+    UiBatch ui_;
+    MeshLighting lighting_;
+    ViewVolume view_;
+    DepthSlices depth_;
+    FrameDamage damage_;
+    bool keepFrame_ = false;
+    bool drawing_ = false;  // the frame is made by `Draw`, whose damage is known
+    long pixelsRedrawn_ = 0;
     int width_ = 0, height_ = 0;
-    CameraView camera_;
+    float uiScale_ = 1.0f;
     int meshDrawCalls_ = 0;
     int verticesUploaded_ = 0;
     int meshesDrawn_ = 0;
     int backdropUntested_ = 0;
-    int depthClears_ = 0;
-    int skyRowsCovered_ = 0;
-    bool keepDepth_ = false;
     /// Along the view from the camera, how far what `Draw` passes on to this frame reaches; unknown for
     /// a frame made by `Begin`, the `Add...` calls and `End`.
-    struct DepthReach {
-        bool known = false;
-        float nearest = std::numeric_limits<float>::infinity();  // none yet while nearest > farthest
-        float farthest = -std::numeric_limits<float>::infinity();
-    } depthReach_;
-    /// The nearest depth value (0 near, 1 far) any frame since the last clear may have left in the
-    /// buffer; below 0 when the next frame must clear it.
-    float depthFloor_ = -1;
-    int depthWidth_ = 0, depthHeight_ = 0;
-    Vector3 cameraRight_, cameraUp_, cameraForward_;  // unit vectors in world space
-    float viewHalfWidth_ = 0, viewHalfHeight_ = 0;
-    float uiScale_ = 1.0f;
-
-    Vector3 light_, view_, half_;  // unit vectors in world space
-
-    // Frame buffers, reused.
-    // The batches' streamed parts: opaque, see-through, backdrop drawn without the depth test.
-    std::array<MeshBatch, 3> batches_;
-    // Each batch's part kept on the GPU: its meshes, which lighting made them (one stamp per making, in
-    // the order drawn), and whether the GPU's copy is out of date. Drawn only in frames `Draw` makes.
-    std::array<MeshBatch, 3> kept_;
-    std::array<std::vector<std::uint64_t>, 3> keptStamps_, keptNow_;
-    std::array<bool, 3> keptChanged_{};
-    bool keptInFrame_ = false;
-    std::array<std::vector<Placed>, 3> placedRecords_;
-    std::uint64_t lastStamp_ = 0;
-    std::vector<Vector3> placed_;       // the mesh being added, in world space
-    std::vector<std::uint32_t> remap_;  // its vertex index -> the batch's, once a face that shows uses it
-    std::vector<UiVertex> ui_;
-    std::vector<UiVertex> uploadedUi_;  // what the UI's current buffer holds
-    /// A run of its triangles that are all text or all rectangles.
-    struct UiRun {
-        std::uint32_t first, count;  // vertices
-        bool text;
-    };
-    std::vector<UiRun> uiRuns_;  // of the uploaded UI
-    std::vector<GlyphQuad> glyphs_;
-    std::vector<Vector2> outline_;
+    DepthSlices::Reach depthReach_;
+    std::uint64_t lastStamp_ = 0;  // of the last lighting made for the scene cache
     std::vector<Canvas*> canvases_;
-    std::vector<std::uint32_t> shown_;                 // ordinary records in view
-    std::vector<Bounds> shownBoxes_;                   // their world boxes
-    std::vector<std::pair<float, float>> skyCovered_;  // rows (-1 bottom to 1 top) backdrop shapes cover
-    std::vector<Vector2> screenCorners_;
+    std::vector<std::uint32_t> shown_;  // ordinary records in view
+    std::vector<Bounds> shownBoxes_;    // their world boxes
     std::unique_ptr<SceneCache> scene_;
 };
 

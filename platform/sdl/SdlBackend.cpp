@@ -27,6 +27,7 @@
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/BrowserInput.h"
 #endif
+#include "platform/sdl/WindowPlacement.h"
 
 namespace Engine {
 
@@ -302,8 +303,23 @@ std::string SdlBackend::NoDisplayReason() {
     if (driver && *driver) return {};
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) return {};
-    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    // A display named where no server answers (a stale DISPLAY): SDL would fall back to its offscreen
+    // driver, and the game would run in a window nobody can see until it is killed.
+    const bool sdlWasIdle = SDL_WasInit(0) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};  // the window's own opening says what failed
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const bool unseen =
+        chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // What the look started (SDL's D-Bus connection among it) ends with it, when nothing else runs.
+    if (sdlWasIdle) SDL_Quit();
+    if (!unseen) return {};
+    std::string named = x11 && *x11 ? std::string("DISPLAY is ") + x11 : "";
+    if (wayland && *wayland)
+        named += (named.empty() ? "WAYLAND_DISPLAY is " : " and WAYLAND_DISPLAY is ") + std::string(wayland);
+    return "no display to open a window on (" + named + ", but no display server answers there)";
 }
 
 namespace {
@@ -362,10 +378,28 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m.settings.multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
+    // The window opens whole inside the screen's usable area, shrunk in its proportions where the screen
+    // is too small (WindowPlacement). The offscreen driver has no screen to fit: a screenshot keeps the
+    // size asked for.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const bool onScreen = !m.settings.fullscreen && videoDriver &&
+                          std::strcmp(videoDriver, "offscreen") != 0 &&
+                          std::strcmp(videoDriver, "dummy") != 0;
+    SDL_Rect usableBounds{};
+    const bool fitted = onScreen && SDL_GetDisplayUsableBounds(0, &usableBounds) == 0 && usableBounds.w > 0 &&
+                        usableBounds.h > 0;
+    const WindowPlacement::Rect usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = std::max(m.settings.width, 1), h = std::max(m.settings.height, 1);
+    if (fitted) {
+        const WindowPlacement::Rect r = WindowPlacement::Fit(w, h, usable);
+        x = r.x;
+        y = r.y;
+        w = r.width;
+        h = r.height;
+    }
     if (m.settings.title.empty()) m.settings.title = Application::DisplayName();
-    m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                h, flags);
+    m.window = SDL_CreateWindow(m.settings.title.c_str(), x, y, w, h, flags);
     if (m.window) m.context = SDL_GL_CreateContext(m.window);
     if (m.context && m.settings.multisample && !m.settings.multisampleInSoftware &&
         SoftwareRenderer(m.window, m.context)) {
@@ -383,8 +417,7 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         if (m.window) SDL_DestroyWindow(m.window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        m.window = SDL_CreateWindow(m.settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    w, h, flags);
+        m.window = SDL_CreateWindow(m.settings.title.c_str(), x, y, w, h, flags);
         if (!m.window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw OpenError("window");
@@ -397,6 +430,24 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
         }
     }
     SDL_GL_MakeCurrent(m.window, m.context);
+    WindowPlacement::Frame frame;
+    if (fitted &&
+        SDL_GetWindowBordersSize(m.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        (frame.top || frame.left || frame.bottom || frame.right)) {
+        // The title bar and borders, known once the window exists, must fit too.
+        const WindowPlacement::Rect r = WindowPlacement::Fit(std::max(m.settings.width, 1),
+                                                             std::max(m.settings.height, 1), usable, frame);
+        SDL_SetWindowSize(m.window, r.width, r.height);
+        SDL_SetWindowPosition(m.window, r.x, r.y);
+    }
+    if (fitted) {
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        SDL_GetWindowPosition(m.window, &wx, &wy);
+        SDL_GetWindowSize(m.window, &ww, &wh);
+        Log::Info("window: " + std::to_string(ww) + " x " + std::to_string(wh) + " at " + std::to_string(wx) +
+                  ", " + std::to_string(wy) + " in a usable area of " + std::to_string(usable.width) + " x " +
+                  std::to_string(usable.height));
+    }
     if (!m.settings.icon.Empty()) {
         FrameImage& icon = m.settings.icon;
         if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -437,8 +488,10 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.pending.primaryInputIsTouch = m.primaryInputIsTouch;
     Log::Info(std::string("primary input: ") + (m.primaryInputIsTouch ? "touch screen" : "pointer and keys"));
     m.renderer = std::make_unique<GlRenderer>(font.get());
-    // Mesa's software renderer keeps a window's depth buffer from one frame to the next.
-    m.renderer->KeepDepthBetweenFrames(SoftwareRenderer(m.window, m.context));
+    // Mesa's software renderer keeps a window's depth and colour buffers from one frame to the next.
+    const bool software = SoftwareRenderer(m.window, m.context);
+    m.renderer->KeepDepthBetweenFrames(software);
+    m.renderer->KeepFrameBetweenFrames(software);
 
     if (!m.settings.mute) QuietAlsa();
     if (m.settings.mute) {
@@ -685,6 +738,10 @@ int SdlBackend::ControllerCount() const {
 }
 long SdlBackend::FramesDrawn() const {
     return impl_->framesDrawn;
+}
+
+void SdlBackend::ForgetDrawnFrame() {
+    impl_->renderer->ForgetFrame();
 }
 
 }  // namespace Engine

@@ -76,6 +76,8 @@ public:
     int ControllerCount() const;
     /// Frames drawn so far.
     long FramesDrawn() const;
+    /// Other code drew into the window since the last frame: the next one is drawn whole.
+    void ForgetDrawnFrame();
 
 private:
     struct Impl;

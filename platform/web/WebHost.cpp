@@ -27,6 +27,8 @@ namespace {
 /// Headless frames run in batches of about this long between two turns of the event loop, so that
 /// queued work (the ad network's) still gets its turn (unit: ms).
 constexpr double HeadlessBatch = 10.0;
+/// The most device pixels the page draws per CSS pixel (see CapPixelRatio).
+constexpr double MostPixelRatio = 2.0;
 
 struct WebLoop {
     std::unique_ptr<Runtime> runtime;
@@ -54,6 +56,24 @@ bool InPage() {
     // formatter spaces them as C++ ("!==" would become "!= ="): plain != and == only.
     return EM_ASM_INT({ return (typeof window != 'undefined' && typeof document != 'undefined') ? 1 : 0; }) !=
            0;
+}
+
+/// Draws at a pixel ratio of at most 2: a phone's 2.625 would shade 1.7 times the pixels of 2 for a
+/// picture the eye tells from it only side by side, and the browser scales the canvas up to the screen.
+/// The window backend sizes the canvas, and works out the display's density, from the ratio the page
+/// reports, so capping it there keeps the canvas, the density and the UI's scale in step.
+void CapPixelRatio() {
+    EM_ASM(
+        {
+            var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+            var read = own || Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+            if (!read || !read.get) return;
+            var capped = function() {
+                return Math.min($0, read.get.call(window));
+            };
+            Object.defineProperty(window, 'devicePixelRatio', {configurable : true, get : capped});
+        },
+        MostPixelRatio);
 }
 
 /// Names, identities, sizes and times of the folder's files: any write (the atomic rename of a
@@ -173,6 +193,7 @@ std::vector<std::string> Arguments(int argc, char** argv, const std::vector<Quer
     if (!InPage()) return std::vector<std::string>(argv + 1, argv + argc);
     // The page's canvas is the display the window backend opens.
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    CapPixelRatio();
     const int length = EM_ASM_INT({ return lengthBytesUTF8(location.search) + 1; });
     std::string query(static_cast<std::size_t>(length), '\0');
     EM_ASM({ stringToUTF8(location.search, $0, $1); }, query.data(), length);
@@ -205,6 +226,10 @@ bool PrefersReducedMotion() {
 
 std::filesystem::path ResourceDirectory() {
     return "/resources";
+}
+
+bool BotGamesKeepNoPreferences() {
+    return false;
 }
 
 void ReportError(const std::string& message) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -67,30 +68,78 @@ TEST(DesktopRunTest, TheAudioLibraryKeepsItsOwnComplaintsToItself) {
 }
 
 TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames) {
+    // No display named, or one named where no display server answers: SDL would fall back to its
+    // offscreen driver and run a window nobody sees, until killed. The timeout only keeps such a hang
+    // from stalling the suite.
+    // Looking for the named display goes through SDL, whose D-Bus library keeps an allocation for the
+    // process's life: as for the runs that draw, the leak check is off then.
+    for (const std::string& display : {std::string("-u DISPLAY"), "DISPLAY=:4242 " + Drawing}) {
+        SCOPED_TRACE(display);
+        TestSupport::TempDirectory dir;
+        const GameRun run =
+            RunGame(dir, std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display + " timeout 60",
+                    "--seed 3");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        int games = 0;
+        std::istringstream out(run.out);
+        for (std::string l; std::getline(out, l);) {
+            int n = 0, score = 0, best = 0;
+            char rest = 0;
+            if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 &&
+                n == games + 1)
+                ++games;
+        }
+        EXPECT_EQ(games, 3) << run.out;
+        std::string hint;
+        for (std::size_t start = 0; start < run.err.size();) {
+            const std::size_t end = run.err.find('\n', start);
+            const std::string l = run.err.substr(start, end - start);
+            if (l.rfind("tall-order: no display", 0) == 0) hint = l;
+            start = end == std::string::npos ? run.err.size() : end + 1;
+        }
+        ASSERT_FALSE(hint.empty()) << run.err;
+        for (const char* part :
+             {"SDL_VIDEODRIVER=offscreen", "--screenshot", "browser build", "three games"}) {
+            EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
+        }
+    }
+}
+
+// On a screen shorter than the window asked for (a 1366 x 768 laptop), the window opens whole inside
+// it, in its portrait proportions, instead of centred with its top and bottom off the screen. Needs a
+// virtual X server (Xvfb); skipped where there is none.
+TEST(DesktopRunTest, TheWindowOpensWholeOnAShortScreen) {
+    if (TestSupport::Shell("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "no Xvfb";
     TestSupport::TempDirectory dir;
-    const GameRun run = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seed 3");
+    std::string display = ":";
+    display += std::to_string(100 + ::getpid() % 800);
+    // The server goes with the shell that started it, whatever the game does.
+    const auto err = dir.Path() / "stderr.txt";
+    GameRun run;
+    run.exitCode = TestSupport::Shell(
+        "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; " +
+        // Ready once its socket is there; a busy machine can take some seconds to get it up.
+        "for i in $(seq 100); do [ -S /tmp/.X11-unix/X" + display.substr(1) +
+        " ] && break; sleep 0.1; done; " + "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + Drawing +
+        " DISPLAY=" + display + " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE +
+        "' --data-dir '" + dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
+        "'; status=$?; kill $xvfb; exit $status");
+    run.err = ReadFile(err);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    int games = 0;
-    std::istringstream out(run.out);
-    for (std::string l; std::getline(out, l);) {
-        int n = 0, score = 0, best = 0;
-        char rest = 0;
-        if (std::sscanf(l.c_str(), "game %d score %d best %d%c", &n, &score, &best, &rest) == 3 &&
-            n == games + 1)
-            ++games;
-    }
-    EXPECT_EQ(games, 3) << run.out;
-    std::string hint;
-    for (std::size_t start = 0; start < run.err.size();) {
-        const std::size_t end = run.err.find('\n', start);
-        const std::string l = run.err.substr(start, end - start);
-        if (l.rfind("tall-order: no display", 0) == 0) hint = l;
-        start = end == std::string::npos ? run.err.size() : end + 1;
-    }
-    ASSERT_FALSE(hint.empty()) << run.err;
-    for (const char* part : {"SDL_VIDEODRIVER=offscreen", "--screenshot", "browser build", "three games"}) {
-        EXPECT_NE(hint.find(part), std::string::npos) << part << " missing from: " << hint;
-    }
+    int width = 0, height = 0, x = 0, y = 0, usableWidth = 0, usableHeight = 0;
+    const std::size_t at = run.err.find("[info] window: ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    ASSERT_EQ(
+        std::sscanf(run.err.c_str() + at, "[info] window: %d x %d at %d, %d in a usable area of %d x %d",
+                    &width, &height, &x, &y, &usableWidth, &usableHeight),
+        6)
+        << run.err;
+    EXPECT_EQ(usableHeight, 768);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + width, 1366);
+    EXPECT_LE(y + height, 768);
+    EXPECT_NEAR(static_cast<double>(width) / height, 540.0 / 960.0, 0.01);
 }
 
 /// Samples SDL's disk audio driver wrote (32-bit floats, as the game opens the device), and how many are

@@ -87,13 +87,13 @@ TEST_F(PackageTest, TheInstalledHeadersAreThePublicApiWithTheEnginesOwnPartsApar
     EXPECT_NE(Shell("grep -rlE 'Engine use|Test-only' " + Quote(Prefix() / "include") + " 2>&1", &marked), 0)
         << "members for the engine or for tests are marked so in public headers:\n"
         << marked;
-    // Only what public templates expand to is installed from detail/, and it says it is no API.
-    std::string listed;
-    Shell("cd " + Quote(engine / "detail") + " && ls", &listed);
-    EXPECT_EQ(listed, "ComponentFields.h\n");
-    std::string notice;
-    EXPECT_EQ(Shell("grep -l 'Not part of the API' " + Quote(engine / "detail/ComponentFields.h"), &notice),
-              0);
+    // The engine's inside stays out; what installed headers need of detail/ says it is no API.
+    for (const char* inside : {"Lifecycle.h", "RuntimeState.h", "SceneData.h"})
+        EXPECT_FALSE(std::filesystem::exists(engine / "detail" / inside)) << inside;
+    std::string unmarked;
+    Shell("grep -rL 'Not part of the API' " + Quote(engine / "detail") + " 2>&1", &unmarked);
+    EXPECT_EQ(unmarked, "") << "these say nothing of being no API";
+    EXPECT_TRUE(std::filesystem::is_regular_file(engine / "detail/ComponentFields.h"));
 }
 
 TEST_F(PackageTest, EveryInstalledHeaderCompilesOnItsOwn) {

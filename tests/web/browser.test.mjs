@@ -389,16 +389,16 @@ test("hiding the page pauses the game and showing it resumes", async ({ context,
   await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
 });
 
-test("a page measures its display in CSS pixels, 160 to the inch at the device's pixel ratio", async ({ context, base }) => {
-  // A phone's pixel ratio of 3 and the default viewport's 2: the canvas's buffer has that many pixels
-  // to a CSS pixel.
-  for (const ratio of [3, 2]) {
+test("a page measures its display in CSS pixels, 160 to the inch at the device's pixel ratio, at most 2", async ({ context, base }) => {
+  // A phone's pixel ratio of 3 draws at 2, as the default viewport's 2 does: the canvas's buffer has
+  // that many pixels to a CSS pixel.
+  for (const [ratio, drawn] of [[3, 2], [2, 2], [1, 1]]) {
     const page = await context.newPage();
     await page.setViewport({ width: 270, height: 480, deviceScaleFactor: ratio });
     const log = listen(page);
     await page.goto(`${base}/?mute&verbose`);
     const line = await log.until((l) => l.find((x) => x.includes("drawable pixels per inch")), 60000, "the density line");
-    check(line.includes(`display: ${160 * ratio} drawable pixels per inch`), `at a pixel ratio of ${ratio}: ${line}`);
+    check(line.includes(`display: ${160 * drawn} drawable pixels per inch`), `at a pixel ratio of ${ratio}: ${line}`);
     await page.close();
   }
 });
@@ -417,23 +417,23 @@ test("a page on a touch device counts its primary input as touch, a page on a de
   }
 });
 
-test("a page whose pixel ratio alone changes draws at the new ratio", async ({ context, base }) => {
+test("a page whose pixel ratio alone changes draws at the new ratio, at most 2", async ({ context, base }) => {
   // Moving the window to another screen, or zooming, changes the ratio; the CSS size may stay, so no
   // resize event comes.
   const page = await context.newPage();
-  await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 2 });
+  await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 1 });
   const log = listen(page);
   await page.goto(`${base}/?mute`);
   await firstFrame(page, log);
   const size = () => page.$eval("#canvas", (c) => [c.width, c.height, window.devicePixelRatio]);
-  check(String(await size()) === "540,960,2", `at a ratio of 2: ${await size()}`);
+  check(String(await size()) === "270,480,1", `at a ratio of 1: ${await size()}`);
   const before = await grabCanvas(page);
   const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setDeviceMetricsOverride", { width: 270, height: 480, deviceScaleFactor: 3, mobile: false });
+  await cdp.send("Emulation.setDeviceMetricsOverride", { width: 270, height: 480, deviceScaleFactor: 2, mobile: false });
   try {
     await page.waitForFunction(() => {
       const c = document.getElementById("canvas");
-      return window.devicePixelRatio === 3 && c.width === 810 && c.height === 1440;
+      return window.devicePixelRatio === 2 && c.width === 540 && c.height === 960;
     }, { timeout: 10000 });
   } catch (e) {
     throw new Error(`the canvas stayed ${await size()} (width, height, ratio)`);
@@ -444,11 +444,15 @@ test("a page whose pixel ratio alone changes draws at the new ratio", async ({ c
   let differ = 0;
   for (let gy = 0.02; gy < 1; gy += 0.08) {
     for (let gx = 0.02; gx < 1; gx += 0.08) {
-      const a = pixel(before, gx * 539, gy * 959), b = pixel(after, gx * 809, gy * 1439);
+      const a = pixel(before, gx * 269, gy * 479), b = pixel(after, gx * 539, gy * 959);
       if (Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b) > 0.15) ++differ;
     }
   }
-  check(after.width === 810 && differ <= 8, `${differ} of 169 points differ from the picture at a ratio of 2`);
+  check(after.width === 540 && differ <= 8, `${differ} of 169 points differ from the picture at a ratio of 1`);
+  // A ratio above 2 draws at 2: the canvas keeps its size.
+  await cdp.send("Emulation.setDeviceMetricsOverride", { width: 270, height: 480, deviceScaleFactor: 3, mobile: false });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  check(String(await size()) === "540,960,2", `at a ratio of 3: ${await size()}`);
   await page.close();
 });
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,12 @@ struct RuntimeState {
     std::unique_ptr<Backend> backend;
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
 
-    // Scenes. Records are kept after unloading (see SceneData).
-    std::vector<std::unique_ptr<SceneData>> scenes;
+    // Scenes by handle. Records are kept after unloading (see SceneData), the latest
+    // `KeptUnloadedScenes` of them: a game reloading its scene for every game must not keep one per load.
+    static constexpr std::size_t KeptUnloadedScenes = 16;
+    std::unordered_map<int, std::unique_ptr<SceneData>> scenes;
+    std::deque<int> unloadedScenes;  // oldest first
+    int lastSceneHandle = 0;
     std::vector<SceneData*> loadedOrder;  // loaded, non-persistent scenes in load order
     SceneData* persistent = nullptr;
     SceneData* templates = nullptr;  // holds resource templates; never live
@@ -122,7 +127,11 @@ struct RuntimeState {
     bool quitDelivered = false;
 
     SceneData& NewScene(std::string name, int buildIndex);
+    /// None for an invalid handle and for a scene unloaded long ago.
     SceneData* Find(int handle) const;
+    /// Notes that `scene` has unloaded, and forgets the oldest records past the kept number. The
+    /// persistent scene is never forgotten.
+    void NoteUnloaded(const SceneData& scene);
     void MarkStructureChanged() { ++structureVersion; }
     static std::uint64_t NextSerial() {
         static std::uint64_t last = 0;

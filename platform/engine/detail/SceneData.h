@@ -13,7 +13,7 @@ class GameObject;
 namespace Engine::Detail {
 
 /// Engine-internal: one scene's record and its root objects. Records outlive their scene's unload so
-/// old handles still answer their name.
+/// old handles still answer their name, for the latest few unloaded scenes (RuntimeState).
 struct SceneData {
     int handle = 0;
     std::string name;

@@ -4,6 +4,9 @@
 
 #include "platform/engine/Transform.h"
 
+// Not part of the API: the engine's own machinery, installed only because the window backend's
+// renderer headers derive from it.
+
 namespace Engine::Detail {
 
 /// Told of every change of the local values of the transforms it observes, so that a system following

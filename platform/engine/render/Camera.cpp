@@ -38,6 +38,12 @@ void Camera::SetOrthographicSize(float size) {
     settings_.orthographicSize = size;
 }
 
+void Camera::SetBackgroundGradient(float towardsWhite) {
+    if (!(towardsWhite >= 0 && towardsWhite <= 1))
+        throw std::invalid_argument("a background gradient must lie between 0 and 1");
+    settings_.backgroundGradient = towardsWhite;
+}
+
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     if (!(farPlane > nearPlane))
         throw std::invalid_argument("the far clip plane must lie beyond the near one");

@@ -19,8 +19,12 @@ public:
     struct Settings {
         /// Half the visible height (unit: world units); above 0.
         float orthographicSize = 5.0f;
-        /// What the screen is cleared to before drawing.
+        /// What the screen is cleared to before drawing (with a gradient: its colour at the bottom).
         Color backgroundColor = Color::FromBytes(49, 77, 121);
+        /// How far the top of the screen goes from the background colour towards white, 0 to 1: at 0 the
+        /// screen is cleared to the colour alone; above it, it is filled with a vertical gradient from the
+        /// colour at the bottom to that mix at the top.
+        float backgroundGradient = 0.0f;
         /// Nearest and furthest distance drawn in front of the camera (unit: world units).
         float nearClipPlane = 0.3f;
         float farClipPlane = 1000.0f;
@@ -40,6 +44,9 @@ public:
     void SetOrthographicSize(float size);
     const Color& BackgroundColor() const { return settings_.backgroundColor; }
     void SetBackgroundColor(const Color& color) { settings_.backgroundColor = color; }
+    float BackgroundGradient() const { return settings_.backgroundGradient; }
+    /// Outside 0 to 1 (or not a number) throws std::invalid_argument.
+    void SetBackgroundGradient(float towardsWhite);
     float NearClipPlane() const { return settings_.nearClipPlane; }
     float FarClipPlane() const { return settings_.farClipPlane; }
     void SetClipPlanes(float nearPlane, float farPlane);

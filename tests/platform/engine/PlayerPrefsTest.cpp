@@ -68,6 +68,24 @@ TEST(PlayerPrefsTest, AChangeIsWrittenByItselfAfterAFewSeconds) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json"))["values"]["k"]["int"], 1);
 }
 
+// The data folder deleted while the game runs, with nothing changed since: the best read afterwards is
+// still the best, and the file is back a few seconds later.
+TEST(PlayerPrefsTest, ADeletedDataFolderIsWrittenAgainByItself) {
+    TestSupport::TempDirectory scratch;
+    const auto dir = scratch.Path() / "data";
+    HeadlessEngine engine(EmptyScene(), In(dir));
+    engine.Step(1);
+    PlayerPrefs::SetInt("HighScoreSaveDataKey", 44);
+    PlayerPrefs::Save();
+    std::filesystem::remove_all(dir);
+    engine.Step(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScoreSaveDataKey"), 44);
+    engine.StepSeconds(3.0f);
+    ASSERT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "prefs.json"))["values"]["HighScoreSaveDataKey"]["int"],
+              44);
+}
+
 TEST(PlayerPrefsTest, PauseWritesPendingChanges) {
     // Going to the background writes also while the game holds its own pause (a pause menu open), when
     // behaviours hear no news of it: a hidden page or a phone's background may be the program's end.

@@ -178,6 +178,77 @@ TEST(PreferenceFileFaultsTest, AnUnwritableDirectoryIsReportedOnceAndPlayGoesOn)
     }
 }
 
+// A data folder that cannot even be looked at (a loop of links, a name longer than the system allows, a
+// parent folder closed to this user) used to end the process at start-up: now play goes on without
+// saving, after one warning naming the file. Each case runs in a child, so that an abort fails only it.
+TEST(PreferenceFileFaultsTest, ADataFolderThatCannotBeCheckedMeansPlayWithoutSavingAndOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path(const std::filesystem::path&)> make;  // gives the data folder
+        bool asOtherUser;
+    };
+    const Case cases[] = {
+        {"a loop of links",
+         [](const std::filesystem::path& scratch) {
+             std::filesystem::create_symlink("b", scratch / "a");
+             std::filesystem::create_symlink("a", scratch / "b");
+             return scratch / "a" / "data";
+         },
+         false},
+        {"a name too long",
+         [](const std::filesystem::path& scratch) { return scratch / std::string(300, 'x'); }, false},
+        {"a closed parent",
+         [](const std::filesystem::path& scratch) {
+             std::filesystem::create_directories(scratch / "closed" / "data");
+             std::filesystem::permissions(scratch / "closed", std::filesystem::perms::owner_all);
+             return scratch / "closed" / "data";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDirectory scratch;
+        std::filesystem::permissions(scratch.Path(), std::filesystem::perms::all);
+        const std::filesystem::path dataDir = c.make(scratch.Path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 0;
+            try {
+                // Permissions do not bind root: then the child becomes nobody instead.
+                if (c.asOtherUser && ::geteuid() == 0) {
+                    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+                } else if (c.asOtherUser) {
+                    std::filesystem::permissions(dataDir.parent_path(), std::filesystem::perms::none);
+                }
+                TestSupport::LogCapture log;
+                {
+                    HeadlessEngine engine(EmptyScene(), In(dataDir));
+                    engine.Step(1);
+                    PlayerPrefs::SetInt("HighScoreSaveDataKey", 8);
+                    PlayerPrefs::Save();
+                    engine.StepSeconds(5.0f);
+                    if (PlayerPrefs::GetInt("HighScoreSaveDataKey") != 8) code = 11;
+                    engine.Runtime().Quit();
+                }
+                if (log.Count(LogLevel::Warning) != 1) code = 12;
+                if (log.Count(LogLevel::Warning, (dataDir / "prefs.json").string()) != 1) code = 13;
+                if (log.Count(LogLevel::Error) != 0) code = 14;
+            } catch (...) {
+                code = 15;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::error_code ignored;
+        std::filesystem::permissions(scratch.Path() / "closed", std::filesystem::perms::owner_all, ignored);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "11: the value was lost, 12-14: not one warning naming it, 15: an exception";
+    }
+}
+
 // Past the file size limit a write must fail like any other (it used to end the process by SIGXFSZ),
 // leaving the old file and no temporary behind.
 TEST(PreferenceFileFaultsTest, AFileSizeLimitFailsTheWriteWithoutKillingTheProcess) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/detail/RuntimeState.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace {
@@ -80,6 +81,31 @@ TEST_F(SceneManagerTest, SingleLoadCompletesNextFrameAndUnloadsTheOthers) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[1], (std::pair<std::string, std::string>{"First", "Second"}));
+}
+
+// A game reloads its scene for every game, for as long as it runs: the engine keeps the records of only
+// the latest unloaded scenes, so memory after thousands of loads is what it is after a few. The handle of
+// a scene unloaded just now still tells its name; a long-gone one answers as no scene at all.
+TEST_F(SceneManagerTest, ReloadingForeverKeepsABoundedNumberOfSceneRecords) {
+    engine.Step(1);
+    const Scene firstOfAll = SceneManager::GetActiveScene();
+    std::size_t recordsAfterAFew = 0;
+    for (int load = 1; load <= 2000; ++load) {
+        const Scene previous = SceneManager::GetActiveScene();
+        SceneManager::LoadScene(load % 2);
+        engine.Step(1);
+        EXPECT_EQ(previous.Name(), load % 2 ? "First" : "Second") << load;
+        EXPECT_FALSE(previous.IsLoaded());
+        if (load == 100) recordsAfterAFew = Engine::Detail::RuntimeAccess::Of(engine.Runtime()).scenes.size();
+    }
+    EXPECT_EQ(Engine::Detail::RuntimeAccess::Of(engine.Runtime()).scenes.size(), recordsAfterAFew);
+    EXPECT_LT(recordsAfterAFew, 100u);
+    EXPECT_EQ(firstOfAll.Name(), "");
+    EXPECT_EQ(firstOfAll.BuildIndex(), -1);
+    EXPECT_FALSE(firstOfAll.IsLoaded());
+    EXPECT_EQ(firstOfAll.RootCount(), 0u);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "First");
+    EXPECT_EQ(RootNames(SceneManager::GetActiveScene()), std::vector<std::string>{"first-object"});
 }
 
 TEST_F(SceneManagerTest, AdditiveLoadKeepsTheActiveSceneAndRaisesNoChange) {

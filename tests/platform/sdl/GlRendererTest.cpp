@@ -23,6 +23,7 @@ protected:
         camera_.position = {0, 0, -10};
         camera_.orthographicSize = 2.0f;  // 4 units tall, 2 wide
         camera_.background = Engine::Color(0.2f, 0.3f, 0.4f);
+        camera_.backgroundGradient = 0.5f;
     }
     void Cube(const Engine::Vector3& at, const Engine::Color& color,
               Engine::Vector3 scale = Engine::Vector3::One(),

@@ -151,6 +151,26 @@ protected:
     std::unique_ptr<Engine::Runtime> runtime_;
 };
 
+// The camera's background colour fills the screen where nothing is drawn, from the bottom row to the top,
+// unless the camera asks for a gradient towards white.
+TEST_F(SceneDrawingTest, TheScreenIsClearedToTheCamerasBackgroundColourOrItsGradient) {
+    for (const float gradient : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(gradient);
+        Engine::Camera::Main()->SetBackgroundGradient(gradient);
+        const Engine::FrameImage& f = Frame();
+        for (const int y : {150, 500, 959}) {
+            SCOPED_TRACE(y);
+            // The grey 0.5 at the bottom edge, mixed towards white by `gradient` at the top edge.
+            const float grey = 0.5f + 0.5f * gradient * (static_cast<float>(y) + 0.5f) / 960.0f;
+            const float within = gradient == 0 ? 1.0f / 255 : 2.0f / 255;  // mediump interpolates
+            const Color p = f.Pixel(5, y);
+            EXPECT_NEAR(p.r, grey, within);
+            EXPECT_NEAR(p.g, grey, within);
+            EXPECT_NEAR(p.b, grey, within);
+        }
+    }
+}
+
 TEST_F(SceneDrawingTest, MeshesWhereTheCameraLooksUiOverThem) {
     const Engine::FrameImage& f = Frame();
     const Color box = f.Pixel(270, 480), hidden = f.Pixel(470, 480), background = f.Pixel(270, 150);

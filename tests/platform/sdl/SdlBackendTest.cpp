@@ -366,10 +366,14 @@ TEST_F(SdlBackendTest, FramesAreCapturedAndWrittenAsPng) {
     const Engine::FrameImage& frame = backend_->CapturedFrame();
     ASSERT_EQ(frame.width, 540);
     ASSERT_EQ(frame.height, 960);
-    // An empty scene still shows the background gradient, lighter at the top.
-    const Engine::Color low = frame.Pixel(270, 10), high = frame.Pixel(270, 950);
-    EXPECT_GT(low.r + low.g + low.b, 1.0f);
-    EXPECT_GT(high.r + high.g + high.b, low.r + low.g + low.b);
+    // A scene with no camera shows a default camera's background.
+    const Engine::Color background = Engine::Camera::Settings{}.backgroundColor;
+    for (const int y : {10, 950}) {
+        const Engine::Color p = frame.Pixel(270, y);
+        EXPECT_NEAR(p.r, background.r, 1.0f / 255) << y;
+        EXPECT_NEAR(p.g, background.g, 1.0f / 255) << y;
+        EXPECT_NEAR(p.b, background.b, 1.0f / 255) << y;
+    }
 }
 
 TEST_F(SdlBackendTest, AnUnwritableScreenshotIsAnErrorNotACrash) {
@@ -394,14 +398,15 @@ TEST_F(SdlBackendTest, SoundsPlayWithOrWithoutADevice) {
     Frame();
 }
 
-TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamed) {
+TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamedOrADisplayAnswers) {
     struct Case {
         const char* driver;
         const char* display;
         bool available;
     } cases[] = {
         {nullptr, nullptr, false},
-        {nullptr, ":0", true},
+        // A display named where no display server answers is no display either.
+        {nullptr, ":4242", false},
         {"offscreen", nullptr, true},
     };
     TestSupport::ScopedEnvironment environment;

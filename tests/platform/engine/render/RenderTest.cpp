@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +203,16 @@ TEST_F(RendererTest, CameraMapsItsVisibleBoxOntoTheScreenAndBack) {
     o.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
     ExpectNear(camera.WorldToScreenPoint({1, 3, -20}, w, h), {540 - 1 / 4.5f * 1080, 960, 10}, 1e-2f);
     EXPECT_THROW(camera.SetOrthographicSize(0), std::invalid_argument);
+}
+
+TEST_F(RendererTest, ABackgroundGradientIsOffUntilSetAndRefusedOutsideZeroToOne) {
+    auto& camera = GameObject::Create("camera").AddComponent<Camera>();
+    EXPECT_EQ(camera.BackgroundGradient(), 0.0f);
+    camera.SetBackgroundGradient(1.0f);
+    for (const float bad : {-0.01f, 1.01f, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_THROW(camera.SetBackgroundGradient(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(camera.BackgroundGradient(), 1.0f);
 }
 
 TEST_F(RendererTest, ViewProjectionAgreesWithTheViewport) {
