@@ -151,8 +151,10 @@ private:
 };
 
 /// Deep-copies `original` with its children and components into the active scene (or under `parent`).
-/// References inside the copied tree are pointed at the copies; the copy is named "<name>(Clone)" and
-/// wakes before this returns when it is active.
+/// References inside the copied tree are pointed at the copies (a component's member Refs and
+/// inspector events by the engine, anything else by its `RemapReferences`); the copy is named
+/// "<name>(Clone)" and wakes before this returns when it is active. Throws std::logic_error naming the
+/// class when a component has no `Clone` of its own; nothing is added then.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
