@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/SceneObjects.h"
+#include "game/flow/DailyBurger.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ScoreHandler.h"
 #include "platform/engine/Log.h"
@@ -27,6 +28,7 @@ void GameReporter::OnSceneLoaded(const Engine::Scene& scene) {
     GameplayController* controller = FindInScene<GameplayController>(scene);
     controller_ = Engine::Ref<GameplayController>(controller);
     score_ = Engine::Ref<ScoreHandler>(FindInScene<ScoreHandler>(scene));
+    daily_ = Engine::Ref<DailyBurger>(FindInScene<DailyBurger>(scene));
     // The game itself never subscribes to the controller's lists, so listening here changes no order.
     if (controller) controller->EndedGameAction.Add([this] { OnGameEnded(); });
 }
@@ -36,8 +38,17 @@ void GameReporter::OnGameEnded() {
     const ScoreHandler* score = score_.Get();
     if (failed_) return;
     errno = 0;
-    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0) << " best "
-          << ScoreHandler::HighScore() << std::endl;
+    *out_ << "game " << finished_ << " score " << (score ? score->Score() : 0);
+    const DailyBurger* daily = daily_.Get();
+    if (daily && daily->GameDate() && daily->LastFinished()) {
+        const DailyBurger::Finished& f = *daily->LastFinished();
+        const DailyProgress::Standing& s = f.outcome.standing;
+        *out_ << " daily " << f.date.ToString() << (f.outcome.practice ? " practice" : "") << " result "
+              << (s.result ? std::to_string(*s.result) : "none") << " best " << s.best << " streak "
+              << s.streak << std::endl;
+    } else {
+        *out_ << " best " << ScoreHandler::HighScore() << std::endl;
+    }
     if (!*out_) {
         const int error = errno;
         failed_ = true;

@@ -10,9 +10,11 @@
 
 class GameplayController;
 class ScoreHandler;
+class DailyBurger;
 
-/// Counts finished games: after each one it prints "game <n> score <score> best <best>" and, once the
-/// wanted number of games has finished, quits the engine at the end of that frame. It only listens.
+/// Counts finished games: after each one it prints "game <n> score <score> best <best>" (a daily burger:
+/// "game <n> score <score> daily <date> [practice] result <result> best <best> streak <days>") and, once
+/// the wanted number of games has finished, quits the engine at the end of that frame. It only listens.
 ///
 /// A line that cannot be written (the reader has gone, the disk is full, the output is closed) ends the
 /// run the same way, after one error naming the reason: the games would go on unseen.
@@ -43,4 +45,5 @@ private:
     Engine::SubscriptionId sceneSubscription_ = 0;
     Engine::Ref<GameplayController> controller_;
     Engine::Ref<ScoreHandler> score_;
+    Engine::Ref<DailyBurger> daily_;
 };

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "game/flow/DailyDate.h"
+
 struct Options;
 
 /// One option of tall-order, as a row of the options table (`OptionRows()`): everything the command line,
@@ -32,8 +34,17 @@ struct OptionRow {
     struct Path {
         std::filesystem::path Options::*field;
     };
+    /// A text, not empty, read further by the option's user (a replay code, a list of ticks).
+    struct Text {
+        std::string Options::*field;
+    };
+    /// A day "YYYY-MM-DD" that is not in the future (UTC); the value may be left out, for today. In a page,
+    /// `name=value` or a bare `name`.
+    struct Day {
+        std::optional<DailyDate> Options::*field;
+    };
     using Value = std::variant<Switch, Whole<std::optional<long>>, Whole<std::optional<std::uint32_t>>,
-                               Whole<int>, Choice, Path>;
+                               Whole<int>, Choice, Path, Text, Day>;
 
     /// Whether a page's query string may set the option.
     enum class InPage {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "app/ReplayCode.h"
+
 namespace {
 
 using Row = OptionRow;
@@ -20,6 +22,8 @@ const Row Rows[] = {
      Row::Whole<std::optional<long>>{&Options::frames, 1, LongMax}},
     {"--seed", "N", "seed the random generator (a headless run is then reproducible)",
      Row::Whole<std::optional<std::uint32_t>>{&Options::seed, 0, SeedMax}, InPage::Yes},
+    {"--daily", "[DATE]", "play the daily burger of today (UTC) or of an earlier DATE, YYYY-MM-DD",
+     Row::Day{&Options::daily}, InPage::Yes},
     {"--data-dir", "DIR", "keep preference storage in DIR", Row::Path{&Options::dataDirectory}},
     {"--editor", "", "run as the Linux editor platform", Row::Switch{&Options::editor}, InPage::Yes},
     {"--ads", "MODE", "how the test ad network serves: fill (default), nofill, slow or flaky",
@@ -27,6 +31,13 @@ const Row Rows[] = {
     {"--autoplay", "", "let a bot play, game after game", Row::Switch{&Options::autoplay}, InPage::Yes},
     {"--games", "N", "quit after N finished games",
      Row::Whole<std::optional<long>>{&Options::games, 1, LongMax}, InPage::Yes},
+    // A page takes its replay from the address's fragment (#replay=CODE), which never reaches a server.
+    {"--replay", "CODE", "play back the game of a replay code; headless: check that it ends on its score",
+     Row::Text{&Options::replay}},
+    {"--taps", "T1,T2,...", "tap at these ticks of the game clock, counted from the first piece",
+     Row::Text{&Options::taps}, InPage::Yes},
+    {"--record", "FILE", "write each finished game's replay code to FILE, one a line",
+     Row::Path{&Options::recordFile}},
     // A page has no files to write: its trace goes to the browser's console, a line an event.
     {"--trace", "FILE", "write every gameplay event to FILE, one JSON object a line",
      Row::Path{&Options::traceFile}, InPage::Bare, "/dev/stdout"},
@@ -42,6 +53,8 @@ const Row Rows[] = {
      Row::Switch{&Options::antialias}},
     {"--screenshot", "FILE", "write frame N (--frames N) as a PNG, then quit; works without a display",
      Row::Path{&Options::screenshot}},
+    {"--card", "FILE", "write the share card of each finished game to FILE as a PNG; works without a display",
+     Row::Path{&Options::cardFile}},
     {"--verbose", "", "show information lines on the console, not only warnings and errors",
      Row::Switch{&Options::verbose}, InPage::Yes},
     {"--help", "", "show this text", Row::Switch{&Options::help}, InPage::No, "", "-h"},
@@ -107,6 +120,27 @@ public:
         return Needs(list + ", not '" + text_ + "'");
     }
 
+    std::string operator()(const Row::Text& t) const {
+        if (text_.empty()) return Needs("a value");
+        options_.*t.field = text_;
+        return {};
+    }
+
+    std::string operator()(const Row::Day& d) const {
+        const DailyDate today = DailyDate::Today();
+        if (text_.empty()) {
+            options_.*d.field = today;
+            return {};
+        }
+        const std::optional<DailyDate> day = DailyDate::Parse(text_);
+        if (!day) return Needs("a date YYYY-MM-DD, not '" + text_ + "'");
+        if (*day > today)
+            return "option " + std::string(row_.name) + ": " + text_ + " is in the future (today is " +
+                   today.ToString() + " UTC)";
+        options_.*d.field = day;
+        return {};
+    }
+
     std::string operator()(const Row::Path& p) const {
         if (text_.empty()) return Needs(row_.valueName == "DIR" ? "a directory" : "a file");
         options_.*p.field = text_;
@@ -156,6 +190,7 @@ std::vector<Engine::Host::QueryOption> QueryOptions() {
         o.name = row.QueryName();
         o.inPage = row.inPage != InPage::No;
         o.takesValue = row.inPage == InPage::Yes && !std::holds_alternative<Row::Switch>(row.value);
+        o.valueOptional = std::holds_alternative<Row::Day>(row.value);
         if (row.inPage == InPage::Bare) o.bareValue = row.pageValue;
         options.push_back(std::move(o));
     }
@@ -173,15 +208,33 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return result;
         }
         static const std::string none;
-        const bool valued = !std::holds_alternative<Row::Switch>(row->value);
-        if (valued && i + 1 >= args.size()) {
+        // A day may be left out: the next word is its value only when it is not another option.
+        const bool optional = std::holds_alternative<Row::Day>(row->value);
+        const bool valued = !std::holds_alternative<Row::Switch>(row->value) &&
+                            !(optional && (i + 1 >= args.size() || args[i + 1].starts_with("-")));
+        if (valued && !optional && i + 1 >= args.size()) {
             result.error = "option " + a + " needs a value";
             return result;
         }
         result.error = std::visit(ValueReader(*row, valued ? args[++i] : none, o), row->value);
         if (!result.error.empty()) return result;
     }
-    if (!o.screenshot.empty() && !o.frames) {
+    if (!o.taps.empty()) {
+        o.tapTicks = ReplayCode::ParseTaps(o.taps, result.error);
+        if (!result.error.empty()) return result;
+    }
+    const bool scripted = !o.replay.empty() || !o.taps.empty();
+    if (!o.replay.empty() && (!o.taps.empty() || o.seed || o.games || o.daily)) {
+        result.error =
+            "option --replay plays its own game; it cannot be combined with --taps, --seed, --games or "
+            "--daily";
+    } else if (scripted && o.autoplay) {
+        result.error =
+            "options --replay and --taps play the taps they are given; they cannot be combined with "
+            "--autoplay";
+    } else if (o.daily && o.seed) {
+        result.error = "options --daily and --seed cannot be combined: the day chooses the seed";
+    } else if (!o.screenshot.empty() && !o.frames) {
         result.error = "option --screenshot needs --frames N to say which frame";
     } else if (!o.screenshot.empty() && o.headless) {
         result.error = "option --screenshot draws a window; it cannot be combined with --headless";

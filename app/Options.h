@@ -27,6 +27,13 @@ struct Options {
     bool autoplay = false;
     /// Quit after this many finished games.
     std::optional<long> games;
+    /// Play back the game of this replay code.
+    std::string replay;
+    /// Tap at these game ticks after the first piece ("T1,T2,..."), read into `tapTicks`.
+    std::string taps;
+    std::vector<std::uint32_t> tapTicks;
+    /// Write each finished game's replay code to this file, one a line.
+    std::filesystem::path recordFile;
     /// Write one JSON line per gameplay event to this file.
     std::filesystem::path traceFile;
     /// Window size in screen points.
@@ -40,6 +47,10 @@ struct Options {
     bool antialias = false;
     /// Write a PNG of frame `frames` here, then quit.
     std::filesystem::path screenshot;
+    /// Play the daily burger of this day (UTC) instead of the free game.
+    std::optional<DailyDate> daily;
+    /// Write the share card of each finished game here (a PNG).
+    std::filesystem::path cardFile;
     /// Show information lines on the console too, not only warnings and errors.
     bool verbose = false;
     bool help = false;

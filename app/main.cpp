@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -21,13 +22,19 @@
 #include "app/AppIcon.h"
 #include "app/AttributionKeyValue.generated.h"
 #include "app/AutoplayBot.h"
+#include "app/CardWriter.h"
 #include "app/GameReporter.h"
 #include "app/GameTrace.h"
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/ReplayCode.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptedTapBackend.h"
 #include "app/TraceWriter.h"
 #include "framework/services/AttributionKey.h"
 #include "game/GameBuildList.h"
+#include "game/flow/DailyBurger.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
@@ -107,6 +114,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A replay comes from the command line, or in a page from the address's fragment. A code that cannot
+    // be read is one line and the ordinary start screen (headless, where nothing else would show, it ends
+    // the run).
+    if (options.replay.empty()) options.replay = Engine::Host::ReplayFromAddress();
+    std::optional<Replay> replay;
+    if (!options.replay.empty()) {
+        ReplayCode::Decoded decoded = ReplayCode::Decode(options.replay);
+        if (!decoded.replay) {
+            // A page says so beside the game, which goes on to its start screen.
+            if (Engine::Host::RunsInPage())
+                Engine::Host::NotifyPage("replayRefused", decoded.error);
+            else
+                Engine::Host::ReportError("cannot play the replay: " + decoded.error);
+            if (options.headless) return 2;
+        } else {
+            replay = std::move(decoded.replay);
+            Engine::Log::Info("replaying a game of " + std::to_string(replay->taps.size()) +
+                              " taps and score " + std::to_string(replay->score));
+        }
+    }
+    if (!options.taps.empty()) {
+        replay = Replay{};
+        replay->taps = options.tapTicks;
+    }
+    // A replayed game must not touch the player's own best score and tutorial: without a folder of its
+    // own it keeps its preferences in memory only.
+    const bool replayOnly = replay && !options.replay.empty() && options.dataDirectory.empty();
     if (!options.dataDirectory.empty()) {
         if (const std::string problem = DataDirectoryProblem(options.dataDirectory); !problem.empty()) {
             Engine::Host::ReportError("option --data-dir: cannot keep preferences in " +
@@ -114,6 +148,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The first game waits on the start screen as ever; a tap there starts the chosen day's burger.
+    DailyBurger::Choose(options.daily);
+    // A daily run is as reproducible as a seeded one: the bot and the scripted network follow the day.
+    std::optional<std::uint32_t> runSeed = options.seed;
+    if (options.daily) runSeed = options.daily->Seed();
 
     GameScene::Settings scene;
     scene.motion = options.reduceMotion ? MotionPreference::Reduced : MotionPreference::Full;
@@ -140,7 +180,8 @@ int main(int argc, char** argv) {
         sdl.multisampleInSoftware = options.antialias;
         // Frame N of a screenshot run, and every frame of a seeded one, is the same moment of play on any
         // machine and in any browser.
-        if (screenshot || options.seed) sdl.fixedFrameTime = 1.0f / 60.0f;
+        if (screenshot || options.seed || (options.daily && options.autoplay))
+            sdl.fixedFrameTime = 1.0f / 60.0f;
         sdl.icon = AppIcon::Paint(64);
         // Without a window, a run that asked for nothing in particular would show nothing at all: the bot
         // plays a few games headless instead, and the line says how to see the game.
@@ -180,7 +221,7 @@ int main(int argc, char** argv) {
     }
     // Without a window only the bot can press anything: games nobody plays never end (the first one
     // waits for its tap), so with no frame limit either the run would never stop.
-    if (!backend && options.games && !options.autoplay && !options.frames) {
+    if (!backend && options.games && !options.autoplay && !replay && !options.frames) {
         Engine::Host::ReportError("option --games needs --autoplay when there is no window to play in");
         return 2;
     }
@@ -204,8 +245,8 @@ int main(int argc, char** argv) {
 
     // The bot's games are not the player's: without a folder of their own, they keep no preferences, and
     // start from none, so that they neither read nor overwrite the player's best and tutorial.
-    settings.savePreferences =
-        !(options.autoplay && options.dataDirectory.empty() && Engine::Host::BotGamesKeepNoPreferences());
+    settings.savePreferences = !replayOnly && !(options.autoplay && options.dataDirectory.empty() &&
+                                                Engine::Host::BotGamesKeepNoPreferences());
     AdNetwork::AdService::Instance().UseProfile(options.ads);
     auto runtime = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
 
@@ -218,14 +259,48 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    std::unique_ptr<std::ofstream> record;
+    if (!options.recordFile.empty()) {
+        record = std::make_unique<std::ofstream>(options.recordFile, std::ios::trunc);
+        if (!*record) {
+            Engine::Host::ReportError("cannot write the replay file " + options.recordFile.string());
+            return 1;
+        }
+    }
     // The observers listen before the first scene loads, so they see it.
     if (trace) runtime->GetModule<GameTrace>().Attach(std::move(trace));
     if (options.autoplay || options.games)
         runtime->GetModule<GameReporter>().Attach(std::cout, options.games);
+    // Every game is recorded, whoever plays it: its code goes to the file asked for and to the page's
+    // Share.
+    ReplayRecorder::Settings recording;
+    recording.onCode = [file = record.get()](const std::string& code) {
+        if (file) *file << code << std::endl;
+        Engine::Host::NotifyPage("gameCode", code);
+    };
+    runtime->GetModule<ReplayRecorder>().Attach(std::move(recording));
+    const bool checkReplay = replay && !options.replay.empty() && !window;
+    if (replay) {
+        ReplayPlayer::Settings playing;
+        playing.replay = *replay;
+        playing.restoreState = !options.replay.empty();
+        playing.quitAtEnd = checkReplay;
+        playing.onEnded = [](std::int32_t score) {
+            Engine::Host::NotifyPage("replayEnded", std::to_string(score));
+        };
+        ReplayPlayer& player = runtime->GetModule<ReplayPlayer>();
+        player.Attach(std::move(playing));
+        Engine::Host::SetSkipAction([] {
+            if (!Engine::Runtime::Exists()) return;
+            if (ReplayPlayer* p = Engine::Runtime::Current().FindModule<ReplayPlayer>()) p->SkipToEnd();
+        });
+    }
+    runtime->GetModule<CardWriter>().Attach(options.cardFile);
     if (options.autoplay) {
         AutoplayBot::Settings bot;
-        bot.seed = options.seed ? *options.seed : std::random_device{}();
-        if (options.seed) {
+        bot.seed = runSeed ? *runSeed : std::random_device{}();
+        if (runSeed) {
             // A seeded run must not hang on when the network's thread answers: the bot serves the
             // network's outcomes itself, frame by frame, with the chosen profile's fill rate.
             AdNetwork::ServeSettings serving = AdNetwork::AdService::Instance().Settings();
@@ -243,9 +318,13 @@ int main(int argc, char** argv) {
     // Headless without a frame limit would spin forever with nobody to close it, unless a number of
     // games ends the run.
     std::optional<long> limit = options.frames;
+    // Scripted taps end their game for certain, the pieces falling once the taps run out.
+    if (!limit && !window && replay)
+        limit = static_cast<long>(runtime->GetModule<ReplayPlayer>().TickBound());
     if (!limit && !window && !options.games) limit = 600;
     const bool screenshot = window && !options.screenshot.empty();
-    const bool autoplay = options.autoplay;
+    // Nobody at the controls (the bot, a replay being watched): the game goes on when the focus moves.
+    const bool autoplay = options.autoplay || replay.has_value();
     // The pause overlay belongs to the window; a bot playing on its own goes on when the focus moves.
     auto started = [window, autoplay] {
         if (!window) return;
@@ -253,7 +332,9 @@ int main(int argc, char** argv) {
         pause.pauseOnFocusLoss = !autoplay;
         PauseMenu::Create(pause);
     };
-    auto finished = [window, screenshot](Engine::Runtime& runtime) {
+    const std::optional<std::uint32_t> recorded =
+        checkReplay ? std::optional<std::uint32_t>(replay->score) : std::nullopt;
+    auto finished = [window, screenshot, recorded](Engine::Runtime& runtime) {
         const bool traced = runtime.GetModule<GameTrace>().Finish();
         if (const int signal = Engine::QuitSignals::Received()) {
             // The quit notice has gone out and the preferences are saved; the status still tells a caller
@@ -261,10 +342,24 @@ int main(int argc, char** argv) {
             Engine::Log::Info(std::string("stopped by ") + Engine::QuitSignals::Name(signal));
             return 128 + signal;
         }
-        if (!traced) return 1;
+        if (!traced || !runtime.GetModule<CardWriter>().CardsWritten()) return 1;
         if (const GameReporter* reporter = runtime.FindModule<GameReporter>(); reporter && reporter->Failed())
             return 1;
         if (screenshot && !window->ScreenshotWritten()) return 1;
+        if (recorded) {
+            // The check of a replay: its score on stdout when it holds, one line and status 3 when not.
+            const ReplayPlayer& player = runtime.GetModule<ReplayPlayer>();
+            if (!player.Finished()) {
+                Engine::Host::ReportError("the replay's game did not end");
+                return 3;
+            }
+            if (player.FinalScore() != static_cast<std::int32_t>(*recorded)) {
+                Engine::Host::ReportError("the replay ended on score " + std::to_string(player.FinalScore()) +
+                                          ", but its code recorded " + std::to_string(*recorded));
+                return 3;
+            }
+            std::cout << "score " << player.FinalScore() << std::endl;
+        }
         return 0;
     };
     return Engine::Host::Run(std::move(runtime), limit, std::move(started), std::move(finished));

@@ -5,7 +5,9 @@
 //   node bench/WebBench.mjs SITE REFERENCE_SITE [BASELINE_SITE]
 //                                                   (scripts/web bench builds the first two and runs this)
 //
-// Prints: the gzip transfer size of each site; the time from navigation to the first drawn frame
+// Prints: how the site arrives (bench/WebDelivery.mjs: its size, the bytes a first visit receives,
+// the first drawn frame over a slow connection, Lighthouse's score and time to interactive, three runs
+// each, as served by scripts/web serve); the gzip transfer size of each site; the time from navigation to the first drawn frame
 // (median of 5 loads, each with empty storage and cache); the frame time of the game with a tall stack
 // (seeded autoplay, once the score reaches 17, in the third game, which goes on to 25) and of the reference page: the main thread's work per
 // frame, and the interval between animation frames with the display's frame limit off, each the median
@@ -26,6 +28,8 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { startServer } from "../tests/web/server.mjs";
+import { startSiteServer } from "../web/SiteServer.mjs";
+import { measureDelivery, printSizes } from "./WebDelivery.mjs";
 import { launchBrowser, viewport } from "./WebBrowser.mjs";
 
 const [site, reference, baseline] = process.argv.slice(2);
@@ -40,7 +44,7 @@ function gzipSize(folder) {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
       if (entry.isDirectory()) walk(file);
-      else {
+      else if (!/\.(gz|br)$/.test(entry.name)) {  // a host's precompressed copies are not sent besides
         const body = fs.readFileSync(file);
         raw += body.length;
         total += zlib.gzipSync(body, { level: 9 }).length;
@@ -169,6 +173,33 @@ async function tallStackFramesAt(browser, base, size) {
   if (ended) console.log("warning: the game ended while its frames were measured");
   await context.close();
   return frames;
+}
+
+// TALL_ORDER_WEB_BENCH=delivery measures only how the site arrives, =frames only its frames.
+const only = process.env.TALL_ORDER_WEB_BENCH || "all";
+if (only === "delivery" || only === "all") {
+  const served = await startSiteServer(site);
+  const plain = await launchBrowser(undefined);
+  try {
+    printSizes(site);
+    if (baseline) printSizes(baseline, "baseline");
+    await measureDelivery(plain, `http://127.0.0.1:${served.address().port}`);
+  } finally {
+    await plain.close();
+    served.close();
+  }
+  if (baseline) {
+    // The baseline as a plain host serves it (it may have no precompressed copies to send).
+    const before = await startServer(baseline);
+    const plainBrowser = await launchBrowser(undefined);
+    try {
+      await measureDelivery(plainBrowser, `http://127.0.0.1:${before.address().port}`, "baseline, plain host");
+    } finally {
+      await plainBrowser.close();
+      before.close();
+    }
+  }
+  if (only === "delivery") process.exit(0);
 }
 
 const game = await startServer(site);

@@ -32,9 +32,11 @@ function(keld_umbrella target export_name)
     target_link_libraries(${target} INTERFACE "$<BUILD_INTERFACE:${m}>"
                           "$<INSTALL_INTERFACE:$<LINK_LIBRARY:WHOLE_ARCHIVE,Keld::${m}>>")
   endforeach()
-  set(options "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
-  list(TRANSFORM options REPLACE "^(.+)$" "$<BUILD_INTERFACE:\\1>")
-  target_link_options(${target} INTERFACE ${options})
+  # One group of options: CMake drops repeated link options one by one, so the second umbrella's
+  # --whole-archive (Keld::Sdl brings Keld::Keld) would go and leave its archives linked the ordinary way.
+  list(JOIN archives " " joined)
+  target_link_options(${target} INTERFACE
+                      "$<BUILD_INTERFACE:SHELL:-Wl,--whole-archive ${joined} -Wl,--no-whole-archive>")
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
   add_library(Keld::${export_name} ALIAS ${target})
 endfunction()

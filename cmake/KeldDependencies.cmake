@@ -3,8 +3,8 @@
 # in the build and `find_dependency` in the package; the rest only uses what it found.
 #
 # The engine's libraries link these targets: Threads::Threads, nlohmann_json::nlohmann_json,
-# Keld::Bullet (physics), PkgConfig::SDL2, PkgConfig::GLES, PkgConfig::FONTCONFIG and ZLIB::ZLIB (the
-# window backend). SDL opens EGL and the Mesa drivers itself at run time.
+# Keld::Bullet (physics), PkgConfig::SDL2, PkgConfig::GLES, PkgConfig::EGL, PkgConfig::FONTCONFIG and
+# ZLIB::ZLIB (the window backend). SDL opens the Mesa drivers itself at run time.
 
 keld_dependency(Threads)
 keld_dependency(nlohmann_json 3.11)
@@ -19,7 +19,7 @@ if(NOT TARGET Keld::Bullet)
   set_target_properties(Keld::Bullet PROPERTIES INTERFACE_LINK_LIBRARIES "${BULLET_LIBRARIES}")
 endif()
 
-foreach(module IN ITEMS "SDL2 sdl2" "GLES glesv2" "FONTCONFIG fontconfig")
+foreach(module IN ITEMS "SDL2 sdl2" "GLES glesv2" "EGL egl" "FONTCONFIG fontconfig")
   string(REPLACE " " ";" module "${module}")
   list(GET module 0 prefix)
   list(GET module 1 name)

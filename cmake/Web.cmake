@@ -2,7 +2,7 @@
 # headers; the system's include folder must never be on its path, so the header-only libraries come
 # through a folder of links that holds just them.
 
-set(TALL_ORDER_WEB_SDL2 ${TALL_ORDER_WEB_CACHE}/sdl2)
+set(TALL_ORDER_WEB_SDL2 ${TALL_ORDER_WEB_CACHE}/sdl2-lean)
 set(TALL_ORDER_WEB_BULLET ${TALL_ORDER_WEB_CACHE}/bullet)
 foreach(f ${TALL_ORDER_WEB_SDL2}/lib/libSDL2.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a)
   if(NOT EXISTS ${f})
@@ -10,7 +10,7 @@ foreach(f ${TALL_ORDER_WEB_SDL2}/lib/libSDL2.a ${TALL_ORDER_WEB_BULLET}/lib/libB
   endif()
 endforeach()
 
-set(TALL_ORDER_WEB_HEADERS ${CMAKE_BINARY_DIR}/header-links)
+set(TALL_ORDER_WEB_HEADERS ${PROJECT_BINARY_DIR}/header-links)
 file(MAKE_DIRECTORY ${TALL_ORDER_WEB_HEADERS})
 foreach(lib nlohmann stb)
   if(NOT EXISTS /usr/include/${lib})
@@ -34,15 +34,15 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # A page has no font configuration: a stand-in that matches nothing (the font is packed where the
 # window backend looks next).
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
-set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform/web/include)
+set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/platform/web/include)
 
 set(BULLET_INCLUDE_DIRS ${TALL_ORDER_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletCollision.a
     ${TALL_ORDER_WEB_BULLET}/lib/libLinearMath.a)
 
 # The engine's error boundaries catch exceptions, which emscripten leaves off unless asked.
-add_compile_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
 # Its C++ library has only the pre-standard coroutine header (see platform/engine/Coroutine.h), whose
 # use the compiler flags as deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)

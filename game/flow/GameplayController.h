@@ -62,6 +62,9 @@ public:
     float CurrentGameplayTime() const { return currentGameplayTime_; }
     /// Set when the first game of the process starts; never cleared, survives scene reloads.
     static bool HasPlayedSinceBoot() { return hasPlayedSinceBoot_; }
+    /// As if a game had been played since launch, so the next one starts by itself: a replay of a game
+    /// that started so.
+    static void MarkPlayedSinceBoot() { hasPlayedSinceBoot_ = true; }
     /// Test-only: not played yet, as at launch (see Engine::ProcessStateReset).
     static void ResetForTests() { hasPlayedSinceBoot_ = false; }
 

@@ -1,5 +1,6 @@
 #include "game/flow/ScoreHandler.h"
 
+#include "game/flow/DailyBurger.h"
 #include "game/stack/IngredientPhysical.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/StartupInitializer.h"
@@ -45,7 +46,8 @@ void ScoreHandler::OnIngredientLandedOnStack(IngredientPhysical&) {
 
 void ScoreHandler::IncrementScore() {
     ++score_;
-    if (score_ > HighScore()) {
+    // The best score is the free game's: a daily burger keeps its own records (DailyProgress).
+    if (!DailyBurger::Chosen() && score_ > HighScore()) {
         Engine::PlayerPrefs::SetInt(HighScoreSaveDataKey, score_);
         raisedBest_ = true;
         OnHighscoreDetected();

@@ -11,7 +11,8 @@ class IngredientPhysical;
 /// Counts one point for every spawned ingredient that lands while a game is played and keeps the best
 /// score in preference storage (never in memory: every read goes to storage), handing both to the scene
 /// as text for its text fields and as numbers for whatever reacts to them (sounds, the end-game panel).
-/// A game that raised the best has storage write it out when it ends.
+/// A game that raised the best has storage write it out when it ends. The best score is the free game's:
+/// points of a daily burger never raise it.
 class ScoreHandler final : public GameplayBehaviour {
 public:
     using NoArgsEvent = Engine::InspectorEvent<>;

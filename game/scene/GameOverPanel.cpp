@@ -1,5 +1,6 @@
 #include "game/scene/GameOverPanel.h"
 
+#include "game/flow/DailyBurger.h"
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Time.h"
 
@@ -38,5 +39,8 @@ void GameOverPanel::Update() {
 
 void GameOverPanel::Show(bool show) {
     if (Engine::GameObject* panel = settings_.panel.Get()) panel->SetActive(show);
-    if (Engine::GameObject* banner = settings_.newBestBanner.Get()) banner->SetActive(show && BeatBest());
+    // The best is the free game's: a daily burger's records are on its own lines (DailyPanel).
+    const bool daily = DailyBurger::Chosen().has_value();
+    if (Engine::GameObject* banner = settings_.newBestBanner.Get())
+        banner->SetActive(show && !daily && BeatBest());
 }

@@ -33,12 +33,15 @@
 #include "framework/services/TenjinInitialize.h"
 #include "framework/ui/BesideOnWideScreens.h"
 #include "game/ads/AdvertDisplay.h"
+#include "game/flow/DailyBurger.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/RestartGameHandler.h"
 #include "game/flow/ScoreDisplay.h"
 #include "game/flow/ScoreHandler.h"
 #include "game/flow/StartGameHandler.h"
 #include "game/flow/TutorialGameplay.h"
+#include "game/scene/DailyPanel.h"
+#include "game/scene/FinishedBurger.h"
 #include "game/scene/GameOverPanel.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/HiddenInCopies.h"
@@ -293,7 +296,8 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
 
     // The start screen: the title, and what starts the game under it (shown only while it waits).
     GameObject& title = UiObject("Title", canvas, Box({0.5f, 1.0f}, {0, -190}, {520, 110}));
-    Label(title, "Tall Order", 84, Color::FromBytes(150, 36, 24));
+    const std::string gameName = Title;
+    Label(title, gameName, 84, Color::FromBytes(150, 36, 24));
     GameObject& tapToStart = UiObject("TapToStart", canvas, Box({0.5f, 0.0f}, {0, 175}, {400, 120}));
     Decor(tapToStart, panelInk, 30);
     // Only where the player has a keyboard to hand: not on a touch device, a phone's page included.
@@ -307,6 +311,38 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
         Label(UiObject("SpaceToStartText", tapToStart, Box({0.5f, 0.0f}, {0, 30}, {400, 36})),
               "or press Space", 26, Color::FromBytes(255, 214, 120));
     }
+    // The daily burger, offered above the free game's prompt while the start screen waits; and its lines on
+    // the end-of-game panel, above it, with "Share" below it.
+    const DailyDate offeredDay = DailyBurger::Chosen().value_or(DailyDate::Today());
+    GameObject& dailyOffer = UiObject("DailyOffer", canvas, Box({0.5f, 1.0f}, {0, -282}, {360, 64}));
+    dailyOffer.AddComponent<Engine::Image>(Color::FromBytes(200, 56, 40)).SetCornerRadius(PillRadius);
+    Engine::Button& dailyOfferButton = dailyOffer.AddComponent<Engine::Button>();
+    ReadableOnSmallScreens(dailyOffer, true);
+    Label(UiObject("DailyOfferText", dailyOffer, Box({0.5f, 0.5f}, {-62, 0}, {210, 56})), "Daily burger", 32);
+    Label(UiObject("DailyOfferDate", dailyOffer, Box({0.5f, 0.5f}, {104, 0}, {140, 56})),
+          offeredDay.ToString(), 24, Color::FromBytes(255, 214, 120));
+    GameObject& dailyLines = UiObject("DailyLines", gameOverPanel, Box({0.5f, 1.0f}, {0, 75}, {440, 100}));
+    Decor(dailyLines, panelInk, 24);
+    Engine::Text& dailyDayText =
+        Label(UiObject("DailyDayText", dailyLines, Box({0.5f, 1.0f}, {0, -28}, {440, 40})), "", 28,
+              Color::FromBytes(255, 214, 120));
+    Engine::Text& dailyStandingText =
+        Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
+    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-128, -410}, {200, 64}));
+    shareButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
+    Engine::Button& share = shareButton.AddComponent<Engine::Button>();
+    ReadableOnSmallScreens(shareButton, true);
+    Engine::Text& shareLabel =
+        Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
+              DailyPanel::ShareLabel, 30);
+    GameObject& savePictureButton =
+        UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {128, -135}, {200, 64}));
+    savePictureButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
+    Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
+    ReadableOnSmallScreens(savePictureButton, true);
+    Engine::Text& savePictureLabel =
+        Label(UiObject("SavePictureText", savePictureButton, Engine::RectTransform::Layout::Stretch()),
+              FinishedBurger::SavePictureLabel, 30);
     // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
@@ -349,7 +385,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     Engine::Transform& g = gameplay.GetTransform();
 
     GameObject::Create("StartGame", g).AddComponent<StartGameHandler>().tapToStartObjects = {
-        Ref<GameObject>(title), Ref<GameObject>(tapToStart)};
+        Ref<GameObject>(title), Ref<GameObject>(tapToStart), Ref<GameObject>(dailyOffer)};
     RestartGameHandler& restartHandler =
         GameObject::Create("RestartGame", g).AddComponent<RestartGameHandler>();
     restartHandler.requestRestartObject = Ref<GameObject>(restartButton);
@@ -359,6 +395,7 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     GameObject& scoreObject = GameObject::Create("Score", g);
     ScoreHandler& score = scoreObject.AddComponent<ScoreHandler>();
     scoreObject.AddComponent<ScoreDisplay>(Ref<Engine::Animation>(scoreAnimation));
+    DailyBurger& daily = GameObject::Create("DailyBurger", g).AddComponent<DailyBurger>();
 
     TransformMover& mover = GameObject::Create("Mover", g)
                                 .AddComponent<TransformMover>(TransformMover::Settings{
@@ -463,4 +500,25 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     controller.gameplayEndEvent.AddListener(panel, &GameOverPanel::OnGameEnded);
     score.scoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnScore);
     score.highscoreValueUpdatedEvent.AddListener(panel, &GameOverPanel::OnBestScore);
+
+    // The daily burger: its start from the offer, its score, and its lines on the panel.
+    dailyOfferButton.OnClick.AddListener(daily, &DailyBurger::StartDaily);
+    score.scoreValueUpdatedEvent.AddListener(daily, &DailyBurger::OnScore);
+    // The finished burger, for the share text and the share card; the plate's top is at height 0.
+    FinishedBurger& burger = GameObject::Create("FinishedBurger").AddComponent<FinishedBurger>(0.0f);
+    controller.gameplayPreStartEvent.AddListener(burger, &FinishedBurger::OnGamePrepared);
+    spawner.ingredientPhysicalSpawnEvent.AddListener(burger, &FinishedBurger::OnIngredientSpawned);
+    score.scoreValueUpdatedEvent.AddListener(burger, &FinishedBurger::OnScore);
+    controller.gameplayEndEvent.AddListener(burger, &FinishedBurger::OnGameEnded);
+    savePicture.OnClick.AddListener(burger, &FinishedBurger::OnSavePicture);
+    burger.savePictureLabelEvent.AddListener(savePictureLabel, &Engine::Text::SetText);
+    DailyPanel& dailyPanel =
+        GameObject::Create("DailyPanel")
+            .AddComponent<DailyPanel>(DailyPanel::Settings{
+                Ref<GameObject>(dailyLines), Ref<Engine::Text>(dailyDayText),
+                Ref<Engine::Text>(dailyStandingText), Ref<Engine::Text>(shareLabel),
+                Ref<Engine::Text>(panelBestText), Ref<FinishedBurger>(burger), gameName});
+    controller.gameplayPreStartEvent.AddListener(dailyPanel, &DailyPanel::OnGamePrepared);
+    daily.dailyGameFinishedEvent.AddListener(dailyPanel, &DailyPanel::OnDailyGameFinished);
+    share.OnClick.AddListener(dailyPanel, &DailyPanel::OnShare);
 }

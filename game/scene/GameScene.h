@@ -14,6 +14,8 @@ public:
 
     /// The scene's name in the build list.
     static constexpr const char* Name = "Game";
+    /// The game's name as the player reads it: the start screen's title, the share text and card.
+    static constexpr const char* Title = "Tall Order";
 
     /// What the program's options choose for the scene; each load of the scene is built with them.
     struct Settings {

@@ -30,9 +30,12 @@ TamperResistantClock& TamperResistantClock::Instance() {
 }
 
 DateTime TamperResistantClock::Now() const {
+    return DateTime::ToLocal(UniversalNow());
+}
+
+std::chrono::system_clock::time_point TamperResistantClock::UniversalNow() const {
     const auto elapsed = sinceBoot_() - sinceBootAtStart_;
-    return DateTime::ToLocal(universalStart_ +
-                             std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed));
+    return universalStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
 }
 
 }  // namespace Clock

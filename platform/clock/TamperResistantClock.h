@@ -30,6 +30,8 @@ public:
 
     /// The local date-time now: the start plus the time since, in the device's current time zone.
     DateTime Now() const;
+    /// The same moment as a universal instant, for what must not follow the device's time zone.
+    std::chrono::system_clock::time_point UniversalNow() const;
 
 private:
     /// The system's boot-time clock: the one OS call behind the default source.

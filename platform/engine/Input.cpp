@@ -38,5 +38,11 @@ bool Input::PrimaryInputIsTouch() {
 bool Input::GetPauseKeyDown() {
     return State().pauseKeyDown;
 }
+void Input::QueueTap(Vector2 position) {
+    Detail::CurrentState().queuedTaps.push_back(position);
+}
+void Input::SetPointerIgnored(bool ignored) {
+    Detail::CurrentState().pointerIgnored = ignored;
+}
 
 }  // namespace Engine

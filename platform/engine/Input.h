@@ -30,6 +30,12 @@ public:
     static bool PrimaryInputIsTouch();
     /// True only in the frame in which the pause key (Esc, a gamepad's Start) went down.
     static bool GetPauseKeyDown();
+    /// Queues a tap of button 0 at `position` made by code (a replay): it goes down in the next tick
+    /// that has the button free and up in the tick after, whatever the backend reports.
+    static void QueueTap(Vector2 position);
+    /// While true, the backend's presses of button 0 and its tap keys are dropped (a replay plays, and
+    /// the player's own taps must not change its game); the pause key still reaches the game.
+    static void SetPointerIgnored(bool ignored);
 };
 
 }  // namespace Engine

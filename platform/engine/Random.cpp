@@ -24,6 +24,14 @@ void Random::InitState(std::uint32_t seed) {
     Generator().Seed(seed);
 }
 
+std::array<std::uint32_t, 4> Random::GetState() {
+    return Generator().State();
+}
+
+void Random::SetState(const std::array<std::uint32_t, 4>& state) {
+    Generator().SetState(state);
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =

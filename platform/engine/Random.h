@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Engine {
@@ -9,6 +10,10 @@ namespace Engine {
 class Random {
 public:
     static void InitState(std::uint32_t seed);
+    /// The shared generator's whole state, and setting it back (see `RandomGenerator::State`): a replay
+    /// continues the stream a recorded game drew from.
+    static std::array<std::uint32_t, 4> GetState();
+    static void SetState(const std::array<std::uint32_t, 4>& state);
     /// An integer in [minInclusive, maxExclusive); `minInclusive` when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     /// A float in [minInclusive, maxInclusive].

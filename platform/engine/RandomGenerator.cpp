@@ -1,5 +1,7 @@
 #include "platform/engine/RandomGenerator.h"
 
+#include <stdexcept>
+
 namespace Engine {
 
 void RandomGenerator::Seed(std::uint32_t seed) {
@@ -8,6 +10,15 @@ void RandomGenerator::Seed(std::uint32_t seed) {
     y_ = x_ * 1812433253u + 1u;
     z_ = y_ * 1812433253u + 1u;
     w_ = z_ * 1812433253u + 1u;
+}
+
+void RandomGenerator::SetState(const std::array<std::uint32_t, 4>& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0)
+        throw std::invalid_argument("a random state of all zeros gives only zeros");
+    x_ = state[0];
+    y_ = state[1];
+    z_ = state[2];
+    w_ = state[3];
 }
 
 std::uint32_t RandomGenerator::Next() {

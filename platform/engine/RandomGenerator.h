@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Engine {
@@ -15,6 +16,11 @@ public:
 
     /// Restarts the stream; the same seed gives the same numbers.
     void Seed(std::uint32_t seed);
+    /// The generator's whole state; `SetState` with it continues the same stream.
+    std::array<std::uint32_t, 4> State() const { return {x_, y_, z_, w_}; }
+    /// Continues the stream of another generator from its `State`; all zero words (which would give only
+    /// zeros) are refused with std::invalid_argument.
+    void SetState(const std::array<std::uint32_t, 4>& state);
     /// The next 32 random bits.
     std::uint32_t Next();
     /// A double in [0, 1), in steps of 2^-32.

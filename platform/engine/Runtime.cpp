@@ -32,8 +32,6 @@ constexpr double PrefsAutoSaveDelay = 2.0;
 // The last save of a run waits this long for another instance to let go of the file; saves during play
 // never wait, they are tried again later.
 constexpr std::chrono::milliseconds FinalSaveLockPatience(2000);
-// At most this many physics steps per frame, so a slow frame cannot snowball.
-constexpr int MaxFixedStepsPerFrame = 20;
 
 // Empty when there is none: no XDG_DATA_HOME, no HOME, and the working folder is gone.
 std::filesystem::path DefaultDataDirectory() {
@@ -54,6 +52,15 @@ void CollectBehaviours(GameObject& o, std::vector<Behaviour*>& out) {
             out.push_back(static_cast<Behaviour*>(&c));
     }
     for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectBehaviours(o.ChildAt(i), out);
+}
+
+// The pause notice to every behaviour; going to the background saves preferences.
+void NotifyPause(RuntimeState& s, bool paused) {
+    Log::Info(paused ? "application paused" : "application resumed");
+    // A copy: a listener that quits rebuilds the update list under this walk.
+    const std::vector<Behaviour*> list = s.UpdateList();
+    for (Behaviour* b : list) Lifecycle::RunPause(*b, paused);
+    if (paused && s.prefs->IsDirty()) s.prefs->Write();
 }
 
 }  // namespace
@@ -213,51 +220,103 @@ void Runtime::Start() {
 void Runtime::RunFrame() {
     RuntimeState& s = *state_;
     if (!s.started) Start();
-    ++s.frameCount;
 
-    // 1. Input and window events.
+    // 1. Input and window events. Edges add up until a tick reads them: a press on a frame that runs no
+    // tick (a display faster than the tick rate) acts in the next tick, never gets lost.
     BackendEvents events;
-    s.backend->PollInput(s.input, events);
+    InputState frame = s.polled;
+    s.backend->PollInput(frame, events);
+    for (int b = 0; b < InputState::ButtonCount; ++b) {
+        frame.down[b] = frame.down[b] || s.polled.down[b];
+        frame.up[b] = frame.up[b] || s.polled.up[b];
+    }
+    frame.tapKeyDown = frame.tapKeyDown || s.polled.tapKeyDown;
+    frame.pauseKeyDown = frame.pauseKeyDown || s.polled.pauseKeyDown;
+    s.polled = frame;
     if (events.quitRequested) s.quitRequested = true;
 
-    // 2. Time.
-    const float real = s.backend->NextFrameDelta();
-    s.unscaledDeltaTime = real;
-    s.unscaledTime += real;
-    s.deltaTime = s.pauseHeld ? 0.0f : std::min(real, s.settings.maximumDeltaTime) * s.timeScale;
-    s.time += s.deltaTime;
-
-    // The pause notice: every report of the window going to the background or returning, and every
-    // change of the game's own pause; while one of the two holds, a change of the other is no news.
-    const auto notify = [&s](bool paused) {
-        Log::Info(paused ? "application paused" : "application resumed");
-        // A copy: a listener that quits rebuilds the update list under this walk.
-        const std::vector<Behaviour*> list = s.UpdateList();
-        for (Behaviour* b : list) Lifecycle::RunPause(*b, paused);
-        if (paused && s.prefs->IsDirty()) s.prefs->Write();
-    };
-    if (s.pauseHeld != s.pauseHeldNoticed) {
-        s.pauseHeldNoticed = s.pauseHeld;
-        if (!s.backgrounded) notify(s.pauseHeld);
-    }
+    // The window's pause notice: every report of going to the background or returning; while the game's
+    // own pause holds, it is no news to behaviours. It comes at once, tick or not: a page being hidden
+    // gets no more frames in which to save.
     if (events.pauseChanged) {
         s.backgrounded = events.paused;
         if (!s.pauseHeld) {
-            notify(events.paused);
+            NotifyPause(s, events.paused);
         } else if (events.paused && s.prefs->IsDirty()) {
             // No news to behaviours, but the background may be the program's end all the same.
             s.prefs->Write();
         }
     }
 
+    // Whole ticks of the real time that has passed; a longer wait than one frame may catch up on is
+    // dropped, so a stall neither snowballs nor plays the game fast.
+    const double tick = s.settings.tickLength;
+    const int maxTicks =
+        std::max(1, static_cast<int>(s.settings.maximumDeltaTime / s.settings.tickLength + 0.5f));
+    s.tickBudget += s.backend->NextFrameDelta();
+    int ticks = 0;
+    while (s.tickBudget >= tick && ticks < maxTicks) {
+        s.tickBudget -= tick;
+        ++ticks;
+    }
+    if (ticks == maxTicks) s.tickBudget = std::min(s.tickBudget, tick);
+    for (int i = 0; i < ticks && !s.quitDelivered; ++i) RunTick();
+
+    // 6. Drawing: the latest tick.
+    Lifecycle::Guard([&] { s.backend->Present(*this); });
+}
+
+void Runtime::AdvanceTicks(int count) {
+    RuntimeState& s = *state_;
+    if (!s.started) Start();
+    for (int i = 0; i < count && !s.quitRequested; ++i) RunTick();
+}
+
+void Runtime::RunTick() {
+    RuntimeState& s = *state_;
+    ++s.frameCount;
+
+    // The tick's input: what the backend reported, then any queued tap (down now, up in the next tick).
+    s.input = s.polled;
+    s.polled.ClearEdges();
+    if (s.pointerIgnored) {
+        s.input.down[0] = s.input.up[0] = s.input.held[0] = false;
+        s.input.tapKeyDown = false;
+    }
+    if (s.queuedTapHeld) {
+        s.input.up[0] = true;
+        s.input.pointer = s.queuedTapAt;
+        s.queuedTapHeld = false;
+    } else if (!s.queuedTaps.empty() && !s.input.held[0]) {
+        s.queuedTapAt = s.queuedTaps.front();
+        s.queuedTaps.pop_front();
+        s.input.down[0] = s.input.held[0] = true;
+        s.input.pointer = s.queuedTapAt;
+        s.queuedTapHeld = true;
+    }
+
+    // 2. Time.
+    const float real = s.settings.tickLength;
+    s.unscaledDeltaTime = real;
+    s.unscaledTime += real;
+    s.deltaTime = s.pauseHeld ? 0.0f : std::min(real, s.settings.maximumDeltaTime) * s.timeScale;
+    s.time += s.deltaTime;
+    if (s.deltaTime > 0.0f) ++s.gameTicks;
+
+    // The game's own pause notice: every change of it, unless the window's background already holds.
+    if (s.pauseHeld != s.pauseHeldNoticed) {
+        s.pauseHeldNoticed = s.pauseHeld;
+        if (!s.backgrounded) NotifyPause(s, s.pauseHeld);
+    }
+
     // 3. A pending scene load.
     Detail::CompletePendingLoads(s);
 
     // 4. Physics.
-    const float fixed = 0.02f;
+    const float fixed = Detail::FixedStep;
     s.fixedAccumulator += s.deltaTime;
     int steps = 0;
-    while (s.fixedAccumulator >= fixed && steps < MaxFixedStepsPerFrame) {
+    while (s.fixedAccumulator >= fixed && steps < Detail::MaxFixedStepsPerTick) {
         for (std::size_t i = 0; i < s.modules.size(); ++i) {
             RuntimeModule& m = *s.modules[i].second;
             Lifecycle::Guard([&] { m.FixedStep(fixed); });
@@ -265,7 +324,7 @@ void Runtime::RunFrame() {
         s.fixedAccumulator -= fixed;
         ++steps;
     }
-    if (steps == MaxFixedStepsPerFrame) s.fixedAccumulator = 0.0;
+    if (steps == Detail::MaxFixedStepsPerTick) s.fixedAccumulator = 0.0;
 
     // 5. Modules, Start, Update, routines, modules again, LateUpdate. Each pass walks a snapshot (a reused
     // buffer): behaviours added during the walk wait for the next frame, those disabled during it are
@@ -310,10 +369,7 @@ void Runtime::RunFrame() {
         Lifecycle::Guard([&] { m.AfterLateUpdate(); });
     }
 
-    // 6. Drawing.
-    Lifecycle::Guard([&] { s.backend->Present(*this); });
-
-    // 7. End of frame.
+    // 7. End of the tick.
     Detail::ProcessDestructions(s);
     if (s.prefs->IsDirty()) {
         if (s.prefsChangedAt < 0) s.prefsChangedAt = s.unscaledTime;

@@ -34,17 +34,27 @@ struct RuntimeSettings {
     bool editor = false;
     /// Seed of the shared random generator; none: seeded from the clock.
     std::optional<std::uint32_t> seed;
-    /// Longest scaled step of one frame (unit: s).
+    /// Longest scaled step of one tick, and the most real time one drawn frame catches up on; a longer
+    /// wait (the page hidden, a stall) is dropped, not played fast (unit: s).
     float maximumDeltaTime = 1.0f / 3.0f;
+    /// Length of one tick: the game advances in whole ticks of this much real time, whatever the
+    /// display's rate (unit: s).
+    float tickLength = 1.0f / 60.0f;
 };
 
 /// The engine: owns the scenes, the frame loop, the clock, input, preference storage and the modules.
 /// Exactly one exists at a time; the static facades (SceneManager, Time, Input, PlayerPrefs, ...) reach it.
 ///
-/// Frame order (`RunFrame`): 1. input and window events; 2. time; 3. a pending scene load; 4. physics
-/// in fixed steps of scaled time; 5. module `BeforeUpdate`, `Start`, `Update`, routines, module
-/// `AfterUpdate` (animations), `LateUpdate`;
-/// 6. drawing; 7. pending destructions (children before their parent), then preference auto-save.
+/// The game advances in ticks of `tickLength` real seconds; a drawn frame (`RunFrame`) runs as many
+/// whole ticks as the real time since the previous one holds, then draws the latest. So the same
+/// input at the same ticks makes the same game at any display rate, and input is stamped with the
+/// tick it acts in. `Time::FrameCount` counts ticks.
+///
+/// A drawn frame: 1. input and window events (edges wait for the next tick); then for each tick:
+/// 2. time; 3. a pending scene load; 4. physics in fixed steps of scaled time; 5. module
+/// `BeforeUpdate`, `Start`, `Update`, routines, module `AfterUpdate` (animations), `LateUpdate`;
+/// 7. pending destructions (children before their parent), then preference auto-save; after the
+/// ticks, 6. drawing.
 class Runtime {
 public:
     Runtime(RuntimeSettings settings, std::unique_ptr<Backend> backend);
@@ -59,8 +69,12 @@ public:
 
     /// Loads preferences, runs the start-up initialisers, and requests build index 0.
     void Start();
-    /// Runs one frame.
+    /// Runs one drawn frame: polls input, runs the ticks that the backend's time since the previous
+    /// frame holds (none, one or several), then draws.
     void RunFrame();
+    /// Runs `count` ticks at once with no new input and no drawing (a replay skipping to its end). Not
+    /// from inside a tick.
+    void AdvanceTicks(int count);
     /// Runs frames until quit is requested (or `maxFrames` frames have run, or one of `QuitSignals` has
     /// come, which count as a quit); then delivers `OnApplicationQuit` and saves. Returns the number of
     /// frames run.
@@ -86,6 +100,7 @@ public:
 private:
     friend struct Detail::RuntimeAccess;
 
+    void RunTick();
     RuntimeModule* FindModule(std::type_index type);
     RuntimeModule& AddModule(std::type_index type, std::unique_ptr<RuntimeModule> module);
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Time.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/Runtime.h"
@@ -39,7 +40,34 @@ void Time::SetTimeScale(float scale) {
     State().timeScale = scale;
 }
 float Time::FixedDeltaTime() {
-    return 0.02f;
+    return Detail::FixedStep;
+}
+float Time::TickLength() {
+    return State().settings.tickLength;
+}
+long long Time::GameTickCount() {
+    return State().gameTicks;
+}
+void Time::RestoreGameClock(long long gameTicks) {
+    if (gameTicks < 0) throw std::out_of_range("a game clock cannot be negative");
+    Detail::RuntimeState& s = State();
+    // The same additions as the ticks make, so the sums round as they did.
+    const float delta = std::min(s.settings.tickLength, s.settings.maximumDeltaTime);
+    double time = 0.0;
+    double accumulator = 0.0;
+    for (long long i = 0; i < gameTicks; ++i) {
+        time += delta;
+        accumulator += delta;
+        int steps = 0;
+        while (accumulator >= Detail::FixedStep && steps < Detail::MaxFixedStepsPerTick) {
+            accumulator -= Detail::FixedStep;
+            ++steps;
+        }
+        if (steps == Detail::MaxFixedStepsPerTick) accumulator = 0.0;
+    }
+    s.time = time;
+    s.fixedAccumulator = accumulator;
+    s.gameTicks = gameTicks;
 }
 float Time::MaximumDeltaTime() {
     return State().settings.maximumDeltaTime;

@@ -16,8 +16,17 @@ public:
     static float UnscaledTime();
     /// Real seconds since launch, now (also between frames).
     static float RealtimeSinceStartup();
-    /// Frames begun since launch (the first frame is 1).
+    /// Ticks begun since launch (the first is 1); see `Runtime` for ticks and drawn frames.
     static int FrameCount();
+    /// Real seconds of one tick.
+    static float TickLength();
+    /// Ticks so far in which the game clock advanced (not paused, time scale above 0), this one included:
+    /// the clock a replay's taps are stamped with.
+    static long long GameTickCount();
+    /// Sets the game clock, the physics step's phase and `GameTickCount` to what `gameTicks` ticks of play
+    /// at time scale 1 since launch give, bit for bit: a game recorded in one run continues exactly in
+    /// another. Call between physics and `Update` (a module's `BeforeUpdate`).
+    static void RestoreGameClock(long long gameTicks);
     /// Multiplies scaled time; 0 stops physics and every scaled motion. Must be 0 or more. A pause of the
     /// game stops the clock on top of it without changing it.
     static float TimeScale();

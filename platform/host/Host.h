@@ -42,6 +42,43 @@ bool BotGamesKeepNoPreferences();
 /// (`Application::Name()`): standard error, and in a page on the page.
 void ReportError(const std::string& message);
 
+/// Whether the program runs in a web page, where the browser drives its frames and `Run` returns at once.
+bool RunsInPage();
+
+/// Tells the page around the program of something it may show beside the game (`event`, with a text
+/// `value`): in a page, calls the page's `Module.onGameEvent(event, value)` if it has one; elsewhere
+/// nothing.
+void NotifyPage(const std::string& event, const std::string& value);
+
+/// The replay code that the page's address carries in its fragment (`#replay=CODE`, which never reaches
+/// a server); empty elsewhere and when there is none.
+std::string ReplayFromAddress();
+
+/// What the page's "Skip" control does (a replay running to its end at once); in a page, the control
+/// calls `Module._TallOrderSkip()`. Nothing elsewhere.
+void SetSkipAction(std::function<void()> action);
+/// What became of a text offered with `ShareText`.
+enum class ShareOutcome {
+    /// Nothing here takes it: the caller puts it on the clipboard itself.
+    NotTaken,
+    /// The system's share sheet opened with it.
+    SheetOpened,
+    /// It went to the system clipboard.
+    Copied,
+};
+
+/// Offers a short text for a chat: in a page, the browser's share sheet where it has one, else the
+/// clipboard; elsewhere nothing (the window's clipboard is the engine's).
+ShareOutcome ShareText(const std::string& text);
+
+/// Hands the player a picture the program has written to `file` (PNG), to keep as `fileName`. On the
+/// desktop it moves into the pictures folder (the XDG pictures directory, else ~/Pictures, else
+/// `fallbackFolder`), taking a numbered name beside an earlier one; answers where it went, or empty when
+/// it could not be moved. In a page the browser's share sheet offers it where the browser can share
+/// files, else it downloads; answers empty.
+std::string SavePicture(const std::filesystem::path& file, const std::string& fileName,
+                        const std::filesystem::path& fallbackFolder);
+
 /// Starts `runtime` (then calls `started`) and runs it frame by frame until it quits, or until
 /// `maxFrames` frames have run (which counts as a quit); then calls `finished` for the exit status,
 /// destroys the runtime and ends the program with that status. On the desktop this returns the

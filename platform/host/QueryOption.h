@@ -13,6 +13,8 @@ struct QueryOption {
     bool inPage = true;
     /// `name=value`; otherwise a bare `name`.
     bool takesValue = false;
+    /// With `takesValue`: a bare `name` is allowed too, and stands for the option without its value.
+    bool valueOptional = false;
     /// For a bare name: the value that follows it on the command line (empty: none, a switch).
     std::string bareValue;
 };

@@ -104,6 +104,8 @@ void GlRenderer::Begin(int width, int height, const CameraView& camera) {
     depthReach_ = {};
     sky_.Clear();
     batches_.Clear();
+    textured_.Clear();
+    textures_.Sweep();
     ui_.Clear();
 }
 
@@ -126,6 +128,12 @@ void GlRenderer::AddRoundedRect(Vector2 min, Vector2 max, float radius, const Co
     ui_.AddRoundedRect(min, max, radius, color);
 }
 
+void GlRenderer::AddPicture(Vector2 min, Vector2 max, const std::shared_ptr<const Sprite>& sprite,
+                            const Color& color) {
+    const GlTextures::Texture texture = textures_.Get(sprite);
+    ui_.AddPicture(min, max, texture.name, texture.serial, color);
+}
+
 void GlRenderer::AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX,
                          float alignY, const Color& color) {
     ui_.AddText(text, fontSize, min, max, alignX, alignY, color);
@@ -136,6 +144,7 @@ void GlRenderer::End() {
     // browser's WebGL may have to end the pass it draws in to copy data into a buffer, then load the
     // frame again to go on.
     verticesUploaded_ = batches_.Upload();
+    verticesUploaded_ += textured_.Upload();
     verticesUploaded_ += ui_.Upload();
 
     glViewport(0, 0, width_, height_);
@@ -177,6 +186,7 @@ void GlRenderer::End() {
     // depths stay those of the whole range, which clips it only at the camera's own planes.
     const Matrix untestedVp = ViewProjection(camera, aspect, depthScale, wholeOffset);
     meshDrawCalls_ = batches_.Draw(shaders_, vp.data(), untestedVp.data(), depthOffset != wholeOffset);
+    meshDrawCalls_ += textured_.Draw(shaders_, vp.data());
 
     ui_.Draw(shaders_, width_, height_);
     if (partial) glDisable(GL_SCISSOR_TEST);
@@ -230,7 +240,9 @@ void GlRenderer::DrawCanvas(GameObject& object) {
                     max = max - inset;
                 }
             }
-            if (image->CornerRadius() > 0) {
+            if (const auto& sprite = image->GetSprite(); sprite && !sprite->Pixels().empty()) {
+                AddPicture(min, max, sprite, color);
+            } else if (image->CornerRadius() > 0) {
                 AddRoundedRect(min, max, image->CornerRadius() * uiScale_, color);
             } else {
                 AddRect(min, max, color);
@@ -335,7 +347,22 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
         if (!untested || scene_->lit[i].seeThrough) reachTo(box);
         sky_.Cover(scene_->lit[i], box, view_, width_);
     }
-    for (const std::uint32_t i : shown_) add(i, false);
+    // A mesh with a picture on it is drawn apart, after the others, and lit again every frame.
+    std::size_t textured = 0;
+    for (const std::uint32_t i : shown_) {
+        const MeshRenderer& renderer = *records[i].renderer;
+        const GlTextures::Texture texture = renderer.GetTexture() && !records[i].mesh->Uvs().empty()
+                                                ? textures_.Get(renderer.GetTexture())
+                                                : GlTextures::Texture{};
+        if (!texture.name) {
+            add(i, false);
+            continue;
+        }
+        textured_.Add(lighting_, *records[i].mesh, scene_->nodes[records[i].node].world, renderer.GetColor(),
+                      texture.name);
+        shown_[textured++] = i;  // the textured ones gathered at the front, for the damage below
+        ++meshesDrawn_;
+    }
     batches_.Gather(scene_->lit);
     // In the order drawn: each batch's kept part, then its streamed part.
     for (const std::size_t k : {MeshBatches::Backdrop, MeshBatches::Opaque, MeshBatches::SeeThrough}) {
@@ -347,6 +374,13 @@ void GlRenderer::Draw(Runtime& runtime, int width, int height, float uiScale) {
                                 scene_->nodes[record.node].world.Place(record.mesh->LocalBounds()), view_);
             }
         }
+    }
+    // Drawn last, and made again every frame: each frame's key is new, so the rectangles around where
+    // they were and where they are both count as changed.
+    for (std::size_t k = 0; k < textured; ++k) {
+        const SceneCache::Record& record = records[shown_[k]];
+        damage_.AddMesh(++lastStamp_ * 4 + 3,
+                        scene_->nodes[record.node].world.Place(record.mesh->LocalBounds()), view_);
     }
     canvases_.assign(scene_->canvases.begin(), scene_->canvases.end());
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {

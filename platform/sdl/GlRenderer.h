@@ -21,11 +21,13 @@
 #include "platform/sdl/FrameDamage.h"
 #include "platform/sdl/FrameImage.h"
 #include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlTextures.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/MeshBatches.h"
 #include "platform/sdl/MeshLighting.h"
 #include "platform/sdl/SceneCache.h"
 #include "platform/sdl/SkyBackground.h"
+#include "platform/sdl/TexturedMeshes.h"
 #include "platform/sdl/UiBatch.h"
 #include "platform/sdl/ViewVolume.h"
 
@@ -33,6 +35,7 @@ namespace Engine {
 
 class Canvas;
 class GameObject;
+class Sprite;
 class Runtime;
 
 /// Draws frames with OpenGL ES 3.0 on the current context: the background (left out of the rows
@@ -49,9 +52,10 @@ class Runtime;
 /// This class walks the scene and orders a frame; each part of the work has a class of its own:
 /// GlShaders (the programs), SceneCache (what the scene holds, kept between frames), ViewVolume (what the
 /// camera sees), MeshLighting (placing, lighting and back-face culling), SkyBackground (the gradient and
-/// the rows the backdrop covers), MeshBatches (the kept and streamed batches on the GPU), DepthSlices
-/// (the depth buffer kept between frames), FrameDamage (what changed since the frame the back buffer
-/// holds), UiBatch (rectangles and text) and FrameReadBack.
+/// the rows the backdrop covers), MeshBatches (the kept and streamed batches on the GPU), TexturedMeshes
+/// and GlTextures (meshes with a picture on them, drawn after the others), DepthSlices (the depth buffer
+/// kept between frames), FrameDamage (what changed since the frame the back buffer holds), UiBatch
+/// (rectangles, pictures and text) and FrameReadBack.
 class GlRenderer {
 public:
     /// A font atlas built away from the renderer, or why there is none.
@@ -74,7 +78,8 @@ public:
     /// Draws the loaded scenes into the default framebuffer of `width` x `height` pixels: the main
     /// camera's view of every active, enabled MeshRenderer, then the root canvases in sort order (equal
     /// orders: the one enabled later on top), each one's Images and Texts in tree order. An Image whose
-    /// Button is pressed shows darker; one whose Button is not interactable shows faded.
+    /// Button is pressed shows darker; one whose Button is not interactable shows faded. An Image with a
+    /// sprite that has pixels shows the picture stretched over it, tinted by its colour (square corners).
     /// UI positions and sizes are screen units, `uiScale` pixels each.
     void Draw(Runtime& runtime, int width, int height, float uiScale = 1.0f);
 
@@ -90,6 +95,10 @@ public:
     /// The same with corners rounded by `radius` (pixels; clamped to half the shorter side), its edge
     /// faded over one pixel so it never shows steps.
     void AddRoundedRect(Vector2 min, Vector2 max, float radius, const Color& color);
+    /// A picture stretched over a screen rectangle, tinted by `color`; a sprite without pixels draws
+    /// the plain colour.
+    void AddPicture(Vector2 min, Vector2 max, const std::shared_ptr<const Sprite>& sprite,
+                    const Color& color);
     /// Text laid out in the rectangle, one line per '\n': `alignX`/`alignY` 0 left/bottom, 0.5 centre,
     /// 1 right/top. A soft shadow keeps it legible on any background.
     void AddText(std::string_view text, float fontSize, Vector2 min, Vector2 max, float alignX, float alignY,
@@ -132,6 +141,8 @@ public:
     int VerticesUploaded() const { return verticesUploaded_; }
     /// Backdrop meshes (see MeshRenderer::SetBackdropOrder) `Draw` drew without the depth test last time.
     int BackdropMeshesUntested() const { return backdropUntested_; }
+    /// Textures of pictures held on the GPU now.
+    std::size_t TexturesHeld() const { return textures_.Count(); }
     /// Meshes `Draw` passed on to the frame last time; those wholly outside the camera's view are not.
     int MeshesDrawn() const { return meshesDrawn_; }
     /// Rows of the screen the background was not drawn in last frame: the backdrop's closed convex
@@ -146,6 +157,8 @@ private:
 
     GlShaders shaders_;
     MeshBatches batches_;
+    GlTextures textures_;
+    TexturedMeshes textured_;
     SkyBackground sky_;
     UiBatch ui_;
     MeshLighting lighting_;

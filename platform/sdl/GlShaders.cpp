@@ -129,6 +129,47 @@ void main() {
     fragColor = vec4(vColor, vAlpha * coverage);
 })";
 
+// Pictures, on meshes and in the UI: the texture's colour times the vertices'. Only what shows a picture
+// pays for the texture read.
+const char* const TexturedMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec3 vColor;
+out float vAlpha;
+void main() {
+    vUv = aUv;
+    vColor = aColor.rgb;
+    vAlpha = aColor.a;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+const char* const PictureFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uPicture;
+in vec2 vUv;
+in vec3 vColor;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uPicture, vUv) * vec4(vColor, vAlpha);
+})";
+const char* const UiPictureVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec3 vColor;
+out float vAlpha;
+void main() {
+    vUv = aUv;
+    vColor = aColor.rgb;
+    vAlpha = aColor.a;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
 }  // namespace
 
 GlShaders::GlShaders() {
@@ -144,6 +185,12 @@ GlShaders::GlShaders() {
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
     uiSolid = Link(UiVertexSource, ColourFragment);
     uiSolidScreen = glGetUniformLocation(uiSolid, "uScreen");
+    texturedMesh = Link(TexturedMeshVertex, PictureFragment);
+    texturedMeshViewProjection = glGetUniformLocation(texturedMesh, "uViewProjection");
+    texturedMeshTexture = glGetUniformLocation(texturedMesh, "uPicture");
+    uiPicture = Link(UiPictureVertex, PictureFragment);
+    uiPictureScreen = glGetUniformLocation(uiPicture, "uScreen");
+    uiPictureTexture = glGetUniformLocation(uiPicture, "uPicture");
 }
 
 GlShaders::~GlShaders() {
@@ -152,6 +199,8 @@ GlShaders::~GlShaders() {
     glDeleteProgram(opaqueMesh);
     glDeleteProgram(ui);
     glDeleteProgram(uiSolid);
+    glDeleteProgram(texturedMesh);
+    glDeleteProgram(uiPicture);
 }
 
 }  // namespace Engine

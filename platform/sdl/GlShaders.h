@@ -22,6 +22,11 @@ public:
     /// UI in pixels: text through the distance-field atlas, and plain filled shapes.
     unsigned ui = 0, uiSolid = 0;
     int uiScreen = -1, uiAtlas = -1, uiSolidScreen = -1;
+    /// Pictures: textured meshes in world space, already lit, and UI images in pixels, each tinted by its
+    /// vertices' colour.
+    unsigned texturedMesh = 0, uiPicture = 0;
+    int texturedMeshViewProjection = -1, texturedMeshTexture = -1, uiPictureScreen = -1,
+        uiPictureTexture = -1;
 };
 
 }  // namespace Engine

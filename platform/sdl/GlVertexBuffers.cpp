@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/sdl/TexturedMeshes.h"
 #include "platform/sdl/UiVertex.h"
 
 namespace Engine {
@@ -46,6 +47,17 @@ void GlVertexBuffers::Make(Layout layout) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    } else if (layout == Layout::TexturedMesh) {
+        constexpr GLsizei stride = sizeof(TexturedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(TexturedVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(TexturedVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(TexturedVertex, u)));
     } else {
         constexpr GLsizei stride = sizeof(UiVertex);
         glEnableVertexAttribArray(0);

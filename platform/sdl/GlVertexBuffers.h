@@ -8,12 +8,13 @@
 
 namespace Engine {
 
-/// A vertex array with buffers of its own on the GPU, laid out for mesh corners (indexed) or UI corners.
+/// A vertex array with buffers of its own on the GPU, laid out for mesh corners (indexed), textured mesh
+/// corners or UI corners.
 /// Storage grows only when an upload does not fit, so uploads no bigger than the last allocate nothing.
 /// Needs the renderer's GL context current from `Make` until it is destroyed.
 class GlVertexBuffers {
 public:
-    enum class Layout { Mesh, Ui };
+    enum class Layout { Mesh, Ui, TexturedMesh };
 
     GlVertexBuffers() = default;
     ~GlVertexBuffers();

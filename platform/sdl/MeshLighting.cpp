@@ -21,7 +21,7 @@ bool MeshLighting::SeeThrough(const Color& color, std::span<const Color> colors)
 bool MeshLighting::Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
                          std::span<const std::uint32_t> indices, const WorldPose& pose, const Color& color,
                          std::span<const Color> colors, std::vector<MeshVertex>& vertices,
-                         std::vector<std::uint32_t>& faces) {
+                         std::vector<std::uint32_t>& faces, std::vector<std::uint32_t>* sources) {
     if (colors.size() != positions.size()) colors = {};
     const bool seeThrough = SeeThrough(color, colors);
     if (positions.empty() || indices.empty() || color.a <= 0.0f) return seeThrough;
@@ -42,6 +42,7 @@ bool MeshLighting::Light(std::span<const Vector3> positions, std::span<const Vec
         std::uint32_t& at = remap_[i];
         if (at != unused) return at;
         at = static_cast<std::uint32_t>(vertices.size());
+        if (sources) sources->push_back(i);
         const Vector3& p = placed_[i];
         // Normals take the inverse scale so squashed shapes still light correctly.
         const Vector3 local = i < normals.size() ? normals[i] : Vector3::Up();

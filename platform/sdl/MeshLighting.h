@@ -24,11 +24,12 @@ public:
     static bool SeeThrough(const Color& color, std::span<const Color> colors);
     /// Places the mesh by `pose`, lights and culls it, appending its corners to `vertices` and its faces
     /// to `faces` (indices counted from the start of `vertices`), coloured `color` times `colors` when
-    /// there is one per corner. Whether it is see-through.
+    /// there is one per corner. Whether it is see-through. With `sources`, the index in `positions` of
+    /// each corner appended is appended to it (what a textured mesh takes its coordinates by).
     bool Light(std::span<const Vector3> positions, std::span<const Vector3> normals,
                std::span<const std::uint32_t> indices, const WorldPose& pose, const Color& color,
                std::span<const Color> colors, std::vector<MeshVertex>& vertices,
-               std::vector<std::uint32_t>& faces);
+               std::vector<std::uint32_t>& faces, std::vector<std::uint32_t>* sources = nullptr);
 
 private:
     Vector3 light_, view_, half_;       // unit vectors in world space

@@ -354,8 +354,16 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     // long as the window and its GL context take to open: both happen meanwhile. Nothing here changes the
     // environment that fontconfig reads; a caller that does (the offscreen driver for a screenshot) has
     // done so before the window is asked for.
-    std::future<GlRenderer::FontLoad> font =
-        std::async(FontLoadPolicy, [] { return GlRenderer::LoadFont(GlyphAtlas::FindDefaultFont()); });
+    std::future<GlRenderer::FontLoad> font = std::async(FontLoadPolicy, [file = settings.font] {
+        if (file.empty()) return GlRenderer::LoadFont(GlyphAtlas::FindDefaultFont());
+        GlRenderer::FontLoad chosen = GlRenderer::LoadFont(file);
+        if (chosen.atlas) return chosen;
+        // The game's own font failing is no reason to show no text at all.
+        GlRenderer::FontLoad fallback = GlRenderer::LoadFont(GlyphAtlas::FindDefaultFont());
+        fallback.error = "font " + file.string() + " not loaded (" + chosen.error +
+                         "); using the default font" + (fallback.error.empty() ? "" : "; " + fallback.error);
+        return fallback;
+    });
     Impl& m = *impl_;
     m.settings = std::move(settings);
     // Touches arrive as finger events; SDL's mouse copies of them would double every tap.

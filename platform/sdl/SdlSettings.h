@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/sdl/FrameImage.h"
@@ -27,6 +28,11 @@ struct SdlSettings {
     bool multisampleInSoftware = false;
     /// The window's icon (empty: the desktop's default).
     FrameImage icon;
+    /// A TrueType font file for every text the game shows; a relative path is taken from the working
+    /// folder (a game passes `Resources::Directory() / ...` for one of its own). Empty: DejaVu Sans as
+    /// the system has it (in the browser, the copy packed with the page). One that does not load is
+    /// reported in the log and the default is used instead.
+    std::filesystem::path font;
     /// The window's title; empty: the application's display name (`Application::DisplayName()`).
     std::string title;
     /// Height of the screen in screen units (what `Input::ScreenSize` and pointer positions use, and what

@@ -44,6 +44,19 @@ void UiBatch::AddRect(Vector2 min, Vector2 max, const Color& color) {
     PushQuad(min.x, min.y, max.x, max.y, 0, 0, 0, 0, color, 0.0f, 1.0f);
 }
 
+void UiBatch::AddPicture(Vector2 min, Vector2 max, unsigned texture, std::uint32_t serial,
+                         const Color& color) {
+    if (color.a <= 0.0f) return;
+    if (texture == 0) {
+        AddRect(min, max, color);
+        return;
+    }
+    const auto key = static_cast<float>(serial);
+    PushQuad(min.x, min.y, max.x, max.y, 0, 0, 1, 1, color, -1.0f, key);
+    if (std::find(pictures_.begin(), pictures_.end(), std::make_pair(key, texture)) == pictures_.end())
+        pictures_.emplace_back(key, texture);
+}
+
 void UiBatch::PushVertex(float x, float y, const Color& c) {
     ui_.push_back({x, y, 0, 0, VertexColor(c.r, c.g, c.b, c.a), 0.0f, 1.0f});
 }
@@ -156,16 +169,22 @@ void UiBatch::AddTextLine(std::string_view line, float fontSize, float x, float 
 
 int UiBatch::Upload() {
     // Most frames show the UI of the frame before.
-    if (ui_.empty() || ui_ == uploaded_) return 0;
+    if (ui_.empty() || (ui_ == uploaded_ && pictures_ == uploadedPictures_)) return 0;
     turn_ = (turn_ + 1) % Ring;
     buffers_[turn_].UploadVertices(ui_.data(), ui_.size() * sizeof(UiVertex));
     uploaded_.assign(ui_.begin(), ui_.end());
-    // Runs of text and of rectangles, each drawn by its own program in the order added.
+    uploadedPictures_.assign(pictures_.begin(), pictures_.end());
+    // Runs of text, of rectangles and of each picture, each drawn by its own program in the order added.
     runs_.clear();
     for (std::size_t i = 0; i < ui_.size(); i += 3) {
-        const bool text = ui_[i].scale != 0.0f;
-        if (runs_.empty() || runs_.back().text != text)
-            runs_.push_back({static_cast<std::uint32_t>(i), 0, text});
+        const bool picture = ui_[i].scale < 0.0f;
+        const bool text = ui_[i].scale > 0.0f;
+        unsigned texture = 0;
+        for (const auto& [key, name] : pictures_) {
+            if (picture && key == ui_[i].offset) texture = name;
+        }
+        if (runs_.empty() || runs_.back().text != text || runs_.back().picture != texture)
+            runs_.push_back({static_cast<std::uint32_t>(i), 0, text, texture});
         runs_.back().count += 3;
     }
     return static_cast<int>(ui_.size());
@@ -177,6 +196,11 @@ void UiBatch::Draw(const GlShaders& shaders, int width, int height) const {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     glUseProgram(shaders.uiSolid);
     glUniform2f(shaders.uiSolidScreen, w, h);
+    if (!uploadedPictures_.empty()) {
+        glUseProgram(shaders.uiPicture);
+        glUniform2f(shaders.uiPictureScreen, w, h);
+        glUniform1i(shaders.uiPictureTexture, 0);
+    }
     glUseProgram(shaders.ui);
     glUniform2f(shaders.uiScreen, w, h);
     glUniform1i(shaders.uiAtlas, 0);
@@ -184,8 +208,16 @@ void UiBatch::Draw(const GlShaders& shaders, int width, int height) const {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    bool atlasBound = true;
     for (const Run& run : runs_) {
-        glUseProgram(run.text ? shaders.ui : shaders.uiSolid);
+        if (run.picture) {
+            glBindTexture(GL_TEXTURE_2D, run.picture);
+            atlasBound = false;
+        } else if (run.text && !atlasBound) {
+            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+            atlasBound = true;
+        }
+        glUseProgram(run.picture ? shaders.uiPicture : run.text ? shaders.ui : shaders.uiSolid);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     }
 }

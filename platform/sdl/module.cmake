@@ -5,8 +5,8 @@ if(NOT EMSCRIPTEN)
   find_package(ZLIB REQUIRED)
   target_link_libraries(engine_sdl PRIVATE ZLIB::ZLIB)
 endif()
-# The back buffer's age (BufferAge.cpp) is asked of EGL; the browser has no EGL surface to ask.
+# The back buffer's age (BufferAge.cpp) is asked of EGL (found with the others in
+# cmake/KeldDependencies.cmake); the browser has no EGL surface to ask.
 if(NOT EMSCRIPTEN)
-  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
   target_link_libraries(engine_sdl PRIVATE PkgConfig::EGL)
 endif()

@@ -71,11 +71,14 @@ QueryArguments QueryArguments::Parse(std::string_view query, const std::vector<H
             return result;
         }
         if (option->takesValue) {
-            if (!value) {
+            if (value) {
+                result.words.insert(result.words.end(), {word, *value});
+            } else if (option->valueOptional) {
+                result.words.push_back(word);
+            } else {
                 result.error = "option " + word + " needs a value";
                 return result;
             }
-            result.words.insert(result.words.end(), {word, *value});
         } else {
             if (value) {
                 result.error = "option " + word +

@@ -7,7 +7,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,9 +15,17 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/host/Host.h"
+#include "platform/web/PageMirror.h"
 #include "platform/web/QueryArguments.h"
+
+// platform/web/BrowserStorage.js
+extern "C" {
+void TallOrderStorageMount(const char* folder);
+void TallOrderStorageStore(int now);
+}
 
 namespace Engine::Host {
 
@@ -40,13 +47,10 @@ struct WebLoop {
     bool running = false;
     /// The folder of preference storage, mounted on IndexedDB; empty when the browser keeps none.
     std::filesystem::path storage;
-    /// What that folder held when it was last stored back.
-    std::string stored;
-    /// Something in the file system was written, renamed or removed since the folder was last looked at.
-    bool changed = false;
-    bool storing = false;
     /// The page's pixel ratio at the last frame; 0 before the first.
     double pixelRatio = 0;
+    /// The UI as page elements, for screen readers.
+    Web::PageMirror mirror;
 };
 
 WebLoop* loop = nullptr;  // from Run to the end of the program
@@ -76,36 +80,13 @@ void CapPixelRatio() {
         MostPixelRatio);
 }
 
-/// Names, identities, sizes and times of the folder's files: any write (the atomic rename of a
-/// preference save, a damaged file set aside) changes it.
-std::string Signature(const std::filesystem::path& folder) {
-    std::string signature;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        struct stat s {};
-        if (::stat(entry.path().c_str(), &s) != 0) continue;
-        signature += entry.path().filename().string() + ':' + std::to_string(s.st_ino) + ':' +
-                     std::to_string(s.st_size) + ':' + std::to_string(s.st_mtim.tv_sec) + '.' +
-                     std::to_string(s.st_mtim.tv_nsec) + '\n';
-    }
-    return signature;
-}
-
-void StoreBack() {
-    // A store under way looks again when it is done: what changed meanwhile stays marked.
-    if (!loop || loop->storage.empty() || !loop->changed || loop->storing) return;
-    loop->changed = false;
-    std::string now = Signature(loop->storage);
-    if (now == loop->stored) return;
-    loop->storing = true;
-    loop->stored = std::move(now);
-    EM_ASM({
-        FS.syncfs(
-            false, function(err) {
-                if (err) console.warn('tall-order: cannot store preferences in the browser: ' + err);
-                Module['_TallOrderStorageStored']();
-            });
-    });
+/// A page can be closed, reloaded or killed at any moment, with no quit to save on: what changed in
+/// the preferences is written the frame it changes, and stored in the browser within the same call.
+/// `leaving`: the page is hidden or going, and may never run again.
+void SavePreferences(bool leaving = false) {
+    if (!loop || loop->storage.empty()) return;
+    if (loop->runtime) Engine::PlayerPrefs::Save();
+    TallOrderStorageStore(leaving ? 1 : 0);
 }
 
 void End() {
@@ -114,8 +95,9 @@ void End() {
     loop->runtime->Quit();
     const int status = loop->finished(*loop->runtime);
     loop->runtime.reset();
-    StoreBack();
+    SavePreferences(true);
     if (loop->page) {
+        loop->mirror.Clear();
         EM_ASM(
             {
                 if (Module['onGameExit']) Module['onGameExit']($0);
@@ -152,12 +134,14 @@ void FollowPixelRatio() {
 void Frame() {
     if (loop->page) {
         FollowPixelRatio();
+        loop->mirror.DeliverClicks();
         if (!Step()) return;
+        loop->mirror.Update();
         if (loop->frames == 1)
             EM_ASM({
                 if (Module['onFirstFrame']) Module['onFirstFrame']();
             });
-        StoreBack();
+        SavePreferences();
         return;
     }
     const double until = emscripten_get_now() + HeadlessBatch;
@@ -166,9 +150,11 @@ void Frame() {
 }
 
 /// A hidden page gets no animation frames, so the frame that reports the pause (and saves) runs here,
-/// at once; the window backend has already queued the visibility change.
+/// at once; the window backend has already queued the visibility change. A hidden page may never run
+/// again: what is pending is stored before this returns.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
-    if (Step()) StoreBack();
+    Step();
+    SavePreferences(true);
     return EM_FALSE;
 }
 
@@ -241,57 +227,134 @@ void ReportError(const std::string& message) {
         message.c_str());
 }
 
-int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
-        std::function<int(Runtime&)> finished) {
-    loop = new WebLoop();
-    loop->runtime = std::move(runtime);
-    loop->maxFrames = maxFrames;
-    loop->started = std::move(started);
-    loop->finished = std::move(finished);
-    loop->page = InPage();
-    if (!loop->page) {
-        StartLoop();
-        return 0;
-    }
-    loop->storage = loop->runtime->Settings().dataDirectory;
-    // Every frame may end in a store back, but reading the folder every frame costs the page a walk of
-    // the file system each time, for something that changes about once a game: the file system's own
-    // changes (a file written and closed, a rename, a removal) say when to look.
+bool RunsInPage() {
+    return InPage();
+}
+
+void NotifyPage(const std::string& event, const std::string& value) {
+    if (!InPage()) return;
     EM_ASM(
         {
-            var folder = UTF8ToString($0);
-            try {
-                FS.mkdirTree(folder);
-                FS.mount(IDBFS, {}, folder);
-            } catch (e) {
-                console.warn('tall-order: cannot keep preferences in the browser: ' + e);
-                Module['_TallOrderStorageLoaded'](0);
-                return;
-            }
-            var changed = Module['_TallOrderStorageChanged'];
-            var watch = function(name, writes) {
-                var original = FS[name];
-                FS[name] = function() {
-                    var result = original.apply(FS, arguments);
-                    if (writes(arguments[0])) changed();
-                    return result;
-                };
-            };
-            watch(
-                'close', function(stream) { return (stream.flags & 3) != 0; });
-            'rename unlink rmdir mkdir symlink truncate ftruncate'.split(' ').forEach(function(name) {
-                watch(
-                    name, function() { return true; });
-            });
-            FS.syncfs(
-                true, function(err) {
-                    if (err) console.warn('tall-order: cannot read preferences kept in the browser: ' + err);
-                    Module['_TallOrderStorageLoaded'](err ? 0 : 1);
-                });
+            if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString($0), UTF8ToString($1));
         },
-        loop->storage.c_str());
-    return 0;
+        event.c_str(), value.c_str());
 }
+
+std::function<void()>& SkipAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+void SetSkipAction(std::function<void()> action) {
+    SkipAction() = std::move(action);
+}
+
+std::string ReplayFromAddress() {
+    if (!InPage()) return {};
+    // Plain string calls: the script is C++ tokens to the preprocessor, where a regular expression's
+    // characters do not survive. A fragment longer than any code is no code, and is not copied.
+    const int length = EM_ASM_INT({
+        var hash = String(location.hash);
+        if (hash.indexOf("#replay=") != 0) return 0;
+        var code = hash.substring(8);
+        var end = code.indexOf("&");
+        if (end >= 0) code = code.substring(0, end);
+        return code.length > 8192 ? -1 : lengthBytesUTF8(code) + 1;
+    });
+    if (length == 0) return {};
+    if (length < 0) return std::string(8193, '?');
+    std::string code(static_cast<std::size_t>(length), '\0');
+    EM_ASM(
+        {
+            var code = String(location.hash).substring(8);
+            var end = code.indexOf("&");
+            if (end >= 0) code = code.substring(0, end);
+            stringToUTF8(code, $0, $1);
+        },
+        code.data(), length);
+    code.resize(static_cast<std::size_t>(length - 1));
+    return code;
+    ShareOutcome ShareText(const std::string& text) {
+        if (!InPage()) return ShareOutcome::NotTaken;
+        // Both answer later; the press that asked is what lets the browser open the sheet or write.
+        const int outcome = EM_ASM_INT(
+            {
+                var text = UTF8ToString($0);
+                if (navigator.share) {
+                    navigator.share({text : text}).catch(function(){});
+                    return 1;
+                }
+                if (navigator.clipboard && navigator.clipboard.writeText) {
+                    navigator.clipboard.writeText(text).catch(function(){});
+                    return 2;
+                }
+                return 0;
+            },
+            text.c_str());
+        return outcome == 1   ? ShareOutcome::SheetOpened
+               : outcome == 2 ? ShareOutcome::Copied
+                              : ShareOutcome::NotTaken;
+    }
+
+    std::string SavePicture(const std::filesystem::path& file, const std::string& fileName,
+                            const std::filesystem::path&) {
+        if (!InPage()) return {};
+        EM_ASM(
+            {
+                var path = UTF8ToString($0);
+                var name = UTF8ToString($1);
+                var bytes = FS.readFile(path);
+                FS.unlink(path);
+                var blob = new Blob([bytes], {
+                    type:
+                        'image/png'
+                });
+                var file = typeof File == 'function' ? new File([blob], name,
+                                                                {
+                                                                    type:
+                                                                        'image/png'
+                                                                })
+                                                     : null;
+                if (file && navigator.canShare && navigator.canShare({files : [file]})) {
+                    navigator.share({files : [file]}).catch(function(){});
+                    return;
+                }
+                var link = document.createElement('a');
+                link.href = URL.createObjectURL(blob);
+                link.download = name;
+                document.body.appendChild(link);
+                link.click();
+                link.remove();
+                setTimeout(
+                    function() { URL.revokeObjectURL(link.href); }, 10000);
+            },
+            file.c_str(), fileName.c_str());
+        return {};
+    }
+
+    int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+            std::function<int(Runtime&)> finished) {
+        loop = new WebLoop();
+        loop->runtime = std::move(runtime);
+        loop->maxFrames = maxFrames;
+        loop->started = std::move(started);
+        loop->finished = std::move(finished);
+        loop->page = InPage();
+        if (!loop->page) {
+            StartLoop();
+            return 0;
+        }
+        loop->storage = loop->runtime->Settings().dataDirectory;
+        // A run that keeps no preferences (a replay's, which must not touch the player's best score or
+        // tutorial) leaves the browser's storage alone.
+        if (!loop->runtime->Settings().savePreferences) {
+            loop->storage.clear();
+            StartLoop();
+            return 0;
+        }
+        TallOrderStorageMount(loop->storage.c_str());
+        return 0;
+    }
 
 }  // namespace Engine::Host
 
@@ -302,18 +365,24 @@ EMSCRIPTEN_KEEPALIVE void TallOrderStorageLoaded(int kept) {
     if (!kept) {
         Engine::Log::Warning("preferences are not kept in this browser; play goes on without them");
         loop->storage.clear();
-    } else {
-        loop->stored = Engine::Host::Signature(loop->storage);
     }
     Engine::Host::StartLoop();
+}
+
+EMSCRIPTEN_KEEPALIVE void TallOrderMirrorPress(std::uintptr_t key) {
+    Engine::Host::loop->mirror.Press(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void TallOrderSkip() {
+    // From the page's control, between frames.
+    if (Engine::Host::SkipAction()) Engine::Host::SkipAction()();
 }
 
 EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
     Engine::Host::loop->changed = true;
 }
 
-EMSCRIPTEN_KEEPALIVE void TallOrderStorageStored() {
-    Engine::Host::loop->storing = false;
-    Engine::Host::StoreBack();
+EMSCRIPTEN_KEEPALIVE void TallOrderPageLeaving() {
+    Engine::Host::SavePreferences(true);
 }
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,48 @@ TEST(OptionsTest, AdsModeIsReadAndFillsByDefault) {
     }
 }
 
+TEST(OptionsTest, DailyTakesADayThatHasComeOrTodayWhenLeftOut) {
+    const DailyDate today = DailyDate::Today();
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<DailyDate> daily;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--daily"}, today},
+        {{"--daily", "--autoplay"}, today},  // the next word is another option, not the day
+        {{"--daily", "2027-01-04"}, DailyDate::Parse("2027-01-04")},
+        {{"--daily", today.ToString()}, today},
+        {{"--headless", "--daily", "1999-12-31", "--games", "1"}, DailyDate::Parse("1999-12-31")},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = ParseOptions(c.args);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.options.daily, c.daily);
+    }
+}
+
+TEST(OptionsTest, ADailyDayThatIsMalformedOrToComeIsRefusedWithOneLine) {
+    const DailyDate today = DailyDate::Today();
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--daily", "2027-02-30"}, "option --daily needs a date YYYY-MM-DD, not '2027-02-30'"},
+        {{"--daily", "5-1-2027"}, "option --daily needs a date YYYY-MM-DD, not '5-1-2027'"},
+        {{"--daily", "tomorrow"}, "option --daily needs a date YYYY-MM-DD, not 'tomorrow'"},
+        {{"--daily", today.Next().ToString()},
+         "option --daily: " + today.Next().ToString() + " is in the future (today is " + today.ToString() +
+             " UTC)"},
+        {{"--daily", "9999-12-31"},
+         "option --daily: 9999-12-31 is in the future (today is " + today.ToString() + " UTC)"},
+        {{"--daily", "--seed", "3"},
+         "options --daily and --seed cannot be combined: the day chooses the seed"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
+}
+
 TEST(OptionsTest, BadValuesNameTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -47,6 +90,14 @@ TEST(OptionsTest, BadValuesNameTheOption) {
         {{"--ads", "generous"}, "option --ads needs fill, nofill, slow or flaky, not 'generous'"},
         {{"--ads"}, "option --ads needs a value"},
         {{"--trace", ""}, "option --trace needs a file"},
+        {{"--replay", ""}, "option --replay needs a value"},
+        {{"--taps", "40,20"}, "option --taps needs ticks in rising order, at most 2^20 apart"},
+        {{"--replay", "AQID", "--seed", "3"},
+         "option --replay plays its own game; it cannot be combined with --taps, --seed, --games or --daily"},
+        {{"--replay", "AQID", "--daily"},
+         "option --replay plays its own game; it cannot be combined with --taps, --seed, --games or --daily"},
+        {{"--taps", "40", "--autoplay"},
+         "options --replay and --taps play the taps they are given; they cannot be combined with --autoplay"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
@@ -136,8 +187,8 @@ TEST(OptionsTest, TheUsageThePagesListAndTheReadmeNameTheSameOptions) {
     }
     EXPECT_EQ(usage, readme);
     EXPECT_EQ(page, readmePage);
-    EXPECT_EQ(page, (std::vector<std::string>{"seed", "editor", "ads", "autoplay", "games", "trace", "mute",
-                                              "reduce-motion", "verbose"}));
+    EXPECT_EQ(page, (std::vector<std::string>{"seed", "daily", "editor", "ads", "autoplay", "games", "taps",
+                                              "trace", "mute", "reduce-motion", "verbose"}));
 }
 
 // A row left half-filled would print a broken usage line or read its value wrongly.
@@ -160,6 +211,8 @@ TEST(OptionsTest, EveryRowIsWhole) {
         std::vector<std::string> words{std::string(row.name)};
         if (const auto* c = std::get_if<OptionRow::Choice>(&row.value)) {
             words.emplace_back(c->choices.substr(c->choices.rfind(' ') + 1));
+        } else if (std::holds_alternative<OptionRow::Day>(row.value)) {
+            words.emplace_back("2001-07-30");
         } else if (!row.valueName.empty()) {
             words.emplace_back("70");
         }

@@ -63,6 +63,7 @@ HeadlessEngine::HeadlessEngine(Engine::BuildList buildList, Options options) : f
     if (!options.resourceDirectory.empty()) settings.resourceDirectory = options.resourceDirectory;
     settings.editor = options.editor;
     settings.seed = options.seed;
+    settings.tickLength = options.tickLength.value_or(options.frameTime);
     runtime_ = std::make_unique<Engine::Runtime>(std::move(settings), std::move(backend));
 }
 

@@ -54,6 +54,8 @@ class HeadlessEngine {
 public:
     struct Options {
         float frameTime = 1.0f / 60.0f;
+        /// The engine's tick; none: one tick a frame (`frameTime`), so a test steps tick by tick.
+        std::optional<float> tickLength;
         bool editor = false;
         std::optional<std::uint32_t> seed = 1;
         std::filesystem::path dataDirectory;      // empty: a fresh temporary one

@@ -13,7 +13,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import http from "node:http";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 import { startServer } from "./server.mjs";
+import { startSiteServer } from "../../web/SiteServer.mjs";
+import { writeSite } from "../../web/WriteSite.mjs";
 
 const [site, native, only] = process.argv.slice(2);
 if (!site || !native) {
@@ -39,6 +44,18 @@ function runNative(args, dataDir) {
 
 const gameLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ best \d+$/.test(l));
 const tempDir = () => fs.mkdtempSync(path.join(os.tmpdir(), "tall-order-web-"));
+
+/// What the desktop build scores in seed 7's first game, from fresh storage: a page seeded alike scores it too.
+function firstSeededScore() {
+  const dir = tempDir();
+  try {
+    const line = gameLines(runNative(["--headless", "--autoplay", "--games", "1", "--seed", "7"], path.join(dir, "data")))[0];
+    check(line, "the desktop build printed no game line");
+    return Number(line.split(" ")[3]);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 /// Console lines of a page, and a way to wait for one.
 function listen(page) {
@@ -284,6 +301,77 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
   console.log("    " + loads[0].join(" | "));
 });
 
+const dailyLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ daily \d{4}-\d\d-\d\d .*streak \d+$/.test(l));
+
+test("a daily page and the game under node play the desktop's daily burger of the same day", async ({ browser, base }) => {
+  // The day alone chooses the game: the same pieces, so with the same taps the same scores, on every build.
+  const dir = tempDir();
+  const day = (date) => dailyLines(runNative(["--headless", "--autoplay", "--games", "2", "--daily", date], path.join(dir, date)));
+  const expected = day("2026-12-01");
+  const other = day("2026-12-02");
+  fs.rmSync(dir, { recursive: true, force: true });
+  check(expected.length === 2 && other.length === 2, "the desktop build printed no two daily lines");
+  check(JSON.stringify(expected) !== JSON.stringify(other), `two days played alike:\n${expected.join("\n")}`);
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?daily=2026-12-01&autoplay&games=2&mute`);
+  await log.until((l) => dailyLines(l.join("\n")).length >= 2, 400000, "two daily lines");
+  const inPage = dailyLines(log.lines.join("\n"));
+  await context.close();
+  check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
+
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: site });
+  check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
+  check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
+  console.log("    " + inPage.join(" | "));
+});
+
+test("the start screen's daily offer starts today's burger, and its end shares the text and the card", async ({ context, base }) => {
+  const page = await context.newPage();
+  // A share sheet that takes files, as a phone's does: what it is handed is kept for the test.
+  await page.evaluateOnNewDocument(() => {
+    window.shared = [];
+    navigator.canShare = () => true;
+    navigator.share = (data) => {
+      window.shared.push({ text: data.text || null, files: (data.files || []).map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+      return Promise.resolve();
+    };
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?trace&mute`);
+  await firstFrame(page, log);
+  const today = new Date().toISOString().slice(0, 10);
+  await new Promise((r) => setTimeout(r, 1300));
+  await page.mouse.click(135, 141);  // "Daily burger" above the title's "0"
+  await log.until((l) => l.some((x) => x.includes('"event":"start"')), 10000, "the game to start");
+  // The tutorial's piece dropped, the next left to ride off its path: a game of one point.
+  const has = (event) => log.lines.some((x) => x.includes(`"event":"${event}"`));
+  for (let i = 0; i < 20 && !has("drop"); ++i) {
+    await new Promise((r) => setTimeout(r, 500));
+    await page.mouse.click(135, 260);
+  }
+  await log.until(() => has("end"), 20000, "the game to end");
+  await new Promise((r) => setTimeout(r, 700));  // the panel shows a moment after the end
+  await page.mouse.click(71, 340);  // Share
+  await page.waitForFunction(() => window.shared.length >= 1, { timeout: 5000 });
+  await page.mouse.click(199, 340);  // Save picture
+  await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
+  const [text, card] = await page.evaluate(() => window.shared);
+  check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
+  check(card.files.length === 1 && card.files[0].name === `tall-order-daily-${today}.png` && card.files[0].type === "image/png" && card.files[0].size > 20000,
+        "shared card: " + JSON.stringify(card));
+});
+
+test("a daily page refuses a day to come with its one line", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.goto(`${base}/?daily=9999-12-31`);
+  await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+  const text = await page.$eval("#message", (e) => e.textContent);
+  check(/option --daily: 9999-12-31 is in the future \(today is \d{4}-\d\d-\d\d UTC\)/.test(text), "message: " + text);
+});
+
 test("the best score and the tutorial flag survive a reload", async ({ browser, base }) => {
   // The desktop build, twice on one data folder, says what the second game must be once the first
   // game's best score and completed tutorial are read back: its whole trace depends on both (seed 2's
@@ -311,6 +399,94 @@ test("the best score and the tutorial flag survive a reload", async ({ browser, 
   check(values.CompletedTutorialSaveDataKey && values.CompletedTutorialSaveDataKey.int === 1, "tutorial flag not stored: " + stored);
   check(values.HighScoreSaveDataKey && values.HighScoreSaveDataKey.int > 0, "best score not stored: " + stored);
   await context.close();
+});
+
+// A tab can be closed, reloaded or killed at any moment after a game: nothing waits for a quit. Seed
+// 7's first autoplay game scores 9, its last point 1.2 s before its end, and the run goes on, so no quit
+// saves it. Its browsers draw at the display's 60 Hz, so that game time is a player's time; the four
+// cases run side by side.
+test("a new best is in IndexedDB at once: the browser killed 50, 150 or 300 ms after the game, or the page reloaded", async ({ base }) => {
+  const first = firstSeededScore();
+  const firstGame = (lines) => lines.some((l) => l === `game 1 score ${first} best ${first}`);
+  const storedBest = async (page) => {
+    const stored = await storedPreferenceFile(page, "prefs.json");
+    const best = stored && JSON.parse(stored).values.HighScoreSaveDataKey;
+    return best ? best.int : stored;
+  };
+  const play = async (profile) => {
+    const browser = await launchChromium(profile, { realTime: true });
+    const page = await browser.newPage();
+    const log = listen(page);
+    await page.goto(`${base}/?autoplay&games=3&seed=7&mute`);
+    await log.until(firstGame, 400000, "the first game line");
+    return { browser, page };
+  };
+  const killed = async (after) => {
+    const profile = tempDir();
+    try {
+      const { browser } = await play(profile);
+      await new Promise((r) => setTimeout(r, after));
+      const exited = new Promise((r) => browser.process().once("exit", r));
+      browser.process().kill("SIGKILL");
+      await exited;
+      const revived = await launchChromium(profile);
+      try {
+        const page = await revived.newPage();
+        await page.goto(`${base}/no-such-page`);
+        return `killed ${after} ms after: best ${await storedBest(page)}`;
+      } finally {
+        await revived.close();
+      }
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  };
+  const reloaded = async (after) => {
+    const { browser, page } = await play();
+    try {
+      await new Promise((r) => setTimeout(r, after));
+      await page.goto(`${base}/no-such-page`);
+      return `reloaded ${after} ms after: best ${await storedBest(page)}`;
+    } finally {
+      await browser.close();
+    }
+  };
+  const results = await Promise.all([killed(50), killed(150), killed(300), reloaded(100)]);
+  check(results.every((r) => r.endsWith(`best ${first}`)), results.join("; "));
+});
+
+test("a failed store in IndexedDB is tried again", async ({ context, base }) => {
+  // Every IndexedDB write fails while the page says so, as a full disk or a private window's refusal does.
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.storageBroken = true;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.storageBroken) throw new DOMException("the disk is full", "QuotaExceededError");
+      return put.apply(this, args);
+    };
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?autoplay&games=1&seed=7&mute`);
+  await log.until((l) => gameLines(l.join("\n")).length >= 1, 400000, "the game line");
+  await page.waitForFunction(() => window.tallOrderExitStatus === 0, { timeout: 10000 });
+  check(await storedPreferenceFile(page, "prefs.json") === null, "stored while every write failed");
+  await page.evaluate(() => { window.storageBroken = false; });
+  // Nothing changes any more: only a retry can store it.
+  await page.waitForFunction(async (folder) => {
+    const db = await new Promise((resolve) => { const r = indexedDB.open(folder); r.onsuccess = () => resolve(r.result); });
+    const entry = await new Promise((resolve) => {
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(folder + "/prefs.json");
+      get.onsuccess = () => resolve(get.result);
+    });
+    db.close();
+    return entry !== undefined;
+  }, { timeout: 15000, polling: 500 }, preferenceFolder).catch(() => {});
+  const stored = await storedPreferenceFile(page, "prefs.json");
+  const first = firstSeededScore();
+  check(stored && JSON.parse(stored).values.HighScoreSaveDataKey.int === first, "not stored once writes work again: " + stored);
+  const warnings = log.lines.filter((l) => l.includes("cannot store preferences in the browser"));
+  check(warnings.length === 1, `${warnings.length} warnings of the failed stores`);
 });
 
 test("a damaged stored preference file is kept aside and play starts from defaults, as on the desktop", async ({ context, base }) => {
@@ -365,6 +541,105 @@ test("once visited, the page plays with its host gone, from its service worker's
   await page.close();
 });
 
+test("scripts/web serve's server sends each file precompressed when accepted, with its type and caching", async () => {
+  const host = await startSiteServer(site);
+  const here = `http://127.0.0.1:${host.address().port}`;
+  const get = (file, headers = {}) => new Promise((resolve, reject) => {
+    http.get(`${here}/${file}`, { headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+  try {
+    const wasm = fs.readdirSync(site).find((f) => /^tall-order\.[0-9a-f]{16}\.wasm$/.test(f));
+    check(wasm, "no wasm with a hashed name in the site: " + fs.readdirSync(site));
+    const raw = fs.readFileSync(path.join(site, wasm));
+    const cases = [
+      ["gzip, deflate, br", "br", (b) => zlib.brotliDecompressSync(b)],
+      ["gzip", "gzip", (b) => zlib.gunzipSync(b)],
+      ["br;q=0, gzip", "gzip", (b) => zlib.gunzipSync(b)],
+      ["", undefined, (b) => b],
+    ];
+    for (const [accept, encoding, decode] of cases) {
+      const r = await get(wasm, accept ? { "Accept-Encoding": accept } : {});
+      const what = `the wasm asked for with "${accept}"`;
+      check(r.status === 200 && r.headers["content-type"] === "application/wasm", `${what}: ${r.status} ${r.headers["content-type"]}`);
+      check(r.headers["content-encoding"] === encoding, `${what} came as ${r.headers["content-encoding"]}`);
+      check(Number(r.headers["content-length"]) === r.body.length && decode(r.body).equals(raw), `${what}: not the file`);
+      check(/max-age=31536000/.test(r.headers["cache-control"]) && /immutable/.test(r.headers["cache-control"]), `${what}: ${r.headers["cache-control"]}`);
+      check(/Accept-Encoding/i.test(r.headers.vary || ""), `${what}: no Vary`);
+      if (encoding) check(r.body.length < raw.length * 0.5, `${what}: ${r.body.length} of ${raw.length} bytes`);
+    }
+    // The page and the worker are checked every time, and answered 304 when they have not changed.
+    for (const file of ["", "sw.js"]) {
+      const r = await get(file, { "Accept-Encoding": "gzip" });
+      check(r.status === 200 && r.headers["cache-control"] === "no-cache" && r.headers.etag, `${file || "/"}: ${r.status} ${r.headers["cache-control"]}`);
+      const again = await get(file, { "Accept-Encoding": "gzip", "If-None-Match": r.headers.etag });
+      check(again.status === 304 && again.body.length === 0, `${file || "/"} again: ${again.status}`);
+    }
+    check((await get("")).headers["content-type"] === "text/html; charset=utf-8", "the page's type");
+    // Only the site's own files by their own names.
+    for (const file of ["..%2F..%2Fetc%2Fpasswd", wasm + ".gz", "no-such-file.js"])
+      check((await get(file)).status === 404, `${file} was served`);
+  } finally {
+    host.close();
+  }
+});
+
+test("a reload after a new version lands gets the new version whole", async ({ context }) => {
+  // The new version: the same program with a changed loader, written by the build's own site writer.
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const dir = tempDir();
+  const changed = path.join(dir, "program");
+  fs.mkdirSync(changed);
+  for (const f of ["tall-order.js", "tall-order.wasm", "tall-order.data"]) fs.copyFileSync(path.join(program, f), path.join(changed, f));
+  fs.appendFileSync(path.join(changed, "tall-order.js"), "\n// the next version\n");
+  const next = writeSite({ source: fileURLToPath(new URL("../../web/", import.meta.url)), programDir: changed, icons: path.join(site, "icons"), site: path.join(dir, "next") });
+  const current = path.join(dir, "current");
+  fs.symlinkSync(path.resolve(site), current);
+  const host = await startSiteServer(current);
+  const here = `http://127.0.0.1:${host.address().port}`;
+  // What a load fetched of the program, and whether all of it is the named version's.
+  const load = async (page) => {
+    const log = listen(page);
+    await page.goto(`${here}/?mute`);
+    await firstFrame(page, log);
+    return page.evaluate(() => ({
+      version: window.tallOrderVersion,
+      files: performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.slice(1)).filter((n) => n.startsWith("tall-order.")),
+    }));
+  };
+  const whole = (loaded, folder) => loaded.files.length >= 3 && loaded.files.every((f) => fs.existsSync(path.join(folder, f)));
+  try {
+    const page = await context.newPage();
+    const first = await load(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    check(first.version !== next.version && whole(first, site), "the first load: " + JSON.stringify(first));
+    fs.unlinkSync(current);
+    fs.symlinkSync(path.join(dir, "next"), current);
+    // The load that finds the new version is still the old one, whole, from the worker's copy; the
+    // new worker takes over once all of its files are in.
+    const during = await load(page);
+    check(during.version === first.version && whole(during, site), "the load that found the new version: " + JSON.stringify(during));
+    await page.waitForFunction((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), { timeout: 60000 }, `tall-order-${next.version}`)
+      .catch(async () => {
+        const state = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          const w = (x) => x && `${x.scriptURL} ${x.state}`;
+          return { caches: await caches.keys(), active: w(r && r.active), waiting: w(r && r.waiting), installing: w(r && r.installing) };
+        });
+        throw new Error(`the new version's worker did not take over: ${JSON.stringify(state)}`);
+      });
+    const after = await load(page);
+    check(after.version === next.version && whole(after, path.join(dir, "next")), "the reload after it: " + JSON.stringify(after));
+  } finally {
+    host.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("hiding the page pauses the game and showing it resumes", async ({ context, base }) => {
   const page = await context.newPage();
   // The page keeps the focus throughout, so only its visibility changes.
@@ -387,6 +662,51 @@ test("hiding the page pauses the game and showing it resumes", async ({ context,
   await log.until((l) => l.some((x) => x.includes("application paused")), 10000, "the pause notice");
   await setHidden(false);
   await log.until((l) => l.some((x) => x.includes("application resumed")), 10000, "the resume notice");
+});
+
+test("a screen reader finds the score, the best and the buttons, and a button it presses works the game's", async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  const log = listen(page);
+  await page.goto(`${base}/?mute&trace`);
+  await firstFrame(page, log);
+  await new Promise((r) => setTimeout(r, 1000));
+  const names = async () => {
+    const flat = [];
+    const walk = (node) => {
+      if (node.name) flat.push(`${node.role}: ${node.name}`);
+      (node.children || []).forEach(walk);
+    };
+    walk(await page.accessibility.snapshot());
+    return flat;
+  };
+  const before = await names();
+  for (const wanted of ["button: Sound on", "StaticText: Score 0", "StaticText: BEST 0", "StaticText: Tap to start"])
+    check(before.includes(wanted), `no "${wanted}" in the accessibility tree: ${before.join(", ")}`);
+  // The score is read out as it changes.
+  const live = await page.$$eval("[aria-live]", (all) => all.map((e) => e.textContent));
+  check(live.includes("Score 0"), "the score is no live region: " + live);
+  // Laid where the canvas draws them, taking no taps: a tap there is the canvas's.
+  const sound = await page.$eval("#mirror button", (b) => {
+    const r = b.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, pointer: getComputedStyle(b).pointerEvents };
+  });
+  check(sound.pointer === "none" && sound.y > 480, `the mirrored button: ${JSON.stringify(sound)}`);
+  check(await page.evaluate((x, y) => document.elementFromPoint(x, y).id, sound.x, sound.y) === "canvas", "the canvas is not under the button's place");
+  // Pressed as a screen reader presses it: the game's own button answers, the game does not start.
+  await page.$eval("#mirror button", (b) => b.click());
+  await page.waitForFunction(() => [...document.querySelectorAll("#mirror button")].some((b) => b.textContent === "Sound off"), { timeout: 5000 });
+  await new Promise((r) => setTimeout(r, 500));
+  check(!log.lines.some((l) => l.includes('"event":"start"')), "the button's press started the game");
+});
+
+test("the mirrored score follows the game as it is played", async ({ context, base }) => {
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?autoplay&seed=7&mute&trace`);
+  await log.until((l) => l.some((x) => /"event":"score","score":3,/.test(x)), 400000, "a score of 3");
+  await page.waitForFunction(() => [...document.querySelectorAll("[aria-live]")].some((e) => e.textContent === "Score 3"), { timeout: 5000 })
+    .catch(async () => { throw new Error("live regions: " + await page.$$eval("[aria-live]", (all) => all.map((e) => e.textContent))); });
 });
 
 test("a page measures its display in CSS pixels, 160 to the inch at the device's pixel ratio, at most 2", async ({ context, base }) => {
@@ -481,8 +801,20 @@ test("a shared link's own parameters are ignored with one warning, and a bad val
 });
 
 test("without WebGL 2, or when a file fails to load, the page says so", async ({ context, base }) => {
+  // A browser with WebGL switched off, asked in a worker; and one whose workers cannot draw, asked on
+  // the page itself.
+  const off = await launchChromium(undefined, { extraArgs: ["--disable-webgl"] });
+  try {
+    const page = await off.newPage();
+    await page.goto(`${base}/`);
+    await page.waitForSelector("#message:not([hidden])", { timeout: 30000 });
+    check((await page.$eval("#message", (e) => e.textContent)).includes("WebGL 2"), "no WebGL 2 message with WebGL off");
+  } finally {
+    await off.close();
+  }
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
+    delete window.OffscreenCanvas;
     const original = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
       return kind === "webgl2" ? null : original.call(this, kind, ...rest);
@@ -500,11 +832,101 @@ test("without WebGL 2, or when a file fails to load, the page says so", async ({
   check((await broken.$eval("#message", (e) => e.textContent)).includes("could not start"), "no message for a missing file");
 });
 
+// Replays. A person's game in the page, its link shared through the clipboard and opened in a fresh
+// profile, plays back to the same score; codes made by either build play to the same score in the other
+// and under node.
+function runReplayNatively(code) {
+  const r = spawnSync(native, ["--headless", "--replay", code], { encoding: "utf8" });
+  return { status: r.status, out: r.stdout.trim(), err: r.stderr };
+}
+
+test("a game tapped through in the page, shared and opened in a fresh profile replays to its score", async ({ browser, context, base }) => {
+  const page = await context.newPage();
+  // The clipboard as the page sees it, kept where the test reads it; a desktop-sized pointer, so Share copies.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: (t) => { window.copied = t; return Promise.resolve(); } } });
+  });
+  const log = listen(page);
+  await page.goto(`${base}/?mute`);
+  await firstFrame(page, log);
+  await new Promise((r) => setTimeout(r, 1300));  // the first game takes taps a second after launch
+  const shareShown = () => page.$eval("#share", (e) => !e.hidden);
+  // Tap now and then, as a player would, until the game ends and Share shows.
+  for (let i = 0; i < 120 && !(await shareShown()); ++i) {
+    await page.mouse.click(135, 260);
+    await new Promise((r) => setTimeout(r, 700 + (i % 3) * 250));
+  }
+  check(await shareShown(), "no Share control after the game");
+  await page.click("#share");
+  await page.waitForFunction(() => window.copied !== undefined, { timeout: 5000 });
+  const link = await page.evaluate(() => window.copied);
+  const said = await page.$eval("#replay-status", (e) => e.textContent);
+  check(said.includes("copied"), `the page did not say the link was copied: "${said}"`);
+  const m = /^http:\/\/127\.0\.0\.1:\d+\/\?mute#replay=([A-Za-z0-9_-]+)$/.exec(link);
+  check(m, `the link is not the page's with the code in its fragment: ${link}`);
+  const native = runReplayNatively(m[1]);
+  check(native.status === 0, `the desktop build does not replay the browser's code to its score: ${native.err}`);
+  const score = Number(/^score (\d+)$/.exec(native.out)[1]);
+
+  // A fresh profile: nothing stored, the first game of its launch.
+  const fresh = await browser.createBrowserContext();
+  try {
+    const viewer = await fresh.newPage();
+    const viewerLog = listen(viewer);
+    await viewer.goto(link);
+    await firstFrame(viewer, viewerLog);
+    check(await viewer.$eval("#skip", (e) => !e.hidden), "no way to skip the replay");
+    // Drawn at normal speed: no result a moment after it starts.
+    await new Promise((r) => setTimeout(r, 1500));
+    check(await viewer.evaluate(() => window.tallOrderReplayScore === undefined), "the replay ended at once");
+    await viewer.waitForFunction(() => window.tallOrderReplayScore !== undefined, { timeout: 240000 });
+    const replayed = await viewer.evaluate(() => window.tallOrderReplayScore);
+    check(replayed === score, `the replay ended on ${replayed}, the game on ${score}`);
+    check(await viewer.$eval("#play", (e) => !e.hidden), "no Play control after the replay");
+    check((await viewer.$eval("#replay-status", (e) => e.textContent)).includes(String(score)), "the replay's score is not shown");
+  } finally {
+    await fresh.close();
+  }
+});
+
+test("a code made on the desktop replays to its score in the page, skipped to its end, and under node", async ({ context, base }) => {
+  const dir = tempDir();
+  const codes = path.join(dir, "codes.txt");
+  const lines = gameLines(runNative(["--headless", "--autoplay", "--games", "1", "--seed", "11", "--record", codes], path.join(dir, "data")));
+  const code = fs.readFileSync(codes, "utf8").trim();
+  fs.rmSync(dir, { recursive: true, force: true });
+  const score = Number(/score (\d+)/.exec(lines[0])[1]);
+  const page = await context.newPage();
+  const log = listen(page);
+  await page.goto(`${base}/?mute#replay=${code}`);
+  await firstFrame(page, log);
+  await page.click("#skip");
+  await page.waitForFunction(() => window.tallOrderReplayScore !== undefined, { timeout: 30000 });
+  const replayed = await page.evaluate(() => window.tallOrderReplayScore);
+  check(replayed === score, `the page replayed to ${replayed}, the desktop played ${score}`);
+
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: site });
+  check(r.status === 0 && r.stdout.trim().split("\n").pop() === `score ${score}`, `node: ${r.status} ${r.stdout} ${r.stderr.slice(-300)}`);
+
+  // A damaged link: one line on the page, and the ordinary start screen.
+  const damaged = await context.newPage();
+  const damagedLog = listen(damaged);
+  await damaged.goto(`${base}/?mute#replay=${code.slice(0, -2)}`);
+  await firstFrame(damaged, damagedLog);
+  const said = await damaged.$eval("#replay-status", (e) => e.textContent);
+  check(said.includes("damaged or incomplete"), `no message for a damaged link: "${said}"`);
+  check(await damaged.$eval("#skip", (e) => e.hidden), "a damaged link still offers to skip");
+  check(await damaged.$eval("#message", (e) => e.hidden), "a damaged link stops the game");
+});
+
 test("the headless game under node plays the desktop's seeded games", async () => {
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
   fs.rmSync(dir, { recursive: true, force: true });
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: site });
+  // The program as linked (the site's copies carry hashed names, which only its page knows).
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: program });
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
         `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);
@@ -520,12 +942,18 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
               "--disable-frame-rate-limit", "--disable-gpu-vsync",
               "--autoplay-policy=user-gesture-required"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args,
-  defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
-});
+/// A chromium of its own; with `profile`, its storage lives in that folder and outlives it. With
+/// `realTime`, frames come at the display's rate.
+function launchChromium(profile, { realTime = false, extraArgs = [] } = {}) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: [...(realTime ? args.filter((a) => !/frame-rate-limit|gpu-vsync/.test(a)) : args), ...extraArgs],
+    userDataDir: profile,
+    defaultViewport: { width: 270, height: 480, deviceScaleFactor: 2 },
+  });
+}
+const browser = await launchChromium();
 let failed = 0;
 try {
   for (const t of tests) {

@@ -33,6 +33,11 @@ class GameObject;
 
 namespace Engine::Detail {
 
+/// The physics step (unit: scaled s).
+inline constexpr float FixedStep = 0.02f;
+/// At most this many physics steps per tick, so a slow frame cannot snowball.
+inline constexpr int MaxFixedStepsPerTick = 20;
+
 struct PendingLoad {
     SceneData* target = nullptr;
     int buildIndex = -1;
@@ -104,9 +109,20 @@ struct RuntimeState {
     double unscaledTime = 0.0;
     float timeScale = 1.0f;
     double fixedAccumulator = 0.0;
-    int frameCount = 0;
+    int frameCount = 0;  // ticks
+    // Real time not yet run as ticks (unit: s).
+    double tickBudget = 0.0;
+    // Ticks in which the game clock advanced.
+    std::int64_t gameTicks = 0;
 
+    // What the current tick reads, and what the backend has reported since the last tick began.
     InputState input;
+    InputState polled;
+    // Taps queued by code (`Input::QueueTap`): each goes down in a tick and up in the next.
+    std::deque<Vector2> queuedTaps;
+    bool queuedTapHeld = false;
+    Vector2 queuedTapAt;
+    bool pointerIgnored = false;
 
     // Pause: the window's (in the background) and the game's own (`Application::SetPaused`), and the
     // game's pause as behaviours last heard of it.

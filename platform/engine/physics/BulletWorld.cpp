@@ -172,16 +172,43 @@ BulletWorld::BulletWorld() {
     btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
     // The library keeps the time to sleep in one global; every world here uses the same.
     gDeactivationTime = SleepAfterSeconds;
-    world_ = std::make_unique<World>(&dispatcher_, &broadphase_, &solver_, &configuration_);
-    world_->setGravity(gravity_);
-    // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
-    world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
-    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    CreateCore();
     queryObject_.setCollisionShape(&querySphere_);
 }
 
+void BulletWorld::CreateCore() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<ImpulseSolver>();
+    world_ =
+        std::make_unique<World>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    world_->setGravity(gravity_);
+    // Sleeping and frozen objects keep their boxes; whatever code moves gets its box updated there.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+}
+
+void BulletWorld::RenewIfEmpty() {
+    if (shuttingDown_ || !bodies_.empty() || !colliders_.empty()) return;
+    groups_.clear();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
+    CreateCore();
+    // Nothing is left whose contacts a reused serial could be mistaken for.
+    nextSerial_ = 1;
+    previous_.clear();
+    touching_.clear();
+    events_.clear();
+    listsDirty_ = true;
+}
+
 BulletWorld::~BulletWorld() {
+    shuttingDown_ = true;
     Shutdown();
 }
 
@@ -300,6 +327,7 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     rec.parts.clear();
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == &rec; });
     bodies_.erase(it);
+    RenewIfEmpty();
 }
 
 void BulletWorld::RebuildBody(BodyRecord& rec) {
@@ -479,6 +507,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     auto it =
         std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& c) { return c.get() == &rec; });
     colliders_.erase(it);
+    RenewIfEmpty();
 }
 
 void BulletWorld::CreateOwnObject(ColliderRecord& rec) {
@@ -698,7 +727,7 @@ void BulletWorld::WakeAround(const btCollisionObject& object) {
     } waker;
     waker.self = &object;
     const btVector3 reach(ContactOffset, ContactOffset, ContactOffset);
-    broadphase_.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
+    broadphase_->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
 }
 
 void BulletWorld::Visit(const Follower& f) {
@@ -779,9 +808,9 @@ void BulletWorld::WriteBack() {
 void BulletWorld::CollectContacts() {
     // Keys first, in manifold and point order; the full contact is built only for pairs that begin.
     touching_.clear();
-    const int manifolds = dispatcher_.getNumManifolds();
+    const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
         const Entry* e0 = EntryOf(m->getBody0());
@@ -827,7 +856,7 @@ void BulletWorld::CollectContacts() {
     for (const Touch& t : touching_) {
         while (prev != previous_.end() && *prev < t.key) ++prev;
         if (prev != previous_.end() && *prev == t.key) continue;
-        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(t.manifold);
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(t.manifold);
         const btManifoldPoint& p = m->getContactPoint(t.point);
         ColliderRecord* c0 = ColliderOf(*EntryOf(m->getBody0()), p.m_index0);
         ColliderRecord* c1 = ColliderOf(*EntryOf(m->getBody1()), p.m_index1);

@@ -196,11 +196,19 @@ private:
     void Unpark(BodyRecord& record);
     BodyRecord* BodyOn(const GameObject& object) const;
 
-    btDefaultCollisionConfiguration configuration_{PoolSizes()};
-    btCollisionDispatcher dispatcher_{&configuration_};
-    btDbvtBroadphase broadphase_;
-    ImpulseSolver solver_;
+    /// Makes Bullet's side afresh: the pools, the broadphase, the solver and the world.
+    void CreateCore();
+    /// Once the last object has left (a scene unloaded), starts Bullet's side afresh: its broadphase,
+    /// pair cache and pools keep an order from what was in them before, and a game must simulate the
+    /// same whatever was played before it in the process (a replay in another run).
+    void RenewIfEmpty();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<ImpulseSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    bool shuttingDown_ = false;
     PairFilter filter_;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

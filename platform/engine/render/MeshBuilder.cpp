@@ -103,6 +103,7 @@ std::shared_ptr<const Mesh> MeshBuilder::Box(const Vector3& size) {
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<std::uint32_t> indices;
+    std::vector<Vector2> uvs;
     // Each face: its normal and two in-face axes whose cross product is the normal (counter-clockwise).
     const Vector3 faces[6][3] = {
         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
@@ -119,10 +120,25 @@ std::shared_ptr<const Mesh> MeshBuilder::Box(const Vector3& size) {
         for (int k = 0; k < 4; ++k) {
             vertices.push_back(Vector3::Scale(n + u * su[k] + v * sv[k], h));
             normals.push_back(n);
+            // The camera sees +x to its right looking along +z, so each face's u axis runs against its
+            // texture's: mirrored back, a picture reads the right way round from outside.
+            uvs.push_back({(1 - su[k]) * 0.5f, (sv[k] + 1) * 0.5f});
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices));
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices),
+                                        std::vector<Color>{}, std::move(uvs));
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::Quad(const Vector2& size) {
+    const Vector2 h = size * 0.5f;
+    std::vector<Vector3> vertices = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+    std::vector<Vector3> normals(4, Vector3(0, 0, -1));
+    std::vector<Vector2> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // Counter-clockwise seen from -z, where a camera looking along +z sees it from.
+    std::vector<std::uint32_t> indices = {0, 2, 1, 0, 3, 2};
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(normals), std::move(indices),
+                                        std::vector<Color>{}, std::move(uvs));
 }
 
 std::shared_ptr<const Mesh> MeshBuilder::Cylinder(float radius, float height, float rimRadius, int segments) {

@@ -9,9 +9,9 @@
 
 namespace Engine {
 
-/// Procedural meshes: solids of revolution, discs, boxes, rounded cylinders, domes, spheres. Every mesh is
-/// centred on its origin horizontally; the vertical placement is given per builder. `segments` counts the
-/// steps around the y axis (at least 3).
+/// Procedural meshes: solids of revolution, discs, boxes, flat quads, rounded cylinders, domes, spheres.
+/// Every mesh is centred on its origin horizontally; the vertical placement is given per builder. `segments`
+/// counts the steps around the y axis (at least 3).
 class MeshBuilder {
 public:
     /// A surface of revolution about y. `profile` holds (radius, y) points running from the bottom
@@ -26,8 +26,13 @@ public:
     /// A flat ring at y = 0 facing up, from `innerRadius` to `outerRadius` (inner 0: a full disc). For
     /// faces laid on other shapes and shadows: only its top side is ever drawn.
     static std::shared_ptr<const Mesh> Disc(float outerRadius, float innerRadius = 0.0f, int segments = 32);
-    /// A box of the given full sizes, centred on the origin (slabs, tiles, walls).
+    /// A box of the given full sizes, centred on the origin (slabs, tiles, walls). Each face holds a
+    /// whole texture, upright on the side faces.
     static std::shared_ptr<const Mesh> Box(const Vector3& size);
+    /// A flat rectangle of `size` (x by y) at z = 0, facing -z (a camera that looks along +z sees its
+    /// front), with texture coordinates from (0, 0) at its bottom left to (1, 1) at its top right: a
+    /// picture in the world, a sign, a card.
+    static std::shared_ptr<const Mesh> Quad(const Vector2& size);
     /// A cylinder standing on local y, centred on the origin, whose top and bottom edges are rounded with
     /// `rimRadius` (0: sharp edges; at most half the height and the radius).
     static std::shared_ptr<const Mesh> Cylinder(float radius, float height, float rimRadius,

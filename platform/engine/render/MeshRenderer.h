@@ -1,18 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/render/Bounds.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/ui/Sprite.h"
 
 namespace Engine {
 
-/// Draws a mesh with one flat material colour at its object's pose. The window backend draws every
-/// active, enabled renderer; headless, nothing is drawn but the bounds still hold.
+/// Draws a mesh with one flat material colour, or a texture tinted by it, at its object's pose. The window
+/// backend draws every active, enabled renderer; headless, nothing is drawn but the bounds still hold.
 ///
-/// Copies made by `Instantiate` share the mesh and keep the colour.
+/// Copies made by `Instantiate` share the mesh and the texture and keep the colour.
 class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
@@ -25,6 +27,12 @@ public:
     /// The material colour (linear RGBA, 0..1).
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
+    /// The picture laid on the mesh by its texture coordinates (see `Mesh::Uvs`, `SpriteFile::Load`),
+    /// tinted by the colour; null, or a mesh without texture coordinates, draws the plain colour.
+    /// Textured meshes are drawn after the others, blended by the picture's alpha, each with a draw call
+    /// of its own; not as part of the backdrop.
+    const std::shared_ptr<const Sprite>& GetTexture() const { return texture_; }
+    void SetTexture(std::shared_ptr<const Sprite> texture) { texture_ = std::move(texture); }
 
     /// Part of the scene's back (a room's wall, floor, table): -1 (the default) for an ordinary mesh.
     /// The backdrop is drawn before the other meshes, lowest order first, each one painted over those
@@ -44,6 +52,7 @@ public:
 private:
     std::shared_ptr<const Mesh> mesh_;
     Color color_ = Color::White();
+    std::shared_ptr<const Sprite> texture_;
     int backdropOrder_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/DailyBurger.h"
 #include "game/scene/GameOverPanel.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
@@ -38,6 +39,25 @@ TEST(GameOverPanelTest, ThePanelShowsAfterTheGameAndTheBannerOnlyForABeatenBest)
         over.OnGamePrepared();
         EXPECT_FALSE(panel.ActiveSelf());
     }
+}
+
+// The best on the panel is the free game's; a daily burger's records are on its own lines.
+TEST(GameOverPanelTest, ADailyBurgerShowsNoNewBestBanner) {
+    TestSupport::HeadlessEngine engine;
+    engine.Step();
+    DailyBurger::Choose(DailyDate::Today());
+    GameObject& panel = GameObject::Create("Panel");
+    GameObject& banner = GameObject::Create("Banner", panel.GetTransform());
+    auto& over = GameObject::Create("GameOver")
+                     .AddComponent<GameOverPanel>(GameOverPanel::Settings{Engine::Ref<GameObject>(panel),
+                                                                          Engine::Ref<GameObject>(banner)});
+    over.OnBestScore(2);
+    over.OnGamePrepared();
+    over.OnScore(9);
+    over.OnGameEnded();
+    engine.StepSeconds(0.5f);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_FALSE(banner.ActiveSelf());
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ protected:
         Engine::SdlSettings s;
         s.mute = true;
         s.vsync = false;
+        s.fixedFrameTime = 1.0f / 60.0f;  // each frame one tick, however quickly it is drawn
         s.width = 270;
         s.height = 480;
         auto backend = std::make_unique<Engine::SdlBackend>(s);

@@ -124,7 +124,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Engine::SdlSettings s;
         s.mute = true;
-        s.vsync = false;  // frames as fast as they are drawn: some cases run many
+        s.vsync = false;                  // frames as fast as they are drawn: some cases run many
+        s.fixedFrameTime = 1.0f / 60.0f;  // and each of them one tick
         s.width = width_;
         s.height = height_;
         auto backend = std::make_unique<Engine::SdlBackend>(s);

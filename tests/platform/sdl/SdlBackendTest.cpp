@@ -30,6 +30,8 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // One tick a frame, whatever the offscreen driver's speed: each Frame() is read by the game.
+        settings_.fixedFrameTime = realClock_ ? 0.0f : 1.0f / 60.0f;
         auto backend = std::make_unique<Engine::SdlBackend>(settings_);
         backend_ = backend.get();
         Engine::RuntimeSettings s;
@@ -81,6 +83,7 @@ protected:
     }
 
     Engine::SdlSettings settings_;
+    bool realClock_ = false;  // frames on the real clock: the pacing of the swap, not ticks, is under test
     TestSupport::TempDirectory data_;
     Engine::SdlBackend* backend_ = nullptr;
     std::unique_ptr<Engine::Runtime> runtime_;
@@ -273,6 +276,7 @@ TEST_F(SdlBackendTest, WhereTheSwapDoesNotWaitFramesArePacedButNotWithoutVsync) 
     // even on a busy machine, where a frame slower than the refresh would need no pacing.
     runtime_.reset();
     settings_.width = settings_.height = 64;
+    realClock_ = true;
     SetUp();
     for (int i = 0; i < 300 && !backend_->IsPacingFrames(); ++i) Frame();
     EXPECT_TRUE(backend_->IsPacingFrames());

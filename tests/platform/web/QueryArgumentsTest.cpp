@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryCase{"fbclid=IwAR2x_9&gclid=Cj0KCQ&ref=home", {}, {"fbclid", "gclid", "ref"}},
                     // Theirs to encode, even badly: only an option's own part must be well formed.
                     QueryCase{"autoplay&ref=50%&%", {"--autoplay"}, {"ref", "%"}},
+                    // A day may be given or left out, for today.
+                    QueryCase{"daily", {"--daily"}},
+                    QueryCase{"daily=2027-01-04&mute", {"--daily", "2027-01-04", "--mute"}},
                     // Names are the command line's, in its case.
                     QueryCase{"Seed=7", {}, {"Seed"}}));
 
@@ -90,6 +93,10 @@ TEST(QueryArguments, ValuesAreValidatedByTheOptionParser) {
     EXPECT_EQ(
         ParseOptions(QueryArguments::Parse("utm_source=newsletter&seed=seven", QueryOptions()).words).error,
         "option --seed needs a whole number from 0 to 4294967295, not 'seven'");
+    EXPECT_EQ(ParseOptions(QueryArguments::Parse("daily=2027-1-4", QueryOptions()).words).error,
+              "option --daily needs a date YYYY-MM-DD, not '2027-1-4'");
+    EXPECT_EQ(ParseOptions(QueryArguments::Parse("daily&autoplay", QueryOptions()).words).options.daily,
+              DailyDate::Today());
     const ParseResult ok =
         ParseOptions(QueryArguments::Parse("?seed=7&autoplay&games=3&ads=nofill&mute", QueryOptions()).words);
     ASSERT_EQ(ok.error, "");

@@ -44,6 +44,7 @@ TEST(MeshBuilderTest, EveryBuilderFillsItsBoxWithOutwardFacingTriangles) {
          {-1.051f, -0.15f, -1.051f},
          {1.051f, 0.15f, 1.051f}},
         {"disc", MeshBuilder::Disc(1.0f, 0.0f, 16), {-1, 0, -1}, {1, 0, 1}},
+        {"quad", MeshBuilder::Quad({2, 1}), {-1, -0.5f, 0}, {1, 0.5f, 0}},
         {"ring", MeshBuilder::Disc(1.0f, 0.5f, 16), {-1, 0, -1}, {1, 0, 1}},
         {"lathed cone",
          MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}, {0, 2}}, 16),
@@ -117,6 +118,33 @@ TEST(MeshBuilderTest, ALatheColoursEachRingAsItsProfilePoint) {
     }
 }
 
+// A picture laid on a box or a quad fills each face once, reads the right way round from outside (not
+// mirrored: in the engine's left-handed view, right = up x forward for a viewer looking at the face),
+// and stands upright on the side faces.
+TEST(MeshBuilderTest, BoxesAndQuadsHoldAWholePictureOnEachFace) {
+    for (const auto& mesh : {MeshBuilder::Box({2, 1, 3}), MeshBuilder::Quad({2, 1})}) {
+        const Mesh& m = *mesh;
+        ASSERT_EQ(m.Uvs().size(), m.Vertices().size());
+        for (std::size_t face = 0; face < m.Vertices().size(); face += 4) {
+            SCOPED_TRACE(face);
+            auto corner = [&](float u, float v) {
+                for (std::size_t i = face; i < face + 4; ++i) {
+                    if (m.Uvs()[i].x == u && m.Uvs()[i].y == v) return m.Vertices()[i];
+                }
+                ADD_FAILURE() << "no corner at " << u << ", " << v;
+                return Vector3::Zero();
+            };
+            const Vector3 origin = corner(0, 0), across = corner(1, 0) - origin, up = corner(0, 1) - origin;
+            EXPECT_NEAR((corner(1, 1) - origin - across - up).Magnitude(), 0.0f, 1e-5f);
+            const Vector3 n = m.Normals()[face];
+            EXPECT_GT(Vector3::Dot(Vector3::Cross(up, -n), across), 0.0f);
+            if (std::abs(n.y) < 0.5f) {
+                EXPECT_GT(up.y, 0.0f);
+            }
+        }
+    }
+}
+
 TEST(MeshTest, MalformedArraysAreRefused) {
     EXPECT_THROW(Mesh({{0, 0, 0}}, {}, {0, 0}), std::invalid_argument);
     EXPECT_THROW(Mesh({{0, 0, 0}}, {}, {0, 0, 1}), std::invalid_argument);
@@ -124,6 +152,7 @@ TEST(MeshTest, MalformedArraysAreRefused) {
     EXPECT_THROW(MeshBuilder::Cylinder(1, 1, 0, 2), std::invalid_argument);
     EXPECT_THROW(MeshBuilder::Lathe(std::vector<Vector2>{{1, 0}}, 8), std::invalid_argument);
     EXPECT_THROW(Mesh({{0, 0, 0}, {1, 0, 0}}, {}, {}, {Color::White()}), std::invalid_argument);
+    EXPECT_THROW(Mesh({{0, 0, 0}, {1, 0, 0}}, {}, {}, {}, {{0, 0}}), std::invalid_argument);
     const Color oneColour[] = {Color::White()};
     EXPECT_THROW(MeshBuilder::Lathe(std::vector<Vector2>{{0, 0}, {1, 0}}, 8, oneColour),
                  std::invalid_argument);
@@ -168,13 +197,15 @@ TEST_F(RendererTest, RendererWithoutMeshHasEmptyBoundsAtItsObject) {
     ExpectNear(b.Size(), Vector3::Zero());
 }
 
-TEST_F(RendererTest, InstantiatedRendererSharesTheMeshAndKeepsTheColour) {
+TEST_F(RendererTest, InstantiatedRendererSharesTheMeshAndTheTextureAndKeepsTheColour) {
     GameObject& o = GameObject::Create("o");
     auto mesh = MeshBuilder::Sphere(1);
-    o.AddComponent<MeshRenderer>(mesh, Color(1, 0, 0));
+    auto picture = std::make_shared<const Engine::Sprite>("p", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+    o.AddComponent<MeshRenderer>(mesh, Color(1, 0, 0)).SetTexture(picture);
     GameObject& copy = Instantiate(o);
     EXPECT_EQ(copy.GetComponent<MeshRenderer>()->GetMesh(), mesh);
     EXPECT_EQ(copy.GetComponent<MeshRenderer>()->GetColor(), Color(1, 0, 0));
+    EXPECT_EQ(copy.GetComponent<MeshRenderer>()->GetTexture(), picture);
 }
 
 TEST_F(RendererTest, CameraMapsItsVisibleBoxOntoTheScreenAndBack) {

@@ -1,0 +1,70 @@
+#include "game/scene/DailyPanel.h"
+
+#include <vector>
+
+#include "game/scene/DailyShareText.h"
+#include "platform/engine/Clipboard.h"
+#include "platform/engine/CloneMap.h"
+#include "platform/host/Host.h"
+
+void DailyPanel::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(settings_.lines);
+    map.Remap(settings_.dayText);
+    map.Remap(settings_.standingText);
+    map.Remap(settings_.shareLabel);
+    map.Remap(settings_.bestText);
+    map.Remap(settings_.burger);
+}
+
+void DailyPanel::Awake() {
+    ShowLines(false);
+}
+
+void DailyPanel::OnGamePrepared() {
+    shareText_.clear();
+    ShowLines(false);
+}
+
+void DailyPanel::OnDailyGameFinished(const DailyBurger::Finished& finished) {
+    const DailyProgress::Standing& standing = finished.outcome.standing;
+    const FinishedBurger* burger = settings_.burger.Get();
+    const std::vector<IngredientType> kinds =
+        burger ? burger->Kinds(finished.score) : std::vector<IngredientType>{};
+    DailyShareText::Details details;
+    details.gameName = settings_.gameName;
+    details.date = finished.date;
+    details.score = finished.score;
+    details.practice = finished.outcome.practice && standing.result.has_value();
+    details.result = standing.result.value_or(0);
+    details.streak = standing.streak;
+    details.kinds = kinds;
+    shareText_ = DailyShareText::Compose(details);
+
+    if (Engine::Text* day = settings_.dayText.Get()) {
+        day->SetText("Daily burger " + finished.date.ToString() +
+                     (finished.outcome.practice ? ", practice" : ""));
+    }
+    if (Engine::Text* text = settings_.standingText.Get()) {
+        std::string line = standing.result ? "Day's result " + std::to_string(*standing.result) : "No result";
+        text->SetText(line + ", streak " + std::to_string(standing.streak));
+    }
+    if (Engine::Text* best = settings_.bestText.Get()) best->SetText(std::to_string(standing.best));
+    if (Engine::Text* label = settings_.shareLabel.Get()) label->SetText(ShareLabel);
+    ShowLines(true);
+}
+
+void DailyPanel::OnShare() {
+    if (shareText_.empty()) return;
+    Engine::Host::ShareOutcome outcome = Engine::Host::ShareText(shareText_);
+    if (outcome == Engine::Host::ShareOutcome::NotTaken) {
+        Engine::Clipboard::SetText(shareText_);
+        outcome = Engine::Host::ShareOutcome::Copied;
+    }
+    if (Engine::Text* label = settings_.shareLabel.Get()) {
+        if (outcome == Engine::Host::ShareOutcome::Copied) label->SetText(CopiedLabel);
+    }
+}
+
+void DailyPanel::ShowLines(bool show) {
+    if (Engine::GameObject* lines = settings_.lines.Get()) lines->SetActive(show);
+}
