@@ -274,87 +274,89 @@ std::string ReplayFromAddress() {
         code.data(), length);
     code.resize(static_cast<std::size_t>(length - 1));
     return code;
-    ShareOutcome ShareText(const std::string& text) {
-        if (!InPage()) return ShareOutcome::NotTaken;
-        // Both answer later; the press that asked is what lets the browser open the sheet or write.
-        const int outcome = EM_ASM_INT(
-            {
-                var text = UTF8ToString($0);
-                if (navigator.share) {
-                    navigator.share({text : text}).catch(function(){});
-                    return 1;
-                }
-                if (navigator.clipboard && navigator.clipboard.writeText) {
-                    navigator.clipboard.writeText(text).catch(function(){});
-                    return 2;
-                }
-                return 0;
-            },
-            text.c_str());
-        return outcome == 1   ? ShareOutcome::SheetOpened
-               : outcome == 2 ? ShareOutcome::Copied
-                              : ShareOutcome::NotTaken;
-    }
+}
 
-    std::string SavePicture(const std::filesystem::path& file, const std::string& fileName,
-                            const std::filesystem::path&) {
-        if (!InPage()) return {};
-        EM_ASM(
-            {
-                var path = UTF8ToString($0);
-                var name = UTF8ToString($1);
-                var bytes = FS.readFile(path);
-                FS.unlink(path);
-                var blob = new Blob([bytes], {
-                    type:
-                        'image/png'
-                });
-                var file = typeof File == 'function' ? new File([blob], name,
-                                                                {
-                                                                    type:
-                                                                        'image/png'
-                                                                })
-                                                     : null;
-                if (file && navigator.canShare && navigator.canShare({files : [file]})) {
-                    navigator.share({files : [file]}).catch(function(){});
-                    return;
-                }
-                var link = document.createElement('a');
-                link.href = URL.createObjectURL(blob);
-                link.download = name;
-                document.body.appendChild(link);
-                link.click();
-                link.remove();
-                setTimeout(
-                    function() { URL.revokeObjectURL(link.href); }, 10000);
-            },
-            file.c_str(), fileName.c_str());
-        return {};
-    }
+ShareOutcome ShareText(const std::string& text) {
+    if (!InPage()) return ShareOutcome::NotTaken;
+    // Both answer later; the press that asked is what lets the browser open the sheet or write.
+    const int outcome = EM_ASM_INT(
+        {
+            var text = UTF8ToString($0);
+            if (navigator.share) {
+                navigator.share({text : text}).catch(function(){});
+                return 1;
+            }
+            if (navigator.clipboard && navigator.clipboard.writeText) {
+                navigator.clipboard.writeText(text).catch(function(){});
+                return 2;
+            }
+            return 0;
+        },
+        text.c_str());
+    return outcome == 1   ? ShareOutcome::SheetOpened
+           : outcome == 2 ? ShareOutcome::Copied
+                          : ShareOutcome::NotTaken;
+}
 
-    int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
-            std::function<int(Runtime&)> finished) {
-        loop = new WebLoop();
-        loop->runtime = std::move(runtime);
-        loop->maxFrames = maxFrames;
-        loop->started = std::move(started);
-        loop->finished = std::move(finished);
-        loop->page = InPage();
-        if (!loop->page) {
-            StartLoop();
-            return 0;
-        }
-        loop->storage = loop->runtime->Settings().dataDirectory;
-        // A run that keeps no preferences (a replay's, which must not touch the player's best score or
-        // tutorial) leaves the browser's storage alone.
-        if (!loop->runtime->Settings().savePreferences) {
-            loop->storage.clear();
-            StartLoop();
-            return 0;
-        }
-        TallOrderStorageMount(loop->storage.c_str());
+std::string SavePicture(const std::filesystem::path& file, const std::string& fileName,
+                        const std::filesystem::path&) {
+    if (!InPage()) return {};
+    EM_ASM(
+        {
+            var path = UTF8ToString($0);
+            var name = UTF8ToString($1);
+            var bytes = FS.readFile(path);
+            FS.unlink(path);
+            var blob = new Blob([bytes], {
+                type:
+                    'image/png'
+            });
+            var file = typeof File == 'function' ? new File([blob], name,
+                                                            {
+                                                                type:
+                                                                    'image/png'
+                                                            })
+                                                 : null;
+            if (file && navigator.canShare && navigator.canShare({files : [file]})) {
+                navigator.share({files : [file]}).catch(function(){});
+                return;
+            }
+            var link = document.createElement('a');
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+        },
+        file.c_str(), fileName.c_str());
+    return {};
+}
+
+int Run(std::unique_ptr<Runtime> runtime, std::optional<long> maxFrames, std::function<void()> started,
+        std::function<int(Runtime&)> finished) {
+    loop = new WebLoop();
+    loop->runtime = std::move(runtime);
+    loop->maxFrames = maxFrames;
+    loop->started = std::move(started);
+    loop->finished = std::move(finished);
+    loop->page = InPage();
+    if (!loop->page) {
+        StartLoop();
         return 0;
     }
+    loop->storage = loop->runtime->Settings().dataDirectory;
+    // A run that keeps no preferences (a replay's, which must not touch the player's best score or
+    // tutorial) leaves the browser's storage alone.
+    if (!loop->runtime->Settings().savePreferences) {
+        loop->storage.clear();
+        StartLoop();
+        return 0;
+    }
+    TallOrderStorageMount(loop->storage.c_str());
+    return 0;
+}
 
 }  // namespace Engine::Host
 
@@ -376,10 +378,6 @@ EMSCRIPTEN_KEEPALIVE void TallOrderMirrorPress(std::uintptr_t key) {
 EMSCRIPTEN_KEEPALIVE void TallOrderSkip() {
     // From the page's control, between frames.
     if (Engine::Host::SkipAction()) Engine::Host::SkipAction()();
-}
-
-EMSCRIPTEN_KEEPALIVE void TallOrderStorageChanged() {
-    Engine::Host::loop->changed = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void TallOrderPageLeaving() {
