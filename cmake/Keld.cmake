@@ -75,13 +75,23 @@ tall_order_install_inputs(Development ${keld_archives})
 install(TARGETS ${keld_targets} EXPORT KeldTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/keld)
-# Every header of the two layers, except those of the other platform's host and the two that include
-# Bullet's own headers (the physics module's inside, which no other header includes).
+# The installed headers are the public API: every header of the two layers, except those of the other
+# platform's host, the two that include Bullet's own headers (the physics module's inside, which no
+# other header includes) and the engine's own, under detail/. Of those, only the ones installed headers
+# need (a public template expands to, a backend's class derives from) are installed, each saying it
+# is no API.
+set(KELD_INSTALLED_DETAIL_HEADERS platform/engine/detail/ComponentFields.h
+    platform/engine/detail/TransformObserver.h)
 foreach(layer platform framework)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/keld
           COMPONENT Development FILES_MATCHING PATTERN "*.h"
           PATTERN BulletWorld.h EXCLUDE PATTERN ImpulseSolver.h EXCLUDE
-          PATTERN ${other_host} EXCLUDE)
+          PATTERN ${other_host} EXCLUDE PATTERN detail EXCLUDE)
+endforeach()
+foreach(header IN LISTS KELD_INSTALLED_DETAIL_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/keld/${folder}
+          COMPONENT Development)
 endforeach()
 foreach(folder IN LISTS KELD_RESOURCE_FOLDERS)
   install(DIRECTORY ${KELD_RESOURCES_SOURCE}/${folder} DESTINATION ${CMAKE_INSTALL_DATADIR}/keld/resources

@@ -18,10 +18,8 @@ public:
     /// Raised with the kind and the phase; the phase text is a literal that stays valid.
     static inline Engine::CallbackList<AdType, std::string_view> PhaseAction;
 
-    /// Test-only: no observers, as at launch (see Engine::ProcessStateReset).
-    static void ResetForTests() { PhaseAction.Clear(); }
-
-    /// Adapter use.
+private:
+    friend class AdMobAdvertPlatform;  // the adapter reports each step
     static void Report(AdType adType, std::string_view phase) {
         if (PhaseAction.HasSubscribers()) PhaseAction.Invoke(adType, phase);
     }

@@ -20,7 +20,7 @@ namespace Keld::Adverts {
 const Engine::StartupInitializer AdvertController::initializer_{&AdvertController::Initialize};
 const Engine::ProcessStateReset AdvertController::resetForTests_{&AdvertController::ResetForTests};
 // The activity reports belong to the adapter's bookkeeping; they are cleared with it.
-static const Engine::ProcessStateReset activityResetForTests{&AdvertActivity::ResetForTests};
+static const Engine::ProcessStateReset activityResetForTests{[] { AdvertActivity::PhaseAction.Clear(); }};
 
 namespace {
 

@@ -91,11 +91,11 @@ public:
                                     Callback userCancelled, ErrorCallback failed,
                                     RewardCallback rewardGiven = {}, const Tag& placementTag = std::nullopt);
 
-    /// Test-only: the state before start-up, no subscribers (see Engine::ProcessStateReset). An adapter
-    /// that was set up is retired, not freed: the network's late reports may still refer to it.
-    static void ResetForTests();
-
 private:
+    // Between tests (see Engine::ProcessStateReset): the state before start-up, no
+    // subscribers. An adapter that was set up is retired, not freed: the network's late reports may still
+    // refer to it.
+    static void ResetForTests();
     static void Initialize();
     static void RetirePlatform();
     static void OnLoadedFirstValidScene();

@@ -13,10 +13,11 @@ Engine::SubscriptionId activeSceneSubscription = 0;
 
 struct FrameloopEventBroadcasterSetup {
     static void Initialize() { FrameloopEventBroadcaster::Initialize(); }
+    static void ResetForTests() { FrameloopEventBroadcaster::ResetForTests(); }
 };
 
 static const Engine::StartupInitializer registration{&FrameloopEventBroadcasterSetup::Initialize};
-static const Engine::ProcessStateReset resetForTests{&FrameloopEventBroadcaster::ResetForTests};
+static const Engine::ProcessStateReset resetForTests{&FrameloopEventBroadcasterSetup::ResetForTests};
 
 void FrameloopEventBroadcaster::ResetForTests() {
     ApplicationPauseAction.Clear();

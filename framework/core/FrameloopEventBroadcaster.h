@@ -10,7 +10,8 @@
 /// A start-up initialiser waits for the first scene with a name to become active and then creates one
 /// persistent object "FrameloopEventBroadcaster" carrying this component, once per process. Until then
 /// nothing is raised; subscriptions made earlier take effect as soon as it exists. A component that a
-/// scene author adds by hand forwards too, so its notices then reach subscribers twice.
+/// scene author adds by hand forwards too, so its notices then reach subscribers twice. A game whose
+/// first scene has no name is not left guessing: the engine warns, naming the scene's build index.
 /// Main thread only.
 class FrameloopEventBroadcaster : public Engine::Behaviour {
 public:
@@ -23,11 +24,12 @@ public:
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
-    /// Test-only: no subscribers, as at launch (see Engine::ProcessStateReset).
-    static void ResetForTests();
-
 private:
     friend struct FrameloopEventBroadcasterSetup;
+
+    // Between tests (see Engine::ProcessStateReset): no subscribers, as at
+    // launch.
+    static void ResetForTests();
 
     static void Initialize();
     static void OnActiveSceneChanged(Engine::Scene previous, Engine::Scene next);

@@ -22,10 +22,11 @@ constexpr float DeliveryDelay = 0.1f;
 
 struct IdleTimeManagerSetup {
     static void Initialize() { IdleTimeManager::Initialize(); }
+    static void ResetForTests() { IdleTimeManager::ResetForTests(); }
 };
 
 static const Engine::StartupInitializer registration{&IdleTimeManagerSetup::Initialize};
-static const Engine::ProcessStateReset resetForTests{&IdleTimeManager::ResetForTests};
+static const Engine::ProcessStateReset resetForTests{&IdleTimeManagerSetup::ResetForTests};
 
 void IdleTimeManager::ResetForTests() {
     TimeSinceAway = {};

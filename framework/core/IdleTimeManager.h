@@ -36,10 +36,10 @@ public:
     static Clock::DateTime ConvertFromLegacyDateString(std::string_view dataTime,
                                                        const Clock::DateTime& defaultTime);
 
-    /// Test-only: nothing pending and no listeners, as at launch (see Engine::ProcessStateReset).
-    static void ResetForTests();
-
 private:
+    // Between tests (see Engine::ProcessStateReset): nothing pending and no
+    // listeners, as at launch.
+    static void ResetForTests();
     friend struct IdleTimeManagerSetup;
 
     struct Listener {

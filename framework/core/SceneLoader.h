@@ -60,10 +60,10 @@ public:
     static std::shared_ptr<Engine::AsyncOperation> LoadSceneAsync(
         std::string_view sceneName, const Engine::LoadSceneParameters& parameters);
 
-    /// Test-only: the state of a process that has not started yet (see Engine::ProcessStateReset).
-    static void ResetForTests();
-
 private:
+    // Between tests (see Engine::ProcessStateReset): the state of a process that has
+    // not started yet.
+    static void ResetForTests();
     static void Initialize();
     static void OnBeforeSceneLoad();
     /// Lets the change to `scene`, which a load through this class brings, pass (nothing when the engine

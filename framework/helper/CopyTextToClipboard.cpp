@@ -10,7 +10,3 @@ void CopyTextToClipboard::OnRequestCopyToClipboard() {
     if (!text) throw std::logic_error("CopyTextToClipboard has no text component");
     Engine::Clipboard::SetText(text->GetText());
 }
-
-void CopyTextToClipboard::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(textComponent_);
-}

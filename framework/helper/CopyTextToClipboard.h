@@ -22,7 +22,6 @@ public:
     void OnRequestCopyToClipboard();
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Engine::Ref<Engine::Text> textComponent_;

@@ -23,8 +23,4 @@ void UiElementAuthButton::Display(bool display) {
     GetGameObject().SetActive(display);
 }
 
-void UiElementAuthButton::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(authIcon_);
-}
-
 }  // namespace Keld::OnlineServices

@@ -36,7 +36,6 @@ public:
     virtual void Display(bool display);
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 protected:
     /// Shows `sprite` in the icon image. The title and the signed-in flag are for subclasses.

@@ -8,10 +8,6 @@
 
 namespace Keld::UI {
 
-void LoadingScreen::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(screenObject_);
-}
-
 void LoadingScreen::Display(bool display) {
     if (display) BringToTop();
     OnDisplay(display);

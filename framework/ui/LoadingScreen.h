@@ -13,7 +13,7 @@ namespace Keld::UI {
 class LoadingScreen : public UiCanvas {
 public:
     LoadingScreen() = default;
-    /// A copy for `Instantiate`; its screen object is pointed at the copy's by `RemapReferences`.
+    /// A copy for `Instantiate`; the engine points its screen object at the copy's.
     LoadingScreen(const LoadingScreen& other) = default;
 
     /// Shows (`true`) or hides the loading screen. Shown, it lies above every other canvas, so that
@@ -25,7 +25,6 @@ public:
     Engine::GameObject* ScreenObject() const { return screenObject_.Get(); }
 
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 protected:
     /// The step that kinds of loading screen replace: activates or deactivates the screen object.

@@ -3,7 +3,8 @@
 #include "framework/ui/UiController.h"
 #include "platform/engine/ProcessStateReset.h"
 
-static const Engine::ProcessStateReset resetForTests{&LoadingScreenController::ResetForTests};
+const Engine::ProcessStateReset LoadingScreenController::resetForTests_{
+    &LoadingScreenController::ResetForTests};
 
 void LoadingScreenController::Display(bool display) {
     if (!loadingScreen_) loadingScreen_ = Keld::UI::UiController::GetUiCanvas<Keld::UI::LoadingScreen>();

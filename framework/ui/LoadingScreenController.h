@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/LoadingScreen.h"
+#include "platform/engine/ProcessStateReset.h"
 #include "platform/engine/Ref.h"
 
 /// The static entry point to the one loading screen. Main thread.
@@ -14,9 +15,9 @@ public:
     /// root carries no loading screen.
     static void Display(bool display);
 
-    /// Test-only: no loading screen fetched yet (see Engine::ProcessStateReset).
-    static void ResetForTests() { loadingScreen_ = {}; }
-
 private:
+    // Between tests (see Engine::ProcessStateReset): no loading screen fetched yet.
+    static void ResetForTests() { loadingScreen_ = {}; }
     static inline Engine::Ref<Keld::UI::LoadingScreen> loadingScreen_;
+    static const Engine::ProcessStateReset resetForTests_;
 };

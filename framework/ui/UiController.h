@@ -64,10 +64,10 @@ public:
                                             std::move(build));
     }
 
-    /// Test-only: no registry yet, as before start-up (see Engine::ProcessStateReset).
-    static void ResetForTests();
-
 private:
+    // Between tests (see Engine::ProcessStateReset): no registry yet, as before
+    // start-up.
+    static void ResetForTests();
     static void InitializeOnAssemblyLoad();
     static UiCanvas* GetUiCanvas(Engine::TypeId uiCanvasType);
 

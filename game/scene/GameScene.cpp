@@ -328,21 +328,16 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
               Color::FromBytes(255, 214, 120));
     Engine::Text& dailyStandingText =
         Label(UiObject("DailyStandingText", dailyLines, Box({0.5f, 0.0f}, {0, 28}, {440, 40})), "", 26);
-    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 0.0f}, {-128, -410}, {200, 64}));
+    // Share above the daily lines, in the sky; Save picture above Play again, over the table's front: on
+    // the plate they would hide what is left of the burger.
+    GameObject& shareButton = UiObject("ShareButton", dailyLines, Box({0.5f, 1.0f}, {0, 44}, {200, 64}));
     shareButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
     Engine::Button& share = shareButton.AddComponent<Engine::Button>();
     ReadableOnSmallScreens(shareButton, true);
     Engine::Text& shareLabel =
         Label(UiObject("ShareText", shareButton, Engine::RectTransform::Layout::Stretch()),
               DailyPanel::ShareLabel, 30);
-    GameObject& savePictureButton =
-        UiObject("SavePictureButton", gameOverPanel, Box({0.5f, 0.0f}, {128, -135}, {200, 64}));
-    savePictureButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
-    Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
-    ReadableOnSmallScreens(savePictureButton, true);
-    Engine::Text& savePictureLabel =
-        Label(UiObject("SavePictureText", savePictureButton, Engine::RectTransform::Layout::Stretch()),
-              FinishedBurger::SavePictureLabel, 30);
+
     // The tutorial's prompt, in the sky above the held piece rather than over the white plate.
     GameObject& tapToDrop = UiObject("TapToDrop", canvas, Box({0.5f, 1.0f}, {0, -300}, {360, 84}));
     Decor(tapToDrop, panelInk, 42);
@@ -354,6 +349,14 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
     // grows whole, words and all, to a thumb's size on the player's display.
     // Play again: a pill too, darker and sunk while pressed.
     GameObject& restartButton = UiObject("RestartButton", canvas, Box({0.5f, 0.0f}, {0, 170}, {340, 120}));
+    GameObject& savePictureButton =
+        UiObject("SavePictureButton", restartButton, Box({0.5f, 1.0f}, {0, 40}, {200, 64}, {0.5f, 0.0f}));
+    savePictureButton.AddComponent<Engine::Image>(SoundSwitch::ButtonColor).SetCornerRadius(PillRadius);
+    Engine::Button& savePicture = savePictureButton.AddComponent<Engine::Button>();
+    ReadableOnSmallScreens(savePictureButton, true);
+    Engine::Text& savePictureLabel =
+        Label(UiObject("SavePictureText", savePictureButton, Engine::RectTransform::Layout::Stretch()),
+              FinishedBurger::SavePictureLabel, 30);
     std::vector<Ref<Engine::Text>> soundLabels;
     std::vector<Ref<Engine::Button>> soundButtons;
     for (GameObject* parent : {&tapToStart, &restartButton}) {
@@ -375,6 +378,10 @@ void GameScene::Build(Engine::Scene&, const Settings& settings) {
         Ref<Engine::RectTransform>(*tapToStart.GetComponent<Engine::RectTransform>()), 24.0f);
     soundButtons[1]->GetGameObject().AddComponent<Keld::UI::BesideOnWideScreens>(
         Ref<Engine::RectTransform>(*restartButton.GetComponent<Engine::RectTransform>()), 24.0f);
+    // And Save picture, above Play again on a tall screen, beside the sound switch there.
+    savePictureButton.AddComponent<Keld::UI::BesideOnWideScreens>(
+        Ref<Engine::RectTransform>(*soundButtons[1]->GetGameObject().GetComponent<Engine::RectTransform>()),
+        24.0f);
 
     // --- The dropper: the player's tap ------------------------------------------------------------------
     IngredientDropper& dropper = GameObject::Create("Dropper").AddComponent<IngredientDropper>();

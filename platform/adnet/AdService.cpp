@@ -36,9 +36,12 @@ void AdService::ResetForTests() {
 }
 
 // A binary that never used the network does not start its worker just to reset it.
-static const Engine::ProcessStateReset resetForTests{[] {
-    if (serviceCreated.load()) AdService::Instance().ResetForTests();
-}};
+struct AdServiceReset {
+    static void Run() {
+        if (serviceCreated.load()) AdService::Instance().ResetForTests();
+    }
+};
+static const Engine::ProcessStateReset resetForTests{&AdServiceReset::Run};
 
 void AdService::Configure(const ServeSettings& settings) {
     std::lock_guard lock(mutex_);

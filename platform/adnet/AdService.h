@@ -64,10 +64,6 @@ public:
     void CloseVideo();
     void FailVideo(std::string message);
 
-    /// Test-only: as at launch, with nothing waiting on the worker and the shared rewarded video reset
-    /// too (see Engine::ProcessStateReset).
-    void ResetForTests();
-
     // Library use.
     void Initialize(std::function<void(const InitializationStatus&)> onReady);
     /// Starts a load; `finish` runs on the worker with nothing (filled) or the failure message.
@@ -77,7 +73,11 @@ public:
     bool IsScripted();
 
 private:
+    friend struct AdServiceReset;
     AdService() = default;
+    // Between tests (see Engine::ProcessStateReset): as at launch, with nothing waiting on the worker and
+    // the shared rewarded video reset too.
+    void ResetForTests();
     void EnsureConfigured();  // callers hold mutex_
 
     struct PendingLoad {

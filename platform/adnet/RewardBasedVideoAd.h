@@ -37,10 +37,6 @@ public:
     AdEvent<EventArgs> OnAdCompleted;
     AdEvent<EventArgs> OnAdClosed;
 
-    /// Test-only: no handlers, nothing loaded or showing (see Engine::ProcessStateReset). The worker
-    /// must be idle.
-    void ResetForTests();
-
     // Library use (worker thread): the reports of the video on screen.
     void DeliverRewarded(const Reward& reward);
     void DeliverCompleted();
@@ -48,6 +44,11 @@ public:
     void DeliverFailedToLoad(const std::string& message);
 
 private:
+    friend class AdService;
+    // For the network's reset between tests: no handlers, nothing loaded or showing. The worker must be
+    // idle.
+    void ResetForTests();
+
     RewardBasedVideoAd() = default;
 
     mutable std::mutex mutex_;

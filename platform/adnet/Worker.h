@@ -35,13 +35,16 @@ public:
     /// it ran in time. Not from the worker itself (that would wait on itself): there it runs at once.
     bool RunAndWait(std::function<void()> task, double timeoutSeconds = 10.0);
 
-    /// Test-only: drops every waiting task and returns once the one running (if any) has finished.
-    void DropPendingForTests();
     /// True on the worker thread.
     bool IsWorkerThread() const;
 
 private:
+    friend class AdService;
     using Clock = TimedTasks::Clock;
+
+    // For the network's reset between tests: drops every waiting task and returns once the one running
+    // (if any) has finished.
+    void DropPendingForTests();
 
     void Loop();
 

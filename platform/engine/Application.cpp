@@ -57,25 +57,25 @@ const std::string& Application::DisplayName() {
 }
 
 RuntimePlatform Application::Platform() {
-    return Runtime::Current().State().platform;
+    return Detail::CurrentState().platform;
 }
 bool Application::IsEditor() {
-    return Runtime::Current().State().settings.editor;
+    return Detail::CurrentState().settings.editor;
 }
 void Application::Quit() {
-    Runtime::Current().State().quitRequested = true;
+    Detail::CurrentState().quitRequested = true;
 }
 bool Application::IsQuitting() {
-    return Runtime::Exists() && Runtime::Current().State().quitRequested;
+    return Runtime::Exists() && Detail::CurrentState().quitRequested;
 }
 void Application::SetPaused(bool paused) {
-    Runtime::Current().State().pauseHeld = paused;
+    Detail::CurrentState().pauseHeld = paused;
 }
 bool Application::IsPaused() {
-    return Runtime::Current().State().pauseHeld;
+    return Detail::CurrentState().pauseHeld;
 }
 const std::filesystem::path& Application::PersistentDataPath() {
-    return Runtime::Current().State().settings.dataDirectory;
+    return Detail::CurrentState().settings.dataDirectory;
 }
 const std::string& Application::Version() {
     return Identity().version;

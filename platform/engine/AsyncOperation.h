@@ -5,6 +5,10 @@
 
 namespace Engine {
 
+namespace Detail {
+struct PendingLoad;
+}
+
 /// The handle of an asynchronous scene load. A load completes at the start of a frame a few frames after
 /// the request; `Completed` is raised right after the new scene has woken.
 class AsyncOperation {
@@ -17,15 +21,10 @@ public:
 
     CallbackList<AsyncOperation&> Completed;
 
-    /// Engine use.
-    explicit AsyncOperation(Scene scene) : scene_(scene) {}
-    void SetProgress(float p) { progress_ = p; }
-    void MarkDone() {
-        done_ = true;
-        progress_ = 1.0f;
-    }
-
 private:
+    friend struct Detail::PendingLoad;
+    explicit AsyncOperation(Scene scene) : scene_(scene) {}
+
     Scene scene_;
     float progress_ = 0.0f;
     bool done_ = false;

@@ -43,11 +43,11 @@ void Behaviour::StartRoutine(Routine routine) {
         h.destroy();
         return;
     }
-    Runtime::Current().State().routines.push_back(Detail::RoutineEntry{Ref<Behaviour>(this), h});
+    Detail::CurrentState().routines.push_back(Detail::RoutineEntry{Ref<Behaviour>(this), h});
 }
 
 void Behaviour::StopAllRoutines() {
-    auto& routines = Runtime::Current().State().routines;
+    auto& routines = Detail::CurrentState().routines;
     // Only marked here: the routine calling this may be one of them, and it is still running.
     for (auto& r : routines) {
         if (r.owner.Get() == this) r.stopped = true;
@@ -55,7 +55,7 @@ void Behaviour::StopAllRoutines() {
 }
 
 void Behaviour::RunRoutines() {
-    auto& s = Runtime::Current().State();
+    auto& s = Detail::CurrentState();
     const float now = Time::CurrentTime();
     // Index loop: routines started while resuming others are appended and looked at in this pass.
     for (std::size_t i = 0; i < s.routines.size(); ++i) {
@@ -74,14 +74,6 @@ void Behaviour::RunRoutines() {
         }
     }
     std::erase_if(s.routines, [](const Detail::RoutineEntry& r) { return !r.handle; });
-}
-
-void Behaviour::SendCollisionEnter(const Collision& collision) {
-    if (Lifecycle::IsEnableDelivered(*this)) Lifecycle::RunCollision(*this, collision);
-}
-
-void Behaviour::SendTriggerEnter(Collider& other) {
-    if (Lifecycle::IsEnableDelivered(*this)) Lifecycle::RunTrigger(*this, other);
 }
 
 }  // namespace Engine

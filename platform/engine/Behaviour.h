@@ -21,12 +21,6 @@ public:
     /// Ends every routine of this behaviour.
     void StopAllRoutines();
 
-    /// Engine use: the physics layer reports contacts through these.
-    void SendCollisionEnter(const Collision& collision);
-    void SendTriggerEnter(Collider& other);
-    /// Engine use: the routine step of the frame.
-    static void RunRoutines();
-
 protected:
     Behaviour() { isBehaviour_ = true; }
     Behaviour(const Behaviour& o) : Component(o) { isBehaviour_ = true; }
@@ -48,6 +42,9 @@ protected:
 
 private:
     friend struct Detail::Lifecycle;
+    // The routine step of the frame.
+    static void RunRoutines();
+
     bool started_ = false;
     bool lacksUpdate_ = false;
     bool lacksLateUpdate_ = false;

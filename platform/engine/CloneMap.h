@@ -3,9 +3,11 @@
 #include <unordered_map>
 
 #include "platform/engine/Object.h"
-#include "platform/engine/Ref.h"
 
 namespace Engine {
+
+template <class T>
+class Ref;
 
 /// The correspondence between a copied tree and its copy, handed to components during `Instantiate`
 /// so they can point their references at the copies. References to objects outside the copied tree
@@ -22,9 +24,16 @@ public:
         return it == map_.end() ? original : static_cast<T*>(it->second);
     }
 
+    /// Points `ref` at the copy of its target, when that lies inside the copied tree.
     template <class T>
     void Remap(Ref<T>& ref) const {
-        if (T* target = ref.Get()) ref = Ref<T>(Remap(target));
+        ref.RemapIn(*this);
+    }
+
+    /// The copy of `original`, or null when it lies outside the copied tree.
+    Object* Find(const Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
     }
 
 private:

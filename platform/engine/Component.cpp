@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_) return;
-    Runtime::Current().State().MarkStructureChanged();
+    Detail::CurrentState().MarkStructureChanged();
     Detail::SceneData* scene = Detail::Lifecycle::SceneOf(*gameObject_);
     if (scene && scene->live) Detail::Lifecycle::Refresh(*this);
 }

@@ -6,6 +6,7 @@
 // should be all it needs.
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 
 namespace Engine {
 
@@ -13,7 +14,8 @@ class GameObject;
 class Transform;
 namespace Detail {
 struct Lifecycle;
-}
+class ComponentFields;
+}  // namespace Detail
 
 /// Base of everything attached to a GameObject. The object owns its components, in the order they
 /// were added; a component lives until its object is destroyed or it is destroyed itself.
@@ -44,12 +46,15 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    /// The copy `Instantiate` attaches to the copied object. Components that can be copied override
-    /// this (usually `return CloneAs(*this);`); the default refuses with std::logic_error naming the
-    /// class.
+    /// The copy `Instantiate` attaches to the copied object, of this very class. Components that can be
+    /// copied override this (usually `return CloneAs(*this);`); `Instantiate` refuses with
+    /// std::logic_error naming the class when the class has no `Clone` of its own (the default, or a
+    /// base's, which would copy only the base's part).
     virtual std::unique_ptr<Component> Clone() const;
     /// Called on each copy after the whole tree has been copied, to point references that lie inside the
-    /// copied tree at their copies.
+    /// copied tree at their copies. The engine has already done so for the component's member Refs and
+    /// inspector events (also those inside member structs and arrays); a class overrides this only for
+    /// references it keeps elsewhere, such as in a container.
     virtual void RemapReferences(const CloneMap&) {}
 
 protected:
@@ -73,6 +78,8 @@ private:
     friend struct Detail::Lifecycle;
 
     GameObject* gameObject_ = nullptr;
+    // Where this class keeps its Refs and inspector events; shared by the original and its copies.
+    std::shared_ptr<const Detail::ComponentFields> fields_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not followed

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/TypeName.h"
 #include "platform/engine/detail/Lifecycle.h"
 #include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/detail/SceneData.h"
@@ -85,7 +87,7 @@ void Lifecycle::Teardown(GameObject& object) {
 namespace {
 
 Detail::RuntimeState& State() {
-    return Runtime::Current().State();
+    return Detail::CurrentState();
 }
 
 }  // namespace
@@ -140,7 +142,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Scene GameObject::GetScene() const {
-    return Scene(scene_ ? scene_->handle : 0);
+    return SceneData::HandleOf(scene_);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -152,19 +154,19 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return ref;
 }
 
-void GameObject::SendCollisionEnter(const Collision& collision) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c))
-            Lifecycle::RunCollision(static_cast<Behaviour&>(c), collision);
+void Lifecycle::SendCollisionEnter(GameObject& object, const Collision& collision) {
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (IsBehaviour(c) && IsEnableDelivered(c)) RunCollision(static_cast<Behaviour&>(c), collision);
     }
 }
 
-void GameObject::SendTriggerEnter(Collider& other) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (Lifecycle::IsBehaviour(c) && Lifecycle::IsEnableDelivered(c))
-            Lifecycle::RunTrigger(static_cast<Behaviour&>(c), other);
+void Lifecycle::SendTriggerEnter(GameObject& object, Collider& other) {
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (IsBehaviour(c) && IsEnableDelivered(c)) RunTrigger(static_cast<Behaviour&>(c), other);
     }
 }
 
@@ -187,6 +189,13 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* pa
     for (std::size_t i = 0; i < original.ComponentCount(); ++i) {
         const Component& c = original.ComponentAt(i);
         std::unique_ptr<Component> cc = c.Clone();
+        // A copy of another class (a base's Clone, or none) would lose the members the engine remaps.
+        const Component* made = cc.get();
+        if (!made || typeid(*made) != typeid(c)) {
+            throw std::logic_error("Instantiate cannot copy a component of type " +
+                                   ReadableTypeName(typeid(c)) + ": it does not override Clone()");
+        }
+        Lifecycle::FieldsOf(*cc) = Lifecycle::FieldsOf(c);
         Lifecycle::SetOwner(*cc, copy.get());
         map.Add(c, *cc);
         Lifecycle::Components(*copy).push_back(std::move(cc));
@@ -198,7 +207,10 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* pa
 }
 
 void RemapTree(GameObject& object, const CloneMap& map) {
-    for (auto& c : Lifecycle::Components(object)) c->RemapReferences(map);
+    for (auto& c : Lifecycle::Components(object)) {
+        if (const auto& fields = Lifecycle::FieldsOf(*c)) fields->Remap(*c, map);
+        c->RemapReferences(map);
+    }
     for (auto& child : Lifecycle::Children(object)) RemapTree(*child, map);
 }
 

@@ -63,7 +63,15 @@ public:
     T& AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
-        return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+        std::unique_ptr<T> component;
+        std::shared_ptr<const Detail::ComponentFields> fields;
+        {
+            Detail::ComponentFields::Scope noting;
+            component = std::make_unique<T>(std::forward<A>(args)...);
+            fields = noting.Take(*component);
+        }
+        static_cast<Component&>(*component).fields_ = std::move(fields);
+        return static_cast<T&>(Attach(std::move(component)));
     }
 
     template <class T>
@@ -123,10 +131,6 @@ public:
     GameObject& ChildAt(std::size_t index) const { return *children_.at(index); }
     GameObject* Parent() const { return parent_; }
 
-    /// Engine use: delivers a physics notice to the behaviours of this object.
-    void SendCollisionEnter(const Collision& collision);
-    void SendTriggerEnter(Collider& other);
-
 private:
     friend class Transform;
     friend struct Detail::Lifecycle;
@@ -147,8 +151,10 @@ private:
 };
 
 /// Deep-copies `original` with its children and components into the active scene (or under `parent`).
-/// References inside the copied tree are pointed at the copies; the copy is named "<name>(Clone)" and
-/// wakes before this returns when it is active.
+/// References inside the copied tree are pointed at the copies (a component's member Refs and
+/// inspector events by the engine, anything else by its `RemapReferences`); the copy is named
+/// "<name>(Clone)" and wakes before this returns when it is active. Throws std::logic_error naming the
+/// class when a component has no `Clone` of its own; nothing is added then.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);

@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 const InputState& State() {
-    return Runtime::Current().State().input;
+    return Detail::CurrentState().input;
 }
 bool Valid(int button) {
     return button >= 0 && button < InputState::ButtonCount;
@@ -39,10 +39,10 @@ bool Input::GetPauseKeyDown() {
     return State().pauseKeyDown;
 }
 void Input::QueueTap(Vector2 position) {
-    Runtime::Current().State().queuedTaps.push_back(position);
+    Detail::CurrentState().queuedTaps.push_back(position);
 }
 void Input::SetPointerIgnored(bool ignored) {
-    Runtime::Current().State().pointerIgnored = ignored;
+    Detail::CurrentState().pointerIgnored = ignored;
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/detail/ComponentFields.h"
 
 namespace Engine {
 
@@ -19,12 +20,20 @@ namespace Engine {
 /// A listener bound to a target object (`AddListener(target, &T::Method)`) is part of the scene's data:
 /// it is copied with its component by `Instantiate`, pointed at the copy of its target when the target
 /// lies inside the copied tree, and skipped once its target is gone. Listeners run in the order they
-/// were added; an exception from one reaches the raiser.
+/// were added; an exception from one reaches the raiser. An event that is a member of a component (also
+/// inside a member struct or array) is remapped so by the engine; the component need not do it.
 template <class... Args>
 class InspectorEvent {
     static_assert(sizeof...(Args) <= 1, "inspector events take zero or one argument");
 
 public:
+    InspectorEvent() { Note(); }
+    InspectorEvent(const InspectorEvent& other) : listeners_(other.listeners_) { Note(); }
+    InspectorEvent(InspectorEvent&& other) noexcept : listeners_(std::move(other.listeners_)) { Note(); }
+    InspectorEvent& operator=(const InspectorEvent&) = default;
+    InspectorEvent& operator=(InspectorEvent&&) noexcept = default;
+    ~InspectorEvent() = default;
+
     /// Wires `method` of `target`.
     template <class T>
     void AddListener(T& target, void (T::*method)(Args...)) {
@@ -68,7 +77,8 @@ public:
         }
     }
 
-    /// Points listeners at the copies of their targets; called by the owning component's remap.
+    /// Points listeners at the copies of their targets. The engine calls it for a component's member
+    /// events; an event held elsewhere (in a container) is remapped by its component's `RemapReferences`.
     void RemapReferences(const CloneMap& map) {
         if (!listeners_) return;
         auto next = std::make_shared<std::vector<Listener>>(*listeners_);
@@ -77,6 +87,12 @@ public:
     }
 
 private:
+    void Note() {
+        Detail::ComponentFields::Note(this, [](void* field, const CloneMap& map) {
+            static_cast<InspectorEvent*>(field)->RemapReferences(map);
+        });
+    }
+
     struct Listener {
         Ref<Object> target;
         std::function<void(Object*, Args...)> call;

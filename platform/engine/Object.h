@@ -15,7 +15,8 @@ public:
     /// Process-unique, never reused.
     int GetInstanceId() const { return instanceId_; }
 
-    /// The token handles watch. Expires when the object is deleted.
+    /// The token handles watch. Expires when the object is deleted; while alive it points at this
+    /// Object.
     std::weak_ptr<const void> LifeToken() const { return lifeToken_; }
 
 protected:
@@ -26,7 +27,7 @@ protected:
 
 private:
     int instanceId_;
-    std::shared_ptr<const int> lifeToken_;
+    std::shared_ptr<const Object> lifeToken_;  // shares the ownership of a counter, points here
 };
 
 }  // namespace Engine

@@ -9,7 +9,7 @@ namespace {
 // Every use first takes in what another instance on the same data directory wrote (a cheap check, at
 // most once a frame), so a value is read, compared and changed on the latest view.
 PreferenceFile& Store() {
-    auto& state = Runtime::Current().State();
+    auto& state = Detail::CurrentState();
     state.prefs->Refresh(static_cast<std::uint64_t>(state.frameCount));
     return *state.prefs;
 }
@@ -60,10 +60,10 @@ void PlayerPrefs::DeleteAll() {
     Store().Clear();
 }
 void PlayerPrefs::KeepMaximum(std::string_view key) {
-    Runtime::Current().State().prefs->KeepMaximum(key);
+    Detail::CurrentState().prefs->KeepMaximum(key);
 }
 const std::filesystem::path& PlayerPrefs::FilePath() {
-    return Runtime::Current().State().prefs->File();
+    return Detail::CurrentState().prefs->File();
 }
 void PlayerPrefs::Save() {
     if (Store().IsDirty()) Store().Write();

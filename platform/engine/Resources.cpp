@@ -66,7 +66,7 @@ bool Resources::IsSafePath(std::string_view path) {
 }
 
 const std::filesystem::path& Resources::Directory() {
-    auto& s = Runtime::Current().State();
+    auto& s = Detail::CurrentState();
     if (s.resourceDirectory.empty()) {
         s.resourceDirectory = FindResourceDirectory();
         Log::Info("resources from " + s.resourceDirectory.string());
@@ -95,7 +95,7 @@ void Resources::RegisterTemplate(std::string path, std::function<void(GameObject
 
 GameObject* Resources::LoadTemplate(std::string_view path) {
     if (Refuse(path)) return nullptr;
-    auto& s = Runtime::Current().State();
+    auto& s = Detail::CurrentState();
     for (auto& [p, object] : s.loadedTemplates) {
         if (p == path) return object;
     }

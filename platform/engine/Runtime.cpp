@@ -351,7 +351,7 @@ void Runtime::RunTick() {
             if (Lifecycle::LacksUpdate(*b)) s.passListsStale = true;
         }
     }
-    Behaviour::RunRoutines();
+    Detail::Lifecycle::RunRoutines();
     for (std::size_t i = 0; i < s.modules.size(); ++i) {
         RuntimeModule& m = *s.modules[i].second;
         Lifecycle::Guard([&] { m.AfterUpdate(); });

@@ -14,7 +14,8 @@ namespace Engine {
 
 namespace Detail {
 struct RuntimeState;
-}
+struct RuntimeAccess;
+}  // namespace Detail
 
 struct RuntimeSettings {
     /// The scenes; build index 0 loads on start.
@@ -96,10 +97,9 @@ public:
         return static_cast<T*>(FindModule(typeid(T)));
     }
 
-    /// Engine use.
-    Detail::RuntimeState& State() { return *state_; }
-
 private:
+    friend struct Detail::RuntimeAccess;
+
     void RunTick();
     RuntimeModule* FindModule(std::type_index type);
     RuntimeModule& AddModule(std::type_index type, std::unique_ptr<RuntimeModule> module);

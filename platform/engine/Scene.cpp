@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 const Detail::SceneData* Data(int handle) {
     if (handle == 0 || !Runtime::Exists()) return nullptr;
-    return Runtime::Current().State().Find(handle);
+    return Detail::CurrentState().Find(handle);
 }
 const std::string emptyName;
 }  // namespace

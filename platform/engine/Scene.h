@@ -7,6 +7,9 @@
 namespace Engine {
 
 class GameObject;
+namespace Detail {
+struct SceneData;
+}
 
 /// A value handle to a scene. It stays meaningful after the scene unloads: it still tells the name and
 /// build index, and `IsLoaded` answers false. The engine remembers the latest few unloaded scenes;
@@ -32,10 +35,10 @@ public:
 
     friend bool operator==(const Scene& a, const Scene& b) { return a.handle_ == b.handle_; }
 
-    /// Engine use.
+private:
+    friend struct Detail::SceneData;
     explicit Scene(int handle) : handle_(handle) {}
 
-private:
     int handle_ = 0;
 };
 

@@ -17,7 +17,17 @@ using Detail::SceneData;
 namespace {
 
 RuntimeState& State() {
-    return Runtime::Current().State();
+    return Detail::CurrentState();
+}
+
+void NoteActivation(RuntimeState& s, const SceneData& scene) {
+    if (s.firstNamedSceneChecked) return;
+    if (scene.name.empty() && scene.buildIndex < 0) return;  // not one the game listed
+    s.firstNamedSceneChecked = true;
+    if (!scene.name.empty()) return;
+    Log::Warning("The active scene (build index " + std::to_string(scene.buildIndex) +
+                 ") has no name: start-up work that waits for the first named scene does not run until a "
+                 "named scene becomes active");
 }
 
 // A synchronous load completes at the start of the next frame; an asynchronous one this many frames later.
@@ -38,9 +48,9 @@ std::shared_ptr<AsyncOperation> Request(int buildIndex, LoadSceneMode mode, bool
     load.buildIndex = buildIndex;
     load.mode = mode;
     load.readyAtFrame = s.frameCount + (async ? AsyncLoadFrames : 1);
-    if (async) load.operation = std::make_shared<AsyncOperation>(Scene(target.handle));
+    if (async) load.Watch(SceneData::HandleOf(&target));
     s.pendingLoads.push_back(load);
-    if (handleOut) *handleOut = Scene(target.handle);
+    if (handleOut) *handleOut = SceneData::HandleOf(&target);
     return load.operation;
 }
 
@@ -101,12 +111,12 @@ Scene SceneManager::CreateScene(std::string name) {
     scene.live = true;
     s.loadedOrder.push_back(&scene);
     s.MarkStructureChanged();
-    return Scene(scene.handle);
+    return SceneData::HandleOf(&scene);
 }
 
 Scene SceneManager::GetActiveScene() {
     RuntimeState& s = State();
-    return Scene(s.active ? s.active->handle : 0);
+    return SceneData::HandleOf(s.active);
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
@@ -114,8 +124,9 @@ bool SceneManager::SetActiveScene(Scene scene) {
     SceneData* d = s.Find(scene.Handle());
     if (!d || !d->loaded || d->persistent) return false;
     if (d == s.active) return true;
-    const Scene previous(s.active ? s.active->handle : 0);
+    const Scene previous = SceneData::HandleOf(s.active);
     s.active = d;
+    NoteActivation(s, *d);
     s.activeSceneChanged.InvokeGuarded([](const std::exception& e) { Log::Error(e.what()); }, previous,
                                        scene);
     return true;
@@ -128,7 +139,7 @@ int SceneManager::SceneCount() {
 Scene SceneManager::GetSceneAt(int index) {
     RuntimeState& s = State();
     if (index < 0 || index >= static_cast<int>(s.loadedOrder.size())) return Scene();
-    return Scene(s.loadedOrder[index]->handle);
+    return SceneData::HandleOf(s.loadedOrder[index]);
 }
 
 int SceneManager::SceneCountInBuildSettings() {
@@ -163,7 +174,7 @@ void UnloadScene(RuntimeState& s, SceneData& scene) {
     s.loadedOrder.erase(std::remove(s.loadedOrder.begin(), s.loadedOrder.end(), &scene), s.loadedOrder.end());
     if (s.active == &scene) s.active = nullptr;
     s.MarkStructureChanged();
-    s.sceneUnloaded.InvokeGuarded(LogError, Scene(scene.handle));
+    s.sceneUnloaded.InvokeGuarded(LogError, SceneData::HandleOf(&scene));
     s.NoteUnloaded(scene);
 }
 
@@ -172,7 +183,7 @@ void CompletePendingLoads(RuntimeState& s) {
         for (PendingLoad& p : s.pendingLoads) {
             if (p.operation && !p.operation->IsDone()) {
                 const int left = p.readyAtFrame - s.frameCount;
-                p.operation->SetProgress(std::clamp(0.9f - 0.3f * static_cast<float>(left), 0.0f, 0.9f));
+                p.SetProgress(std::clamp(0.9f - 0.3f * static_cast<float>(left), 0.0f, 0.9f));
             }
         }
         if (s.pendingLoads.front().readyAtFrame > s.frameCount) return;
@@ -180,7 +191,7 @@ void CompletePendingLoads(RuntimeState& s) {
         s.pendingLoads.pop_front();
         SceneData& target = *load.target;
 
-        const Scene previous(s.active ? s.active->handle : 0);
+        const Scene previous = SceneData::HandleOf(s.active);
         // From here on, objects created by code (also by an OnDestroy of the scenes going away) belong to
         // the scene being loaded, and wake with it.
         s.building = &target;
@@ -189,7 +200,7 @@ void CompletePendingLoads(RuntimeState& s) {
             for (SceneData* other : others) UnloadScene(s, *other);
         }
 
-        Scene handle(target.handle);
+        Scene handle = SceneData::HandleOf(&target);
         Lifecycle::Guard([&] { s.settings.buildList.BuilderAt(load.buildIndex)(handle); });
         s.building = nullptr;
 
@@ -204,11 +215,12 @@ void CompletePendingLoads(RuntimeState& s) {
 
         if (load.mode == LoadSceneMode::Single || !s.active) {
             s.active = &target;
+            NoteActivation(s, target);
             s.activeSceneChanged.InvokeGuarded(LogError, previous, handle);
         }
         s.sceneLoaded.InvokeGuarded(LogError, handle, load.mode);
         if (load.operation) {
-            load.operation->MarkDone();
+            load.MarkDone();
             load.operation->Completed.InvokeGuarded(LogError, *load.operation);
         }
     }

@@ -19,6 +19,11 @@ namespace Engine {
 /// scene, wake its active objects in tree order, make it the active scene (single mode) and raise
 /// `ActiveSceneChanged(previous, new)`, raise `SceneLoaded`; `Start` follows before its first `Update`.
 /// An unknown build index or name is logged as an error and nothing is loaded.
+///
+/// Code that starts with the first named scene (it ignores scenes without a name) stays silent while
+/// the build list's unnamed scenes are active, so the first time one becomes active before any named
+/// scene has, a warning names its build index. Once only: a game that means to start unnamed hears it
+/// once.
 class SceneManager {
 public:
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 Detail::RuntimeState& State() {
-    return Runtime::Current().State();
+    return Detail::CurrentState();
 }
 }  // namespace
 

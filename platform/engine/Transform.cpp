@@ -8,6 +8,7 @@
 #include "platform/engine/detail/Lifecycle.h"
 #include "platform/engine/detail/RuntimeState.h"
 #include "platform/engine/detail/SceneData.h"
+#include "platform/engine/detail/TransformObserver.h"
 
 namespace Engine {
 
@@ -19,6 +20,12 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_),
       version_(other.version_) {}
+
+void Transform::Changed() {
+    ++version_;
+    if (observer_) observer_->TransformChanged(*this);
+    if (worldObserver_) worldObserver_->TransformChanged(*this);
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -108,7 +115,7 @@ void Transform::SetAsLastSibling() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
     list->push_back(std::move(owned));
-    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+    if (Runtime::Exists()) Detail::CurrentState().MarkStructureChanged();
 }
 
 Transform& Transform::Root() {
@@ -157,7 +164,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : 0});
     }
     Changed();
-    Runtime::Current().State().MarkStructureChanged();
+    Detail::CurrentState().MarkStructureChanged();
     if (wasActive != self.ActiveInHierarchy() && scene && scene->live) Lifecycle::RefreshTree(self);
 }
 

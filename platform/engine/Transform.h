@@ -5,10 +5,14 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
-#include "platform/engine/TransformObserver.h"
 #include "platform/engine/Vector3.h"
 
 namespace Engine {
+
+namespace Detail {
+class TransformObserver;
+struct TransformObservers;
+}  // namespace Detail
 
 /// Position, rotation and scale of a GameObject, relative to its parent. Every object has exactly one,
 /// created with it; it cannot be removed. World values are derived from the parent chain on demand.
@@ -53,37 +57,22 @@ public:
     /// skip work for transforms that did not move.
     std::uint32_t Version() const { return version_; }
 
-    /// Engine use: the one observer told of this transform's changes (null: none). The observer must
-    /// clear itself before it goes; copies start unobserved.
-    void SetObserver(TransformObserver* observer) { observer_ = observer; }
-    TransformObserver* Observer() const { return observer_; }
-    /// Engine use: one observer told of every transform's changes besides its own observer (null:
-    /// none), for a system that caches world poses of many transforms. Clear it before it goes.
-    static void SetWorldObserver(TransformObserver* observer) { worldObserver_ = observer; }
-    static TransformObserver* WorldObserver() { return worldObserver_; }
-    /// Engine use: a number the world observer keeps with this transform to find its own record of it;
-    /// copies start without one. Means nothing to anyone else.
-    std::uint32_t ObserverSlot() const { return observerSlot_; }
-    void SetObserverSlot(std::uint32_t slot) { observerSlot_ = slot; }
-
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     Transform(const Transform& other);
     Transform() = default;
 
 private:
-    void Changed() {
-        ++version_;
-        if (observer_) observer_->TransformChanged(*this);
-        if (worldObserver_) worldObserver_->TransformChanged(*this);
-    }
+    friend struct Detail::TransformObservers;
 
-    static inline TransformObserver* worldObserver_ = nullptr;
+    void Changed();
+
+    static inline Detail::TransformObserver* worldObserver_ = nullptr;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     std::uint32_t version_ = 0;
-    TransformObserver* observer_ = nullptr;
+    Detail::TransformObserver* observer_ = nullptr;
     std::uint32_t observerSlot_ = UINT32_MAX;
 };
 

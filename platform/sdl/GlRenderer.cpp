@@ -206,12 +206,12 @@ void GlRenderer::ReadPixels(FrameImage& into) {
 
 void GlRenderer::RefreshScene(Runtime& runtime) {
     if (!scene_) scene_ = std::make_unique<SceneCache>();
-    Detail::RuntimeState& state = runtime.State();
+    Detail::RuntimeState& state = Detail::RuntimeAccess::Of(runtime);
     // Another renderer drawing meanwhile took the transforms' changes to its own cache: this one may
     // have missed some, so it finds the scene again.
-    if (Transform::WorldObserver() != scene_.get() || scene_->state != &state ||
+    if (Detail::TransformObservers::World() != scene_.get() || scene_->state != &state ||
         scene_->serial != state.serial || scene_->version != state.structureVersion) {
-        Transform::SetWorldObserver(scene_.get());
+        Detail::TransformObservers::SetWorld(scene_.get());
         scene_->Find(state);
         shown_.reserve(scene_->records.size());
         shownBoxes_.reserve(scene_->records.size());

@@ -12,11 +12,11 @@
 namespace Engine {
 
 SceneCache::~SceneCache() {
-    if (Transform::WorldObserver() == this) Transform::SetWorldObserver(nullptr);
+    if (Detail::TransformObservers::World() == this) Detail::TransformObservers::SetWorld(nullptr);
 }
 
 void SceneCache::TransformChanged(Transform& transform) {
-    const std::uint32_t slot = transform.ObserverSlot();
+    const std::uint32_t slot = Detail::TransformObservers::Slot(transform);
     // A transform not among the nodes (inactive, or new since) has a slot of another node, or none.
     if (slot >= nodes.size() || nodes[slot].transform != &transform || allMoved) return;
     if (moved.size() == moved.capacity()) {
@@ -77,7 +77,7 @@ void SceneCache::Collect(GameObject& object, std::uint32_t parent) {
     if (!object.ActiveSelf()) return;
     const auto index = static_cast<std::uint32_t>(nodes.size());
     Transform& t = object.GetTransform();
-    t.SetObserverSlot(index);
+    Detail::TransformObservers::SetSlot(t, index);
     nodes.push_back({&t, parent, 0, {}});
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);

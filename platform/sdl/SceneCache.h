@@ -8,6 +8,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/TransformObserver.h"
 #include "platform/sdl/MeshBatch.h"
 #include "platform/sdl/WorldPose.h"
 
@@ -33,7 +34,7 @@ struct SceneData;
 /// mesh swapped; scenes loaded or unloaded). Between those, as the world observer of the transforms it
 /// is told which ones moved, and works out again the poses of those and of everything under them.
 /// Main thread only.
-struct SceneCache final : TransformObserver {
+struct SceneCache final : Detail::TransformObserver {
     static constexpr std::uint32_t None = UINT32_MAX;
     struct Node {
         Transform* transform;

@@ -111,20 +111,24 @@ TEST(DesktopRunTest, WithoutADisplayOneLineSaysWhatToTryAndTheBotPlaysThreeGames
 TEST(DesktopRunTest, TheWindowOpensWholeOnAShortScreen) {
     if (TestSupport::Shell("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "no Xvfb";
     TestSupport::TempDirectory dir;
-    std::string display = ":";
-    display += std::to_string(100 + ::getpid() % 800);
-    // The server goes with the shell that started it, whatever the game does.
+    // The server picks a free display and writes its number once it takes connections; the game goes
+    // with the shell that started it, whatever the game does.
     const auto err = dir.Path() / "stderr.txt";
+    const auto number = dir.Path() / "display.txt";
     GameRun run;
-    run.exitCode = TestSupport::Shell(
-        "Xvfb " + display + " -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & " + "xvfb=$!; " +
-        // Ready once its socket is there; a busy machine can take some seconds to get it up.
-        "for i in $(seq 100); do [ -S /tmp/.X11-unix/X" + display.substr(1) +
-        " ] && break; sleep 0.1; done; " + "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + Drawing +
-        " DISPLAY=" + display + " SDL_AUDIODRIVER=dummy timeout 60 '" + TALL_ORDER_EXECUTABLE +
-        "' --data-dir '" + dir.Path().string() + "' --mute --frames 3 --verbose 2>'" + err.string() +
-        "'; status=$?; kill $xvfb; exit $status");
-    run.err = ReadFile(err);
+    // A server that a loaded machine starts too slowly for the game to reach is tried again, twice.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::filesystem::remove(number);
+        run.exitCode = TestSupport::Shell(
+            "Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>'" + number.string() +
+            "' >/dev/null 2>&1 & " + "xvfb=$!; for i in $(seq 300); do [ -s '" + number.string() +
+            "' ] && break; sleep 0.1; done; " + "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + Drawing +
+            " DISPLAY=:$(cat '" + number.string() + "') SDL_AUDIODRIVER=dummy timeout 60 '" +
+            TALL_ORDER_EXECUTABLE + "' --data-dir '" + dir.Path().string() +
+            "' --mute --frames 3 --verbose 2>'" + err.string() + "'; status=$?; kill $xvfb; exit $status");
+        run.err = ReadFile(err);
+        if (run.exitCode == 0 && run.err.find("[info] window: ") != std::string::npos) break;
+    }
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int width = 0, height = 0, x = 0, y = 0, usableWidth = 0, usableHeight = 0;
     const std::size_t at = run.err.find("[info] window: ");

@@ -80,6 +80,22 @@ TEST_F(PackageTest, TheInstalledHeadersNameNoGame) {
     EXPECT_FALSE(std::filesystem::exists(Prefix() / "include/keld/platform/engine/physics/BulletWorld.h"));
 }
 
+TEST_F(PackageTest, TheInstalledHeadersAreThePublicApiWithTheEnginesOwnPartsApart) {
+    ASSERT_TRUE(installed_) << installLog_;
+    const auto engine = Prefix() / "include/keld/platform/engine";
+    std::string marked;
+    EXPECT_NE(Shell("grep -rlE 'Engine use|Test-only' " + Quote(Prefix() / "include") + " 2>&1", &marked), 0)
+        << "members for the engine or for tests are marked so in public headers:\n"
+        << marked;
+    // The engine's inside stays out; what installed headers need of detail/ says it is no API.
+    for (const char* inside : {"Lifecycle.h", "RuntimeState.h", "SceneData.h"})
+        EXPECT_FALSE(std::filesystem::exists(engine / "detail" / inside)) << inside;
+    std::string unmarked;
+    Shell("grep -rL 'Not part of the API' " + Quote(engine / "detail") + " 2>&1", &unmarked);
+    EXPECT_EQ(unmarked, "") << "these say nothing of being no API";
+    EXPECT_TRUE(std::filesystem::is_regular_file(engine / "detail/ComponentFields.h"));
+}
+
 TEST_F(PackageTest, EveryInstalledHeaderCompilesOnItsOwn) {
     ASSERT_TRUE(installed_) << installLog_;
     // Each header alone, with nothing but the package's include folder: none may need a header that

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/detail/ComponentFields.h"
 
 namespace Engine::Detail {
 
@@ -59,9 +60,15 @@ struct Lifecycle {
     static void RunTrigger(Behaviour& b, Collider& c) {
         Guard([&] { b.OnTriggerEnter(c); });
     }
+    /// Delivers a physics notice to the enabled behaviours of `object`, in component order.
+    static void SendCollisionEnter(GameObject& object, const Collision& collision);
+    static void SendTriggerEnter(GameObject& object, Collider& other);
+    static void RunRoutines() { Behaviour::RunRoutines(); }
     static bool& DestroyPending(Component& c) { return c.destroyPending_; }
     static bool& DestroyPending(GameObject& o) { return o.destroyPending_; }
     static void SetOwner(Component& c, GameObject* o) { c.gameObject_ = o; }
+    static std::shared_ptr<const ComponentFields>& FieldsOf(Component& c) { return c.fields_; }
+    static const std::shared_ptr<const ComponentFields>& FieldsOf(const Component& c) { return c.fields_; }
     static std::vector<std::unique_ptr<Component>>& Components(GameObject& o) { return o.components_; }
     static std::vector<std::unique_ptr<GameObject>>& Children(GameObject& o) { return o.children_; }
     static GameObject*& ParentOf(GameObject& o) { return o.parent_; }

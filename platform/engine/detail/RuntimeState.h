@@ -44,6 +44,13 @@ struct PendingLoad {
     LoadSceneMode mode = LoadSceneMode::Single;
     int readyAtFrame = 0;
     std::shared_ptr<AsyncOperation> operation;
+
+    void Watch(Scene scene) { operation = std::shared_ptr<AsyncOperation>(new AsyncOperation(scene)); }
+    void SetProgress(float progress) { operation->progress_ = progress; }
+    void MarkDone() {
+        operation->done_ = true;
+        operation->progress_ = 1.0f;
+    }
 };
 
 struct RoutineEntry {
@@ -73,6 +80,7 @@ struct RuntimeState {
     CallbackList<Scene, Scene> activeSceneChanged;
     CallbackList<Scene, LoadSceneMode> sceneLoaded;
     CallbackList<Scene> sceneUnloaded;
+    bool firstNamedSceneChecked = false;  // a named scene has been active, or the unnamed one warned of
 
     // End-of-frame destruction.
     std::vector<Ref<GameObject>> pendingDestroyObjects;
@@ -156,6 +164,15 @@ struct RuntimeState {
 }  // namespace Engine::Detail
 
 namespace Engine::Detail {
+
+/// The engine's way to a runtime's state.
+struct RuntimeAccess {
+    static RuntimeState& Of(Runtime& runtime) { return *runtime.state_; }
+};
+/// The running engine's state; throws std::logic_error without one, as `Runtime::Current` does.
+inline RuntimeState& CurrentState() {
+    return RuntimeAccess::Of(Runtime::Current());
+}
 
 /// Completes loads whose time has come, in request order (frame step 3).
 void CompletePendingLoads(RuntimeState& s);

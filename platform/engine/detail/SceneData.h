@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Scene.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -25,6 +27,8 @@ struct SceneData {
     void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> TakeRoot(const GameObject& object);
     static void AssignScene(GameObject& object, SceneData* scene);
+    /// The handle of `scene` (null: the invalid handle).
+    static Scene HandleOf(const SceneData* scene) { return Scene(scene ? scene->handle : 0); }
 };
 
 }  // namespace Engine::Detail

@@ -8,6 +8,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/Lifecycle.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -583,12 +584,12 @@ void BulletWorld::RebuildLists() {
     auto add = [this](const Follower& f) {
         Transform& t = f.object->GetTransform();
         if (f.object->Parent()) {
-            if (t.Observer() == this) t.SetObserver(nullptr);
+            if (TransformObservers::Of(t) == this) TransformObservers::Set(t, nullptr);
             f.Awake() = false;
             polled_.push_back(f);
             return;
         }
-        t.SetObserver(this);
+        TransformObservers::Set(t, this);
         // A parked body stays parked until its transform moves; everything else settles anew.
         if (f.body && f.body->parkedIn && ChainVersion(*f.object) == f.Version()) {
             f.Awake() = false;
@@ -610,7 +611,7 @@ void BulletWorld::RebuildLists() {
 
 void BulletWorld::Unobserve(GameObject& object) {
     Transform& t = object.GetTransform();
-    if (t.Observer() == this) t.SetObserver(nullptr);
+    if (TransformObservers::Of(t) == this) TransformObservers::Set(t, nullptr);
 }
 
 void BulletWorld::Wake(const Follower& f) {
@@ -893,7 +894,7 @@ void BulletWorld::Deliver() {
                 Collider* self = side == 0 ? ev.a : ev.b;
                 Collider* other = side == 0 ? ev.b : ev.a;
                 if (triggers) {
-                    self->GetGameObject().SendTriggerEnter(*other);
+                    Detail::Lifecycle::SendTriggerEnter(self->GetGameObject(), *other);
                     continue;
                 }
                 auto velocityOf = [](const Collider* c) {
@@ -909,7 +910,7 @@ void BulletWorld::Deliver() {
                 collision.point = FromBt(ev.point);
                 collision.normal = FromBt(side == 0 ? ev.normalTowardsA : -ev.normalTowardsA);
                 collision.relativeVelocity = FromBt(velocityOf(other) - velocityOf(self));
-                self->GetGameObject().SendCollisionEnter(collision);
+                Detail::Lifecycle::SendCollisionEnter(self->GetGameObject(), collision);
             }
         }
     }

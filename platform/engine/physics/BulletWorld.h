@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/TransformObserver.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/detail/TransformObserver.h"
 #include "platform/engine/physics/ImpulseSolver.h"
 
 namespace Engine {

@@ -33,10 +33,12 @@ public:
     /// Bodies and static or trigger colliders in the world.
     std::size_t ObjectCount() const;
 
-    /// Engine use.
+private:
+    friend class Collider;
+    friend class Physics;
+    friend class Rigidbody;
     Detail::BulletWorld& Bullet() { return *impl_; }
 
-private:
     std::unique_ptr<Detail::BulletWorld> impl_;
 };
 

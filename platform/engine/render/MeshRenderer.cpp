@@ -14,14 +14,14 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Color& color)
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     if (mesh == mesh_) return;
     mesh_ = std::move(mesh);
-    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+    if (Runtime::Exists()) Detail::CurrentState().MarkStructureChanged();
 }
 
 void MeshRenderer::SetBackdropOrder(int order) {
     order = order < 0 ? -1 : order;
     if (order == backdropOrder_) return;
     backdropOrder_ = order;
-    if (Runtime::Exists()) Runtime::Current().State().MarkStructureChanged();
+    if (Runtime::Exists()) Detail::CurrentState().MarkStructureChanged();
 }
 
 Bounds MeshRenderer::Bounds() const {

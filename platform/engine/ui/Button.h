@@ -28,7 +28,6 @@ public:
     Button(const Button& other)
         : Component(other), OnClick(other.OnClick), interactable_(other.interactable_) {}
     std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const CloneMap& map) override { OnClick.RemapReferences(map); }
 
     /// Raised once per click.
     ButtonClickedEvent OnClick;

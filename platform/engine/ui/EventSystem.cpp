@@ -68,7 +68,7 @@ EventSystem& EventSystem::Current() {
 }
 
 bool EventSystem::IsPointerOverUi() {
-    if (Runtime::Current().State().input.pressFromKey) return false;
+    if (Detail::CurrentState().input.pressFromKey) return false;
     return Current().Raycast(Input::MousePosition()) != nullptr;
 }
 
@@ -142,7 +142,7 @@ void EventSystem::SetPressed(Button* button) {
 void EventSystem::BeforeUpdate() {
     // Whether the screen was covered when the press came decides where it goes, not what the click
     // below does to the layer: the click that closes a menu must not also reach the game below it.
-    InputState& input = Runtime::Current().State().input;
+    InputState& input = Detail::CurrentState().input;
     const bool covered = (input.down[0] || input.tapKeyDown) && IsScreenCovered();
     DeliverClicks();
     if (covered) {

@@ -47,12 +47,15 @@ void Subscribe(Counts& c) {
 TEST(FrameloopEventBroadcasterTest, NothingIsRaisedUntilANamedSceneIsActiveThenEveryFrameAcrossLoads) {
     Counts c;
     Subscribe(c);  // before the object exists: takes effect once it does
+    TestSupport::LogCapture log;
     TestSupport::HeadlessEngine engine(UnnamedThenNamed());
     engine.Step(5);
     engine.Backend().SimulatePause(true);
     engine.Step(2);
     EXPECT_EQ(c.updates, 0);
     EXPECT_TRUE(c.pauses.empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "The active scene (build index 0) has no name"), 1)
+        << "the silence is explained";
 
     Engine::SceneManager::LoadScene(1);
     engine.Step(10);  // the load completes before the update pass, so its own frame counts

@@ -182,8 +182,8 @@ TEST(PhoneScreenTest, TheGameOverScreenLeavesThePlateAndTheBaseOfTheStackInSight
                 std::max(base.x + base.width, bun.x + bun.width) - std::min(base.x, bun.x),
                 std::max(base.y + base.height, bun.y + bun.height) - std::min(base.y, bun.y)};
         int shown = 0;
-        for (const char* name :
-             {"GameOverPanel", "NewBestBanner", "ScorePanel", "RestartButton", "SoundButton"}) {
+        for (const char* name : {"GameOverPanel", "NewBestBanner", "ScorePanel", "RestartButton",
+                                 "SoundButton", "SavePictureButton", "ShareButton"}) {
             // The sound switch of the game-over screen: the one that shows now.
             std::vector<Engine::RectTransform*> rects;
             for (GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())

@@ -96,9 +96,9 @@ TEST_F(SceneManagerTest, ReloadingForeverKeepsABoundedNumberOfSceneRecords) {
         engine.Step(1);
         EXPECT_EQ(previous.Name(), load % 2 ? "First" : "Second") << load;
         EXPECT_FALSE(previous.IsLoaded());
-        if (load == 100) recordsAfterAFew = engine.Runtime().State().scenes.size();
+        if (load == 100) recordsAfterAFew = Engine::Detail::RuntimeAccess::Of(engine.Runtime()).scenes.size();
     }
-    EXPECT_EQ(engine.Runtime().State().scenes.size(), recordsAfterAFew);
+    EXPECT_EQ(Engine::Detail::RuntimeAccess::Of(engine.Runtime()).scenes.size(), recordsAfterAFew);
     EXPECT_LT(recordsAfterAFew, 100u);
     EXPECT_EQ(firstOfAll.Name(), "");
     EXPECT_EQ(firstOfAll.BuildIndex(), -1);
@@ -129,6 +129,35 @@ TEST_F(SceneManagerTest, UnnamedSceneLoadsByIndexOnly) {
     engine.Step(1);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "");
     EXPECT_THAT(RootNames(SceneManager::GetActiveScene()), testing::ElementsAre("unnamed-object"));
+}
+
+TEST(UnnamedFirstSceneTest, AnUnnamedSceneActiveBeforeAnyNamedOneIsWarnedOfOnceWithItsIndex) {
+    const std::string warning =
+        "The active scene (build index 0) has no name: start-up work that waits for the first named scene "
+        "does not run until a named scene becomes active";
+    const struct {
+        const char* name;
+        std::vector<std::string> sceneNames;  // scene 0 loads at launch, then 1, 1 again and 2
+        int warnings;
+    } cases[] = {
+        {"unnamed until the last", {"", "", "Named"}, 1},
+        {"unnamed, then named, then unnamed", {"", "Named", ""}, 1},
+        {"named from the start", {"Start", "", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        Engine::BuildList list;
+        for (const std::string& n : c.sceneNames) list.Add(n, [](Scene&) {});
+        TestSupport::LogCapture log;
+        TestSupport::HeadlessEngine engine(std::move(list));
+        engine.Step(1);
+        for (int index : {1, 1, 2}) {
+            SceneManager::LoadScene(index);
+            engine.Step(1);
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "has no name"), c.warnings) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, warning), c.warnings) << c.name;
+    }
 }
 
 TEST_F(SceneManagerTest, AsyncLoadCompletesAfterAFewFramesWithRisingProgress) {
