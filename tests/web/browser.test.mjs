@@ -322,7 +322,9 @@ test("a daily page and the game under node play the desktop's daily burger of th
   await context.close();
   check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
 
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: site });
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: program });
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
   console.log("    " + inPage.join(" | "));
@@ -353,10 +355,23 @@ test("the start screen's daily offer starts today's burger, and its end shares t
     await page.mouse.click(135, 260);
   }
   await log.until(() => has("end"), 20000, "the game to end");
-  await new Promise((r) => setTimeout(r, 700));  // the panel shows a moment after the end
-  await page.mouse.click(71, 340);  // Share
+  // Pressed where the game draws them, found through the page's mirror of its buttons (which takes no
+  // taps itself): the panel, and Play again with Save picture, show a moment after the end.
+  const press = async (label) => {
+    const at = await page.waitForFunction((label) => {
+      const b = [...document.querySelectorAll("#mirror button")].find((e) => e.textContent === label);
+      if (!b) return null;
+      const r = b.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, { timeout: 10000 }, label).catch(async () => {
+      throw new Error(`no "${label}" among the mirrored buttons: ` + await page.$$eval("#mirror button", (all) => all.map((b) => b.textContent)));
+    });
+    const { x, y } = await at.jsonValue();
+    await page.mouse.click(x, y);
+  };
+  await press("Share");
   await page.waitForFunction(() => window.shared.length >= 1, { timeout: 5000 });
-  await page.mouse.click(199, 340);  // Save picture
+  await press("Save picture");
   await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
   const [text, card] = await page.evaluate(() => window.shared);
   check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
@@ -905,7 +920,9 @@ test("a code made on the desktop replays to its score in the page, skipped to it
   const replayed = await page.evaluate(() => window.tallOrderReplayScore);
   check(replayed === score, `the page replayed to ${replayed}, the desktop played ${score}`);
 
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(site, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: site });
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: program });
   check(r.status === 0 && r.stdout.trim().split("\n").pop() === `score ${score}`, `node: ${r.status} ${r.stdout} ${r.stderr.slice(-300)}`);
 
   // A damaged link: one line on the page, and the ordinary start screen.
