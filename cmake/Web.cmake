@@ -40,9 +40,6 @@ set(BULLET_INCLUDE_DIRS ${TALL_ORDER_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${TALL_ORDER_WEB_BULLET}/lib/libBulletDynamics.a ${TALL_ORDER_WEB_BULLET}/lib/libBulletCollision.a
     ${TALL_ORDER_WEB_BULLET}/lib/libLinearMath.a)
 
-# The engine's error boundaries catch exceptions, which emscripten leaves off unless asked.
-add_compile_options(-fwasm-exceptions)
 # Its C++ library has only the pre-standard coroutine header (see platform/engine/Coroutine.h), whose
 # use the compiler flags as deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions)

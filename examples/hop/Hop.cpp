@@ -234,11 +234,10 @@ int main(int argc, char** argv) {
     Application::SetIdentity({"hop", "Hop", "1.0"});
     std::string error;
     // What a page's query string may say: ?bot&games=3 is --bot --games 3 (name, in a page, with a value).
-    const std::vector<Host::QueryOption> inPage = {{"bot", true, false, ""},
-                                                   {"mute", true, false, ""},
-                                                   {"games", true, true, ""},
-                                                   {"seed", true, true, ""},
-                                                   {"headless", false, false, ""}};
+    using Option = Host::QueryOption;
+    const std::vector<Option> inPage = {Option::Switch("bot"), Option::Switch("mute"),
+                                        Option::Valued("games"), Option::Valued("seed"),
+                                        Option::DesktopOnly("headless")};
     const std::vector<std::string> words = Host::Arguments(argc, argv, inPage, error);
     // Each option given, with its value (empty for a switch).
     std::map<std::string, std::string> given;

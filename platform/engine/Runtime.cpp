@@ -255,7 +255,10 @@ void Runtime::RunFrame() {
         std::max(1, static_cast<int>(s.settings.maximumDeltaTime / s.settings.tickLength + 0.5f));
     s.tickBudget += s.backend->NextFrameDelta();
     int ticks = 0;
-    while (s.tickBudget >= tick && ticks < maxTicks) {
+    // A frame of a whole number of ticks (0.25 s of 1/60 s ticks) runs all of them, though the tick's
+    // float value rounds up and their sum comes out a hair over the frame.
+    const double almostTick = tick * (1.0 - 1e-5);
+    while (s.tickBudget >= almostTick && ticks < maxTicks) {
         s.tickBudget -= tick;
         ++ticks;
     }

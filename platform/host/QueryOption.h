@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace Engine::Host {
 
@@ -17,6 +18,13 @@ struct QueryOption {
     bool valueOptional = false;
     /// For a bare name: the value that follows it on the command line (empty: none, a switch).
     std::string bareValue;
+
+    /// A bare `name` in a page, `--name` on the command line.
+    static QueryOption Switch(std::string name) { return {std::move(name), true, false, false, {}}; }
+    /// `name=value` in a page, `--name value` on the command line.
+    static QueryOption Valued(std::string name) { return {std::move(name), true, true, false, {}}; }
+    /// Known to the program but with no meaning in a page, which refuses it.
+    static QueryOption DesktopOnly(std::string name) { return {std::move(name), false, false, false, {}}; }
 };
 
 }  // namespace Engine::Host

@@ -53,18 +53,38 @@ public:
 private:
     std::vector<Shown> texts_;
 
+    /// The words on a button: its texts, leaving out those of the buttons inside it.
+    static void Label(GameObject& object, std::string& label) {
+        if (!object.ActiveInHierarchy()) return;
+        if (Text* t = object.GetComponent<Text>(); t && t->IsEnabled() && !t->GetText().empty()) {
+            if (!label.empty()) label += ' ';
+            label += t->GetText();
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            GameObject& child = object.ChildAt(i);
+            if (!child.GetComponent<Button>()) Label(child, label);
+        }
+    }
+
+    void VisitNestedButtons(GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        if (object.GetComponent<Button>()) {
+            Visit(object);
+            return;
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) VisitNestedButtons(object.ChildAt(i));
+    }
+
     void Visit(GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         if (Button* button = object.GetComponent<Button>(); button && button->IsEnabled()) {
             std::string label;
-            for (Text* t : object.GetComponentsInChildren<Text>()) {
-                if (!t->IsEnabled() || t->GetText().empty()) continue;
-                if (!label.empty()) label += ' ';
-                label += t->GetText();
-            }
+            Label(object, label);
             const auto key = reinterpret_cast<std::uintptr_t>(button);
             Line('b', key, label, object, !button->Interactable());
             buttons.emplace_back(key, Ref<Button>(button));
+            // A button laid out inside another (a switch under Play again) is a button of its own.
+            for (std::size_t i = 0; i < object.ChildCount(); ++i) VisitNestedButtons(object.ChildAt(i));
             return;
         }
         if (Text* text = object.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {

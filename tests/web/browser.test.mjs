@@ -363,24 +363,23 @@ test("the start screen's daily offer starts today's burger, and its end shares t
     await page.mouse.click(135, 260);
   }
   await log.until(() => has("end"), 20000, "the game to end");
-  // The panel's buttons, tapped where the page's mirror of the game's buttons says they are drawn.
-  const mirrored = (start) => {
-    const find = (start) => {
-      const b = [...document.querySelectorAll("#mirror button")].find((e) => e.textContent.startsWith(start));
+  // Pressed where the game draws them, found through the page's mirror of its buttons (which takes no
+  // taps itself): the panel, and Play again with Save picture, show a moment after the end.
+  const press = async (label) => {
+    const at = await page.waitForFunction((label) => {
+      const b = [...document.querySelectorAll("#mirror button")].find((e) => e.textContent === label);
       if (!b) return null;
       const r = b.getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2, top: r.y };
-    };
-    return page.waitForFunction(find, { timeout: 5000 }, start).then((h) => h.jsonValue());  // the panel shows a moment after the end
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, { timeout: 10000 }, label).catch(async () => {
+      throw new Error(`no "${label}" among the mirrored buttons: ` + await page.$$eval("#mirror button", (all) => all.map((b) => b.textContent)));
+    });
+    const { x, y } = await at.jsonValue();
+    await page.mouse.click(x, y);
   };
-  const share = await mirrored("Share");
-  await page.mouse.click(share.x, share.y);
+  await press("Share");
   await page.waitForFunction(() => window.shared.length >= 1, { timeout: 5000 });
-  // Save picture lies on Play again's top edge, so the mirror reads it as part of that button: 64 of the
-  // screen's 960 units tall, 40 above it.
-  const playAgain = await mirrored("Save picture");
-  const unit = (await page.evaluate(() => innerHeight)) / 960;
-  await page.mouse.click(playAgain.x, playAgain.top - (40 + 32) * unit);
+  await press("Save picture");
   await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
   const [text, card] = await page.evaluate(() => window.shared);
   check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
