@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "game/flow/DailyDate.h"
+
 namespace {
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -94,7 +96,8 @@ const char* const Damaged = "the replay code is damaged or incomplete";
 std::string ReplayCode::Encode(const Replay& r) {
     if (r.taps.size() > MaxTaps) throw std::invalid_argument("a replay holds at most 2000 taps");
     if (r.score > MaxScore || r.startTicks > MaxStartTicks || r.clockTicks < 0 ||
-        r.clockTicks > MaxClockTicks || (r.mode == Replay::Mode::Daily && r.day < 0))
+        r.clockTicks > MaxClockTicks ||
+        (r.mode == Replay::Mode::Daily && (r.day < DailyDate::EarliestDay || r.day > DailyDate::LatestDay)))
         throw std::invalid_argument("a replay's number is out of bounds");
     if ((r.randomState[0] | r.randomState[1] | r.randomState[2] | r.randomState[3]) == 0)
         throw std::invalid_argument("a replay's random state cannot be all zeros");
@@ -103,7 +106,9 @@ std::string ReplayCode::Encode(const Replay& r) {
     b.push_back(static_cast<std::uint8_t>((r.mode == Replay::Mode::Daily ? DailyFlag : 0) |
                                           (r.tutorial ? TutorialFlag : 0) |
                                           (r.tapToStart ? 0 : AutoStartFlag)));
-    if (r.mode == Replay::Mode::Daily) PutVarint(b, static_cast<std::uint64_t>(r.day));
+    // The day counted from the earliest the daily burger has: a day before 1970 needs no sign.
+    if (r.mode == Replay::Mode::Daily)
+        PutVarint(b, static_cast<std::uint64_t>(r.day - DailyDate::EarliestDay));
     for (std::uint32_t w : r.randomState) PutWord(b, w);
     PutVarint(b, static_cast<std::uint64_t>(r.clockTicks));
     PutVarint(b, r.startTicks);
@@ -199,7 +204,10 @@ ReplayCode::Decoded ReplayCode::Decode(std::string_view code) {
     r.mode = (flags & DailyFlag) ? Replay::Mode::Daily : Replay::Mode::Free;
     r.tutorial = (flags & TutorialFlag) != 0;
     r.tapToStart = (flags & AutoStartFlag) == 0;
-    if (r.mode == Replay::Mode::Daily) r.day = static_cast<std::int32_t>(in.Varint(INT32_MAX));
+    if (r.mode == Replay::Mode::Daily) {
+        r.day = static_cast<std::int32_t>(in.Varint(DailyDate::LatestDay - DailyDate::EarliestDay)) +
+                DailyDate::EarliestDay;
+    }
     for (std::uint32_t& w : r.randomState) w = in.Word();
     r.clockTicks = static_cast<std::int64_t>(in.Varint(MaxClockTicks));
     r.startTicks = static_cast<std::uint32_t>(in.Varint(MaxStartTicks));

@@ -2,9 +2,11 @@
 
 #include "app/ReplayCode.h"
 #include "app/SceneObjects.h"
+#include "game/flow/DailyBurger.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ScoreHandler.h"
 #include "game/flow/TutorialGameplay.h"
+#include "game/scene/DailyPanel.h"
 #include "game/stack/TransformMover.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/host/Host.h"
 
 ReplayRecorder::~ReplayRecorder() {
     if (sceneSubscription_ != 0) Engine::SceneManager::SceneLoaded().Remove(sceneSubscription_);
@@ -23,16 +26,13 @@ void ReplayRecorder::Attach(Settings settings) {
         [this](Engine::Scene scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
 
-void ReplayRecorder::SetMode(Replay::Mode mode, std::int32_t day) {
-    settings_.mode = mode;
-    settings_.day = day;
-}
-
 void ReplayRecorder::OnSceneLoaded(const Engine::Scene& scene) {
     GameplayController* controller = FindInScene<GameplayController>(scene);
     controller_ = Engine::Ref<GameplayController>(controller);
     mover_ = Engine::Ref<TransformMover>(FindInScene<TransformMover>(scene));
     score_ = Engine::Ref<ScoreHandler>(FindInScene<ScoreHandler>(scene));
+    daily_ = Engine::Ref<DailyBurger>(FindInScene<DailyBurger>(scene));
+    dailyPanel_ = Engine::Ref<DailyPanel>(FindInScene<DailyPanel>(scene));
     phase_ = Phase::BeforeStart;
     tapToStart_ = !GameplayController::HasPlayedSinceBoot();
     // The game itself never subscribes to the controller's lists, so listening here changes no order.
@@ -66,8 +66,13 @@ void ReplayRecorder::AfterLateUpdate() {
         if (!mover || !mover->MovementTransform()) return;
         phase_ = Phase::Playing;
         replay_ = Replay{};
-        replay_.mode = settings_.mode;
-        replay_.day = settings_.mode == Replay::Mode::Daily ? settings_.day : 0;
+        // Whether this game is a daily burger is the game's own choice at its start (an option, or the
+        // start screen's offer), and its day is settled by now.
+        const DailyBurger* daily = daily_.Get();
+        if (const std::optional<DailyDate> date = daily ? daily->GameDate() : std::nullopt) {
+            replay_.mode = Replay::Mode::Daily;
+            replay_.day = date->DaysSinceEpoch();
+        }
         replay_.randomState = randomAtTick_;
         replay_.clockTicks = clockAtTick_;
         replay_.startTicks = static_cast<std::uint32_t>(Engine::Time::FrameCount() - startTick_);
@@ -97,4 +102,8 @@ void ReplayRecorder::OnGameEnded() {
         return;
     }
     if (settings_.onCode) settings_.onCode(lastCode_);
+    // A daily game's share text carries the link that plays it, where there is a page to link to.
+    if (replay_.mode == Replay::Mode::Daily) {
+        if (DailyPanel* panel = dailyPanel_.Get()) panel->SetReplayLink(Engine::Host::ReplayLink(lastCode_));
+    }
 }

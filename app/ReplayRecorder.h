@@ -11,29 +11,27 @@
 #include "platform/engine/RuntimeModule.h"
 #include "platform/engine/Scene.h"
 
+class DailyBurger;
+class DailyPanel;
 class GameplayController;
 class ScoreHandler;
 class TransformMover;
 
 /// Records every game as a replay, whoever plays it (a person, the bot, scripted taps): the state as its
 /// first piece comes, then the game tick of each tap the game reads, and at the end the score. Each
-/// finished game's code goes to `onCode`. It only watches: it never changes what the game does.
+/// finished game's code goes to `onCode`, and a daily game's link to its daily panel's share text. It
+/// only watches: it never changes what the game does.
 class ReplayRecorder final : public Engine::RuntimeModule {
 public:
     struct Settings {
         /// Called with each finished game's code (for `--record FILE`, the page's Share).
         std::function<void(const std::string&)> onCode;
-        /// The mode the games of this run are played in (the daily burger sets it).
-        Replay::Mode mode = Replay::Mode::Free;
-        std::int32_t day = 0;
     };
 
     ReplayRecorder() = default;
     ~ReplayRecorder() override;
 
     void Attach(Settings settings);
-    /// The mode of the games from now on.
-    void SetMode(Replay::Mode mode, std::int32_t day);
     /// The code of the last finished game; empty before the first.
     const std::string& LastCode() const { return lastCode_; }
 
@@ -49,6 +47,8 @@ private:
     Engine::Ref<GameplayController> controller_;
     Engine::Ref<TransformMover> mover_;
     Engine::Ref<ScoreHandler> score_;
+    Engine::Ref<DailyBurger> daily_;
+    Engine::Ref<DailyPanel> dailyPanel_;
 
     enum class Phase { BeforeStart, BeforeFirstPiece, Playing, Ended };
     Phase phase_ = Phase::BeforeStart;

@@ -35,6 +35,7 @@
 #include "framework/services/AttributionKey.h"
 #include "game/GameBuildList.h"
 #include "game/flow/DailyBurger.h"
+#include "game/flow/DailyDate.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/PauseMenu.h"
 #include "platform/adnet/AdService.h"
@@ -130,7 +131,11 @@ int main(int argc, char** argv) {
             if (options.headless) return 2;
         } else {
             replay = std::move(decoded.replay);
-            Engine::Log::Info("replaying a game of " + std::to_string(replay->taps.size()) +
+            const std::string game =
+                replay->mode == Replay::Mode::Daily
+                    ? "the daily burger of " + DailyDate::FromDaysSinceEpoch(replay->day).ToString()
+                    : std::string("a game");
+            Engine::Log::Info("replaying " + game + " of " + std::to_string(replay->taps.size()) +
                               " taps and score " + std::to_string(replay->score));
         }
     }

@@ -7,6 +7,13 @@
 
 namespace {
 
+using std::chrono::December;
+using std::chrono::January;
+static_assert(std::chrono::sys_days(std::chrono::year(1) / January / 1).time_since_epoch().count() ==
+              DailyDate::EarliestDay);
+static_assert(std::chrono::sys_days(std::chrono::year(9999) / December / 31).time_since_epoch().count() ==
+              DailyDate::LatestDay);
+
 bool Digits(std::string_view text, int& value) {
     value = 0;
     for (const char c : text) {

@@ -14,6 +14,10 @@ public:
     /// 1970-01-01.
     constexpr DailyDate() = default;
 
+    /// The first and the last day, 0001-01-01 and 9999-12-31, in days since 1970-01-01.
+    static constexpr std::int32_t EarliestDay = -719162;
+    static constexpr std::int32_t LatestDay = 2932896;
+
     /// Reads exactly "YYYY-MM-DD" (four, two and two digits) of a day that exists in the calendar; empty
     /// otherwise.
     static std::optional<DailyDate> Parse(std::string_view text);

@@ -1,7 +1,5 @@
 #include "game/scene/DailyPanel.h"
 
-#include <vector>
-
 #include "game/scene/DailyShareText.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/CloneMap.h"
@@ -21,24 +19,39 @@ void DailyPanel::Awake() {
 }
 
 void DailyPanel::OnGamePrepared() {
+    finished_.reset();
+    kinds_.clear();
+    link_.clear();
     shareText_.clear();
     ShowLines(false);
+}
+
+void DailyPanel::SetReplayLink(std::string link) {
+    link_ = std::move(link);
+    ComposeShareText();
+}
+
+void DailyPanel::ComposeShareText() {
+    if (!finished_) return;
+    const DailyProgress::Standing& standing = finished_->outcome.standing;
+    DailyShareText::Details details;
+    details.gameName = settings_.gameName;
+    details.date = finished_->date;
+    details.score = finished_->score;
+    details.practice = finished_->outcome.practice && standing.result.has_value();
+    details.result = standing.result.value_or(0);
+    details.streak = standing.streak;
+    details.kinds = kinds_;
+    details.link = link_;
+    shareText_ = DailyShareText::Compose(details);
 }
 
 void DailyPanel::OnDailyGameFinished(const DailyBurger::Finished& finished) {
     const DailyProgress::Standing& standing = finished.outcome.standing;
     const FinishedBurger* burger = settings_.burger.Get();
-    const std::vector<IngredientType> kinds =
-        burger ? burger->Kinds(finished.score) : std::vector<IngredientType>{};
-    DailyShareText::Details details;
-    details.gameName = settings_.gameName;
-    details.date = finished.date;
-    details.score = finished.score;
-    details.practice = finished.outcome.practice && standing.result.has_value();
-    details.result = standing.result.value_or(0);
-    details.streak = standing.streak;
-    details.kinds = kinds;
-    shareText_ = DailyShareText::Compose(details);
+    finished_ = finished;
+    kinds_ = burger ? burger->Kinds(finished.score) : std::vector<IngredientType>{};
+    ComposeShareText();
 
     if (Engine::Text* day = settings_.dayText.Get()) {
         day->SetText("Daily burger " + finished.date.ToString() +

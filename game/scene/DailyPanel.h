@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/flow/DailyBurger.h"
 #include "game/scene/FinishedBurger.h"
@@ -45,6 +47,9 @@ public:
     void OnGamePrepared();
     /// A daily game ended: fill in and show the lines, and compose the share text.
     void OnDailyGameFinished(const DailyBurger::Finished& finished);
+    /// The link that plays the game just ended, for its share text (empty: none). It may come before or
+    /// after the game's end; a new game forgets it.
+    void SetReplayLink(std::string link);
     /// The share control: the text goes to the clipboard.
     void OnShare();
 
@@ -56,7 +61,11 @@ protected:
 
 private:
     void ShowLines(bool show);
+    void ComposeShareText();
 
     Settings settings_;
+    std::optional<DailyBurger::Finished> finished_;
+    std::vector<IngredientType> kinds_;
+    std::string link_;
     std::string shareText_;
 };

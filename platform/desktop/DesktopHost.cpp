@@ -41,6 +41,10 @@ std::string ReplayFromAddress() {
     return {};
 }
 
+std::string ReplayLink(const std::string&) {
+    return {};
+}
+
 void SetSkipAction(std::function<void()>) {}
 namespace {
 

@@ -53,6 +53,10 @@ void NotifyPage(const std::string& event, const std::string& value);
 /// The replay code that the page's address carries in its fragment (`#replay=CODE`, which never reaches
 /// a server); empty elsewhere and when there is none.
 std::string ReplayFromAddress();
+/// The link that opens this page playing the replay `code`, as the page makes it (its own address with
+/// `#replay=CODE`, from the page's `Module.replayLink(code)`); empty elsewhere, where there is no page to
+/// link to.
+std::string ReplayLink(const std::string& code);
 
 /// What the page's "Skip" control does (a replay running to its end at once); in a page, the control
 /// calls `Module._TallOrderSkip()`. Nothing elsewhere.

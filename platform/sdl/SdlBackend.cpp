@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,14 @@ constexpr bool WaitsForFrames = false;
 constexpr std::launch FontLoadPolicy = std::launch::async;
 constexpr bool LoadsLibraries = true;
 constexpr bool WaitsForFrames = true;
+#endif
+// A page starts sound only after a gesture, and its first audio context costs the start-up tens of
+// milliseconds: there the device opens at the first press, and the sounds before it (the music) run on
+// unheard, so that the press comes in on them where they are. A desktop opens it at the first sound.
+#if defined(__EMSCRIPTEN__)
+constexpr bool SoundWaitsForAPress = true;
+#else
+constexpr bool SoundWaitsForAPress = false;
 #endif
 
 int ButtonIndex(Uint8 sdlButton) {
@@ -115,6 +124,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_AudioDeviceID audio = 0;
+    bool audioTried = false;         // muted, or opened (or refused) already
+    std::int64_t silentSamples = 0;  // samples run before the device opened
     bool controllersOpen = false;
     bool controllersTried = false;
     std::vector<SDL_GameController*> controllers;
@@ -261,8 +272,50 @@ struct SdlBackend::Impl {
         SDL_GameControllerClose(c);
     }
 
+    /// Opens the sound device, once: a device that cannot open is not asked again.
+    void OpenAudio() {
+        if (audioTried) return;
+        audioTried = true;
+        QuietAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
+            return;
+        }
+        SDL_AudioSpec want{};
+        want.freq = AudioClip::SampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        SDL_AudioSpec have{};
+        audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!audio) {
+            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        SDL_PauseAudioDevice(audio, 0);
+    }
+
+    /// Before the device opens (a page waiting for a press), the sounds go on in time without it.
+    void RunAudioSilently() {
+        if (audioTried) return;
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        const auto due = static_cast<std::int64_t>(elapsed * AudioClip::SampleRate) - silentSamples;
+        // A long wait (a page hidden): a second of it is enough to let every sound but the music end.
+        std::int64_t left = std::min<std::int64_t>(due, AudioClip::SampleRate);
+        silentSamples += due;
+        while (left > 0) {
+            const int n = static_cast<int>(std::min<std::int64_t>(left, MixBufferSamples));
+            mixer.Mix(mixBuffer.data(), n);
+            left -= n;
+        }
+    }
+
     void FeedAudio() {
-        if (!audio) return;
+        if (!audio) {
+            RunAudioSilently();
+            return;
+        }
         const int queued = static_cast<int>(SDL_GetQueuedAudioSize(audio) / sizeof(float));
         const int wanted =
             std::min(static_cast<int>(AudioLead * AudioClip::SampleRate) - queued, MixBufferSamples);
@@ -501,25 +554,11 @@ SdlBackend::SdlBackend(SdlSettings settings) : impl_(std::make_unique<Impl>()) {
     m.renderer->KeepDepthBetweenFrames(software);
     m.renderer->KeepFrameBetweenFrames(software);
 
-    if (!m.settings.mute) QuietAlsa();
+    // The sound device opens at the first sound or press (`OpenAudio`): a page's first audio context
+    // costs its start-up tens of milliseconds, and a browser starts sound only after a gesture anyway.
     if (m.settings.mute) {
         Log::Info("sound is muted");
-    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("no audio available, playing without sound: ") + SDL_GetError());
-    } else {
-        SDL_AudioSpec want{};
-        want.freq = AudioClip::SampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = 512;
-        SDL_AudioSpec have{};
-        m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!m.audio) {
-            Log::Warning(std::string("no audio device, playing without sound: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else {
-            SDL_PauseAudioDevice(m.audio, 0);
-        }
+        m.audioTried = true;
     }
 
     m.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -558,8 +597,12 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
     m.StartControllers();
     InputState& p = m.pending;
     p.ClearEdges();
+    bool pressed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+            e.type == SDL_CONTROLLERBUTTONDOWN)
+            pressed = true;
         switch (e.type) {
             case SDL_QUIT:
                 m.quit = true;
@@ -638,6 +681,8 @@ void SdlBackend::PollInput(InputState& input, BackendEvents& events) {
                 break;
         }
     }
+    // Before the frame's updates: the sound that answers the player's first press finds the device open.
+    if (pressed) m.OpenAudio();
     p.screenSize = m.ScreenSize();
     p.unitsPerMillimetre = m.UnitsPerMillimetre();
     p.primaryInputIsTouch = m.primaryInputIsTouch;
@@ -699,7 +744,10 @@ std::string SdlBackend::GetClipboardText() const {
 }
 
 void SdlBackend::PlayAudio(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch) {
-    if (impl_->audio) impl_->mixer.Play(clip, volume, pitch);
+    Impl& m = *impl_;
+    if constexpr (!SoundWaitsForAPress) m.OpenAudio();
+    // Until the device opens the mixer runs silently; once it is muted or refused, sounds are dropped.
+    if (m.audio || !m.audioTried) m.mixer.Play(clip, volume, pitch);
 }
 
 void SdlBackend::ScheduleScreenshot(std::filesystem::path file, long frame) {

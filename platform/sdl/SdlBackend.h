@@ -66,7 +66,8 @@ public:
     Vector2 DrawableSize() const;
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);
-    /// Whether an audio device is open.
+    /// Whether an audio device is open. It opens at the first press, and on the desktop at the first
+    /// sound if that comes first; never with the window, nor when muted.
     bool HasAudio() const;
     /// Whether frames are paced by the clock because the swap does not wait for the display.
     bool IsPacingFrames() const;

@@ -276,6 +276,27 @@ std::string ReplayFromAddress() {
     return code;
 }
 
+std::string ReplayLink(const std::string& code) {
+    if (!InPage()) return {};
+    const int length = EM_ASM_INT(
+        {
+            if (typeof Module['replayLink'] != 'function') return 0;
+            Module['tallOrderLink'] = String(Module['replayLink'](UTF8ToString($0)));
+            return lengthBytesUTF8(Module['tallOrderLink']) + 1;
+        },
+        code.c_str());
+    if (length <= 1) return {};
+    std::string link(static_cast<std::size_t>(length), '\0');
+    EM_ASM(
+        {
+            stringToUTF8(Module['tallOrderLink'], $0, $1);
+            delete Module['tallOrderLink'];
+        },
+        link.data(), length);
+    link.resize(static_cast<std::size_t>(length - 1));
+    return link;
+}
+
 ShareOutcome ShareText(const std::string& text) {
     if (!InPage()) return ShareOutcome::NotTaken;
     // Both answer later; the press that asked is what lets the browser open the sheet or write.

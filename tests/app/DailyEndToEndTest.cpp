@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ReplayCode.h"
 #include "game/flow/DailyDate.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Shell.h"
@@ -54,6 +55,13 @@ std::vector<std::vector<std::string>> SpawnedKinds(const std::filesystem::path& 
     }
     games.pop_back();
     return games;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
 }
 
 /// The first `n` of `kinds`.
@@ -150,4 +158,42 @@ TEST(DailyEndToEndTest, TheDaysResultSurvivesAKillRightAfterTheGame) {
     EXPECT_TRUE(std::regex_search(after[0], std::regex("practice result " + std::string(m[1]) + " best " +
                                                        std::string(m[1]) + " streak 1")))
         << after[0];
+}
+
+TEST(DailyEndToEndTest, ADailyGamesCodeCarriesItsDayAndPlaysBackToItsScore) {
+    TestSupport::TempDirectory dir;
+    struct Case {
+        std::string options;
+        Replay::Mode mode;
+        std::int32_t day;
+    };
+    const std::vector<Case> cases = {
+        {"--daily 2026-12-01", Replay::Mode::Daily, DailyDate::Parse("2026-12-01")->DaysSinceEpoch()},
+        {"--daily", Replay::Mode::Daily, DailyDate::Today().DaysSinceEpoch()},
+        {"--seed 7", Replay::Mode::Free, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::filesystem::path data = dir.Path() / std::to_string(&c - cases.data());
+        const std::filesystem::path record = data.string() + ".codes";
+        const std::vector<std::string> games =
+            Lines(RunGame("--headless --autoplay --games 2 " + c.options + " --data-dir " + Quoted(data) +
+                          " --record " + Quoted(record)));
+        const std::vector<std::string> codes = ReadLines(record);
+        ASSERT_EQ(games.size(), 2u);
+        ASSERT_EQ(codes.size(), 2u);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const ReplayCode::Decoded decoded = ReplayCode::Decode(codes[i]);
+            ASSERT_TRUE(decoded.replay) << decoded.error;
+            EXPECT_EQ(decoded.replay->mode, c.mode);
+            EXPECT_EQ(decoded.replay->day, c.day);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(games[i], m, std::regex("^game \\d+ score (\\d+)"))) << games[i];
+            // The replay plays without the day's option: the code alone brings the game back.
+            int status = -1;
+            EXPECT_EQ(RunGame("--headless --replay " + codes[i], &status),
+                      "score " + std::string(m[1]) + "\n");
+            EXPECT_EQ(status, 0);
+        }
+    }
 }

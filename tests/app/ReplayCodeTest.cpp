@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ReplayCode.h"
+#include "game/flow/DailyDate.h"
 
 namespace {
 
@@ -65,9 +66,14 @@ std::string Code(std::vector<std::uint8_t> bytes, bool fixChecksum) {
 }
 
 TEST(ReplayCodeTest, WhatACodeHoldsComesBack) {
-    Replay daily = Sample(12);
-    daily.mode = Replay::Mode::Daily;
-    daily.day = 20823;
+    // Any day the daily burger has, before 1970 as after.
+    std::vector<Replay> dailies;
+    for (std::int32_t day : {20823, 0, -1, DailyDate::EarliestDay, DailyDate::LatestDay}) {
+        Replay daily = Sample(12);
+        daily.mode = Replay::Mode::Daily;
+        daily.day = day;
+        dailies.push_back(daily);
+    }
     Replay tutorial = Sample(3, 20000);
     tutorial.tutorial = true;
     tutorial.tapToStart = false;
@@ -76,7 +82,8 @@ TEST(ReplayCodeTest, WhatACodeHoldsComesBack) {
     Replay far = Sample(4, ReplayCode::MaxTapGap);
     far.clockTicks = ReplayCode::MaxClockTicks;
     far.score = ReplayCode::MaxScore;
-    const Replay cases[] = {Sample(0), Sample(50), daily, tutorial, atOnce, far, Sample(ReplayCode::MaxTaps)};
+    std::vector<Replay> cases = {Sample(0), Sample(50), tutorial, atOnce, far, Sample(ReplayCode::MaxTaps)};
+    cases.insert(cases.end(), dailies.begin(), dailies.end());
     for (const Replay& r : cases) {
         const std::string code = ReplayCode::Encode(r);
         EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
@@ -128,6 +135,12 @@ TEST(ReplayCodeTest, ForeignAndHostileCodesGiveTheirMessage) {
     manyTaps.insert(manyTaps.end(), 4, 0);
     std::vector<std::uint8_t> unrising = good;
     unrising[good.size() - 5] = 0;  // the last gap: 0
+    Replay lastDay = Sample(5);
+    lastDay.mode = Replay::Mode::Daily;
+    lastDay.day = DailyDate::LatestDay;
+    std::vector<std::uint8_t> pastLastDay = Bytes(ReplayCode::Encode(lastDay));
+    ASSERT_LT(pastLastDay[2] & 0x7F, 0x7F);
+    ++pastLastDay[2];  // the day's lowest seven bits: the day after the last
     std::vector<std::uint8_t> longForm = good;
     longForm.insert(longForm.begin() + 18, {0x80, 0x00});  // a clock of 0 written in three bytes
     longForm.erase(longForm.begin() + 21);
@@ -153,6 +166,7 @@ TEST(ReplayCodeTest, ForeignAndHostileCodesGiveTheirMessage) {
         {Code(manyTaps, true), unknown},
         {Code(unrising, true), "the replay code's taps are out of order"},
         {Code(longForm, true), unknown},
+        {Code(pastLastDay, true), unknown},
         {"AAAAAAAA", "the replay code is damaged or incomplete"},
     };
     for (const Case& c : cases) {
@@ -170,7 +184,10 @@ TEST(ReplayCodeTest, AReplayNoCodeMayHoldIsRefusedWhenEncoding) {
     Replay tooMany = Sample(ReplayCode::MaxTaps + 1);
     Replay farGap = Sample(1);
     farGap.taps = {ReplayCode::MaxTapGap + 1};
-    for (const Replay& r : {unrising, zero, tooMany, farGap})
+    Replay noDay = Sample(1);
+    noDay.mode = Replay::Mode::Daily;
+    noDay.day = DailyDate::LatestDay + 1;
+    for (const Replay& r : {unrising, zero, tooMany, farGap, noDay})
         EXPECT_THROW(ReplayCode::Encode(r), std::invalid_argument);
 }
 

@@ -251,6 +251,9 @@ for (const pointer of ["mouse", "touch"]) {
     const log = listen(page);
     await page.goto(`${base}/?trace`);
     await firstFrame(page, log);
+    // The sound device opens with the first press, not with the page: its audio context costs start-up.
+    const early = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audioContext));
+    check(!early, "the page made its audio context before any tap");
     // A browser follows a touch nobody took with mouse events of its own: a tap would then count twice.
     await page.evaluate(() => {
       window.mouseDowns = 0;
@@ -301,6 +304,13 @@ test("a seeded autoplay page plays the desktop's games, the same on every load",
   console.log("    " + loads[0].join(" | "));
 });
 
+// Runs the program under node as linked (the site's copies carry hashed names, which only its page knows).
+function runUnderNode(args) {
+  const program = process.env.TALL_ORDER_WEB_PROGRAM;
+  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
+  return spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), ...args], { encoding: "utf8", cwd: program });
+}
+
 const dailyLines = (text) => text.split("\n").filter((l) => /^game \d+ score \d+ daily \d{4}-\d\d-\d\d .*streak \d+$/.test(l));
 
 test("a daily page and the game under node play the desktop's daily burger of the same day", async ({ browser, base }) => {
@@ -322,9 +332,7 @@ test("a daily page and the game under node play the desktop's daily burger of th
   await context.close();
   check(JSON.stringify(inPage) === JSON.stringify(expected), `the page's daily games differ from the desktop's:\n${inPage.join("\n")}\n-- desktop:\n${expected.join("\n")}`);
 
-  const program = process.env.TALL_ORDER_WEB_PROGRAM;
-  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"], { encoding: "utf8", cwd: program });
+  const r = runUnderNode(["--headless", "--autoplay", "--games", "2", "--daily", "2026-12-01"]);
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(JSON.stringify(dailyLines(r.stdout)) === JSON.stringify(expected), `node: ${dailyLines(r.stdout)}; desktop: ${expected}`);
   console.log("    " + inPage.join(" | "));
@@ -375,6 +383,13 @@ test("the start screen's daily offer starts today's burger, and its end shares t
   await page.waitForFunction(() => window.shared.length >= 2, { timeout: 5000 });
   const [text, card] = await page.evaluate(() => window.shared);
   check(text.text && text.text.startsWith(`Tall Order \u00b7 Daily burger ${today}\nScore 1 \u00b7 1 day in a row\n`), "shared text: " + JSON.stringify(text));
+  // Its last line is the link that plays this game: the page's own address with the game's code, which
+  // the desktop build reads as today's burger and plays to the same score.
+  const link = /\n(http:\/\/127\.0\.0\.1:\d+\/\?trace&mute#replay=([A-Za-z0-9_-]+))$/.exec(text.text);
+  check(link, "no replay link at the end of the shared text: " + JSON.stringify(text.text));
+  const replayed = spawnSync(native, ["--headless", "--verbose", "--replay", link[2]], { encoding: "utf8" });
+  check(replayed.status === 0 && replayed.stdout.trim() === "score 1", `the link's code does not replay to 1: ${replayed.status} ${replayed.stdout} ${replayed.stderr.slice(-300)}`);
+  check(replayed.stderr.includes(`replaying the daily burger of ${today} of `), "the link's code is not today's burger: " + replayed.stderr.slice(-300));
   check(card.files.length === 1 && card.files[0].name === `tall-order-daily-${today}.png` && card.files[0].type === "image/png" && card.files[0].size > 20000,
         "shared card: " + JSON.stringify(card));
 });
@@ -920,9 +935,7 @@ test("a code made on the desktop replays to its score in the page, skipped to it
   const replayed = await page.evaluate(() => window.tallOrderReplayScore);
   check(replayed === score, `the page replayed to ${replayed}, the desktop played ${score}`);
 
-  const program = process.env.TALL_ORDER_WEB_PROGRAM;
-  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--replay", code], { encoding: "utf8", cwd: program });
+  const r = runUnderNode(["--headless", "--replay", code]);
   check(r.status === 0 && r.stdout.trim().split("\n").pop() === `score ${score}`, `node: ${r.status} ${r.stdout} ${r.stderr.slice(-300)}`);
 
   // A damaged link: one line on the page, and the ordinary start screen.
@@ -940,10 +953,7 @@ test("the headless game under node plays the desktop's seeded games", async () =
   const dir = tempDir();
   const expected = runNative(["--headless", "--autoplay", "--games", "3", "--seed", "7"], path.join(dir, "data"));
   fs.rmSync(dir, { recursive: true, force: true });
-  // The program as linked (the site's copies carry hashed names, which only its page knows).
-  const program = process.env.TALL_ORDER_WEB_PROGRAM;
-  check(program && fs.existsSync(path.join(program, "tall-order.js")), "TALL_ORDER_WEB_PROGRAM names no folder with tall-order.js");
-  const r = spawnSync(process.execPath, ["--no-experimental-fetch", path.resolve(program, "tall-order.js"), "--headless", "--autoplay", "--games", "3", "--seed", "7"], { encoding: "utf8", cwd: program });
+  const r = runUnderNode(["--headless", "--autoplay", "--games", "3", "--seed", "7"]);
   check(r.status === 0, `node run exited with ${r.status}: ${r.stderr.slice(-400)}`);
   check(gameLines(r.stdout).length === 3 && JSON.stringify(gameLines(r.stdout)) === JSON.stringify(gameLines(expected)),
         `node: ${gameLines(r.stdout)}; desktop: ${gameLines(expected)}`);

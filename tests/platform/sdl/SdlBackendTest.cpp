@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,8 +392,11 @@ TEST_F(SdlBackendTest, AnUnwritableScreenshotIsAnErrorNotACrash) {
 TEST_F(SdlBackendTest, SoundsPlayWithOrWithoutADevice) {
     auto clip = std::make_shared<Engine::AudioClip>();
     clip->samples.assign(1000, 0.1f);
-    EXPECT_TRUE(backend_->HasAudio());  // the dummy driver is a device
+    // Opening a device costs a page its start-up: it opens at the first sound (or press) instead.
+    Frame();
+    EXPECT_FALSE(backend_->HasAudio());
     Engine::Audio::Play(clip);
+    EXPECT_TRUE(backend_->HasAudio());  // the dummy driver is a device
     Frame();
     runtime_.reset();
     settings_.mute = true;
@@ -400,6 +404,31 @@ TEST_F(SdlBackendTest, SoundsPlayWithOrWithoutADevice) {
     EXPECT_FALSE(backend_->HasAudio());
     Engine::Audio::Play(clip);
     Frame();
+}
+
+TEST_F(SdlBackendTest, TheFirstPressOpensTheSoundDeviceUnlessMuted) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"mouse", [] { Mouse(SDL_MOUSEBUTTONDOWN, 10, 10); }},
+        {"finger", [] { Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f); }},
+        {"key", [] { Key(SDLK_SPACE); }},
+    };
+    for (const bool mute : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mute ? ", muted" : ""));
+            runtime_.reset();
+            settings_.mute = mute;
+            SetUp();
+            Poll();
+            EXPECT_FALSE(backend_->HasAudio());
+            c.press();
+            Poll();
+            EXPECT_EQ(backend_->HasAudio(), !mute);
+        }
+    }
 }
 
 TEST(SdlBackendDisplayTest, NoDisplayIsReportedUnlessADriverIsNamedOrADisplayAnswers) {
