@@ -42,21 +42,18 @@ constexpr int MixBufferSamples = AudioClip::SampleRate / 4;
 // The browser build has no threads (starting one takes the page down) and loads no libraries (dlopen
 // aborts the page): there the font loads when the renderer asks for it, and there is no ALSA to quieten.
 // Nor may a page wait on the GL (WebGL refuses a blocking wait); the browser paces its frames itself.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch FontLoadPolicy = std::launch::deferred;
-constexpr bool LoadsLibraries = false;
-constexpr bool WaitsForFrames = false;
-#else
-constexpr std::launch FontLoadPolicy = std::launch::async;
-constexpr bool LoadsLibraries = true;
-constexpr bool WaitsForFrames = true;
-#endif
 // A page starts sound only after a gesture, and its first audio context costs the start-up tens of
 // milliseconds: there the device opens at the first press, and the sounds before it (the music) run on
 // unheard, so that the press comes in on them where they are. A desktop opens it at the first sound.
 #if defined(__EMSCRIPTEN__)
+constexpr std::launch FontLoadPolicy = std::launch::deferred;
+constexpr bool LoadsLibraries = false;
+constexpr bool WaitsForFrames = false;
 constexpr bool SoundWaitsForAPress = true;
 #else
+constexpr std::launch FontLoadPolicy = std::launch::async;
+constexpr bool LoadsLibraries = true;
+constexpr bool WaitsForFrames = true;
 constexpr bool SoundWaitsForAPress = false;
 #endif
 
