@@ -2,17 +2,7 @@
 
 #include "game/scene/DailyShareText.h"
 #include "platform/engine/Clipboard.h"
-#include "platform/engine/CloneMap.h"
 #include "platform/host/Host.h"
-
-void DailyPanel::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(settings_.lines);
-    map.Remap(settings_.dayText);
-    map.Remap(settings_.standingText);
-    map.Remap(settings_.shareLabel);
-    map.Remap(settings_.bestText);
-    map.Remap(settings_.burger);
-}
 
 void DailyPanel::Awake() {
     ShowLines(false);

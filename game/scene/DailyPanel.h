@@ -37,7 +37,6 @@ public:
     explicit DailyPanel(Settings settings) : settings_(std::move(settings)) {}
     DailyPanel(const DailyPanel&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
     /// The share control's label before and after use.
     static constexpr const char* ShareLabel = "Share";

@@ -1,13 +1,7 @@
 #include "game/scene/GameOverPanel.h"
 
 #include "game/flow/DailyBurger.h"
-#include "platform/engine/CloneMap.h"
 #include "platform/engine/Time.h"
-
-void GameOverPanel::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(settings_.panel);
-    map.Remap(settings_.newBestBanner);
-}
 
 void GameOverPanel::Awake() {
     Show(false);

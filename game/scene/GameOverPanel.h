@@ -24,7 +24,6 @@ public:
     explicit GameOverPanel(Settings settings) : settings_(std::move(settings)) {}
     GameOverPanel(const GameOverPanel&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
     /// A game is being prepared: hide the panel and take the best to beat.
     void OnGamePrepared();

@@ -6,7 +6,6 @@
 #include "game/scene/GameSounds.h"
 #include "game/stack/IngredientKinds.h"
 #include "game/stack/IngredientPhysical.h"
-#include "platform/engine/CloneMap.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -57,15 +56,6 @@ void StackEffects::CreateEffectObjects(Settings& settings) {
     flash.SetActive(false);
     settings.crumbs = Engine::Ref<GameObject>(crumbs);
     settings.flash = Engine::Ref<GameObject>(flash);
-}
-
-void StackEffects::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(settings_.camera);
-    map.Remap(settings_.base);
-    map.Remap(settings_.sounds);
-    map.Remap(settings_.perfectText);
-    map.Remap(settings_.crumbs);
-    map.Remap(settings_.flash);
 }
 
 void StackEffects::Awake() {

@@ -57,7 +57,6 @@ public:
     explicit StackEffects(Settings settings);
     StackEffects(const StackEffects&) = default;
     std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
     /// A piece was announced: its landing will be watched.
     void OnIngredientSpawned(IngredientPhysical& ingredient);
